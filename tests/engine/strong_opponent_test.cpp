@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "strong_opponent.h"
+
+namespace zarnet {
+namespace {
+
+std::vector<CardCode> Cards(const char* utf8) {
+  std::string bytes;
+  EXPECT_TRUE(CardsFromUtf8(utf8, &bytes)) << utf8;
+  std::vector<CardCode> out;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) out.push_back({bytes[i], bytes[i + 1]});
+  return out;
+}
+
+CardCode Card(const char* utf8) { return Cards(utf8).at(0); }
+
+void SetHand(GameState& gs, int seat, const std::vector<CardCode>& cards) {
+  for (int slot = 1; slot <= 4; ++slot) {
+    const CardInfo c = slot <= static_cast<int>(cards.size()) ? CardInfoOf(cards[slot - 1])
+                                                              : CardInfo{EmptyCard, 0, 0};
+    gs.Hand[seat][slot] = c.code;
+    gs.HandOrder[seat][slot] = c.order;
+    gs.HandPoints[seat][slot] = c.points;
+  }
+  gs.HandCount[seat] = static_cast<uint8_t>(cards.size());
+  ArrangeHand(gs, seat);
+}
+
+// A hand-made position late in a deal, seat 1 to move. `deck` lists
+// Deck[DeckNext..40] (the last is the turned-up card); `led` is seat 2's card
+// on the table when seat 1 answers. Every other card counts as played.
+struct Position {
+  char trump;
+  const char* mine;
+  const char* opp;
+  const char* deck;
+  const char* led;
+  int points1, points2;
+};
+
+void SetUpPosition(Game& g, const Position& p) {
+  GameState& gs = g.gs;
+  gs = GameState{};
+  gs.DealActive = true;
+  gs.DealPhase = 2;
+  gs.Trump = p.trump;
+  const auto mine = Cards(p.mine), opp = Cards(p.opp), deck = Cards(p.deck);
+  SetHand(gs, 1, mine);
+  SetHand(gs, 2, opp);
+  std::vector<CardCode> held(mine);
+  held.insert(held.end(), opp.begin(), opp.end());
+  held.insert(held.end(), deck.begin(), deck.end());
+  const bool answering = *p.led != '\0';
+  if (answering) {
+    const CardInfo led = CardInfoOf(Card(p.led));
+    gs.Table[1] = led.code;
+    gs.TableOrder[1] = led.order;
+    gs.TablePoints[1] = led.points;
+    held.push_back(led.code);
+  }
+  gs.PlayedNext = 1;
+  for (int n = 1; n <= 40; ++n) {
+    const CardCode c = kDeckTable[n].code;
+    if (std::find(held.begin(), held.end(), c) == held.end()) gs.Played[gs.PlayedNext++] = c;
+  }
+  gs.DeckNext = static_cast<uint8_t>(41 - deck.size());
+  for (size_t i = 0; i < deck.size(); ++i) {
+    const CardInfo c = CardInfoOf(deck[i]);
+    gs.Deck[gs.DeckNext + i] = c.code;
+    gs.DeckOrder[gs.DeckNext + i] = c.order;
+    gs.DeckPoints[gs.DeckNext + i] = c.points;
+  }
+  if (deck.empty()) gs.Deck[40] = gs.Played[1];  // long since taken and played
+  g.TurnedAtDeal = gs.Deck[40];
+  gs.Leader = answering ? 2 : 1;
+  gs.Turn = 1;
+  gs.TrickPoints[1] = p.points1;
+  gs.TrickPoints[2] = p.points2;
+}
+
+// Positions with exactly one winning move (to 61) against any defence, where
+// the standard rules play a losing one.
+TEST(StrongOpponent, FindsTheOnlyWinningMoveInEndPositions) {
+  struct Case {
+    Position p;
+    const char* winning;
+  } cases[] = {
+      // Leading the king of hearts draws out the queen of trumps or the three.
+      {{kDiamonds, "5бВкКч", "6бДб3к", "", "", 54, 47}, "Кч"},
+      // One more point is needed: the jack of diamonds makes the ace take it.
+      {{kSpades, "5чВбДк", "4кВпТб", "", "", 60, 42}, "Вб"},
+      // The plain ace first, before the trump ace can be drawn out.
+      {{kHearts, "7ч7пТп", "Вб3пТч", "", "", 57, 29}, "Тп"},
+      // Answering a small trump: give the jack, keep the three and the queen
+      // of trumps for the last two tricks.
+      {{kHearts, "ВбДч3б", "2бКб", "", "5ч", 46, 55}, "Вб"},
+  };
+  for (const Case& c : cases) {
+    Game g;
+    SetUpPosition(g, c.p);
+    const StrongChoice choice = StrongChoose(g, 1);
+    EXPECT_FALSE(choice.replaceDeuce);
+    EXPECT_EQ(CardToUtf8(choice.card), c.winning) << c.p.mine;
+  }
+}
+
+TEST(StrongOpponent, TakesReplaceDeuceWhenOnlyTheSwapWins) {
+  // Two cards left in the deck: an unseen one and the turned-up three of
+  // trumps. Whatever the unseen cards, only taking the three reaches 61.
+  Game g;
+  SetUpPosition(g, {kDiamonds, "2б7пВк", "4п5пДб", "7б3б", "", 57, 48});
+  const StrongChoice swap = StrongChoose(g, 1);
+  EXPECT_TRUE(swap.replaceDeuce);
+  EXPECT_NE(CardToUtf8(swap.card), "2б");
+  EXPECT_TRUE(StrongComputerMove(g, 1));
+  EXPECT_EQ(CardToUtf8(g.gs.Deck[40]), "2б");
+  EXPECT_EQ(g.gs.Turn, 2);
+
+  // With the rule off the same hand just leads one of its cards.
+  Game off;
+  off.opt.OptReplaceDeuce = false;
+  SetUpPosition(off, {kDiamonds, "2б7пВк", "4п5пДб", "7б3б", "", 57, 48});
+  EXPECT_FALSE(StrongChoose(off, 1).replaceDeuce);
+}
+
+TEST(StrongOpponent, DoesNothingWhenNotToMove) {
+  Game g;
+  SetUpPosition(g, {kHearts, "7ч7пТп", "Вб3пТч", "", "", 57, 29});
+  g.gs.Turn = 2;
+  EXPECT_EQ(StrongChoose(g, 1).card, EmptyCard);
+  EXPECT_FALSE(StrongComputerMove(g, 1));
+  EXPECT_EQ(g.gs.HandCount[1], 3);
+}
+
+// Deals of the stronger player against the standard one, seat by seat.
+class StrongDeals : public ::testing::Test {
+ protected:
+  void SetUpGame(Game& g, uint64_t seed) {
+    g.rng.Seed(seed);
+    g.strongRng.Seed(seed * 31 + 7);
+    g.opt.OptFlyCards = false;
+    g.opt.SoundOn = false;
+  }
+
+  // Plays `deals` deals with the stronger player in `strongSeat`, calling
+  // `before` ahead of each of its moves.
+  template <class F>
+  void Play(Game& g, int deals, int strongSeat, F before) {
+    for (int d = 0; d < deals; ++d) {
+      StartDeal(g, d > 0);
+      GameState& gs = g.gs;
+      gs.DealPhase = 2;
+      CheckBlackHand(g);
+      while (!gs.DealOver) {
+        for (int half = 0; half < 2 && !gs.DealOver; ++half) {
+          const int seat = gs.Turn;
+          if (seat == strongSeat) {
+            before(g, seat);
+            ASSERT_TRUE(StrongComputerMove(g, seat));
+          } else {
+            ComputerMove(g, seat);
+          }
+        }
+        if (!gs.DealOver) CollectTrick(g);
+      }
+    }
+  }
+};
+
+TEST_F(StrongDeals, PlaysOnlyCardsItHolds) {
+  for (int strongSeat = 1; strongSeat <= 2; ++strongSeat) {
+    Game g;
+    SetUpGame(g, 100 + strongSeat);
+    int moves = 0, swaps = 0;
+    Play(g, 40, strongSeat, [&](Game& game, int seat) {
+      GameState& gs = game.gs;
+      std::vector<CardCode> hand(gs.Hand[seat].begin() + 1, gs.Hand[seat].begin() + 4);
+      const bool leading = gs.Leader == seat;
+      const bool couldSwap = leading && CanReplaceDeuce(game, seat);
+      const CardCode turned = gs.Deck[40];
+      // Look at what the move left behind once it is made.
+      Game probe = game;
+      ASSERT_TRUE(StrongComputerMove(probe, seat));
+      const CardCode played = probe.gs.Table[leading ? 1 : 2];
+      const bool swapped = couldSwap && !(probe.gs.Deck[40] == turned);
+      if (swapped) {
+        ++swaps;
+        std::replace(hand.begin(), hand.end(), CardCode{'2', gs.Trump}, turned);
+      }
+      EXPECT_NE(std::find(hand.begin(), hand.end(), played), hand.end())
+          << CardToUtf8(played) << " was not in the hand";
+      EXPECT_NE(played, EmptyCard);
+      ++moves;
+    });
+    EXPECT_GT(moves, 400);
+    EXPECT_GT(swaps, 0);
+  }
+}
+
+// Two games that look the same to the seat but differ in the cards it cannot
+// see (the opponent's unknown cards and the deck under the turned-up card)
+// must get the same move.
+TEST_F(StrongDeals, SameMoveWhenOnlyUnseenCardsDiffer) {
+  Game g;
+  SetUpGame(g, 7);
+  RandomSource shuffle(99);
+  int compared = 0, differed = 0;
+  Play(g, 30, 1, [&](Game& game, int seat) {
+    const int opp = seat == 1 ? 2 : 1;
+    Game other = game;
+    GameState& gs = other.gs;
+    // The cards it knows the opponent holds stay put: the one it took in a
+    // swap, and the last turned-up card.
+    auto known = [&](CardCode c) { return c == game.TurnedAtDeal || c == game.gs.Deck[40]; };
+    std::vector<CardCode*> places;
+    for (int k = 1; k <= gs.HandCount[opp]; ++k)
+      if (!known(gs.Hand[opp][k])) places.push_back(&gs.Hand[opp][k]);
+    for (int i = gs.DeckNext; i <= 39; ++i) places.push_back(&gs.Deck[i]);
+    std::vector<CardCode> pool;
+    for (CardCode* p : places) pool.push_back(*p);
+    for (size_t i = pool.size(); i > 1; --i) std::swap(pool[i - 1], pool[shuffle.Below(static_cast<uint32_t>(i))]);
+    for (size_t i = 0; i < places.size(); ++i) *places[i] = pool[i];
+    for (int k = 1; k <= gs.HandCount[opp]; ++k) {
+      const CardInfo c = CardInfoOf(gs.Hand[opp][k]);
+      gs.HandOrder[opp][k] = c.order;
+      gs.HandPoints[opp][k] = c.points;
+    }
+    for (int i = gs.DeckNext; i <= 39; ++i) {
+      const CardInfo c = CardInfoOf(gs.Deck[i]);
+      gs.DeckOrder[i] = c.order;
+      gs.DeckPoints[i] = c.points;
+    }
+    ArrangeHand(gs, opp);
+    if (!std::equal(gs.Hand[opp].begin() + 1, gs.Hand[opp].begin() + 4,
+                    game.gs.Hand[opp].begin() + 1))
+      ++differed;
+
+    other.strongRng.Seed(compared);
+    Game same = game;
+    same.strongRng.Seed(compared);
+    const StrongChoice a = StrongChoose(same, seat);
+    const StrongChoice b = StrongChoose(other, seat);
+    EXPECT_EQ(a.card, b.card) << "move " << compared;
+    EXPECT_EQ(a.replaceDeuce, b.replaceDeuce) << "move " << compared;
+    ++compared;
+  });
+  EXPECT_GT(compared, 300);
+  EXPECT_GT(differed, compared / 2);
+}
+
+TEST_F(StrongDeals, SameSeedSameMoves) {
+  std::string first, second;
+  for (std::string* out : {&first, &second}) {
+    Game g;
+    SetUpGame(g, 5);
+    Play(g, 6, 2, [&](Game& game, int seat) {
+      Game probe = game;
+      StrongComputerMove(probe, seat);
+      *out += probe.gs.Table[probe.gs.Leader == seat ? 1 : 2].Bytes();
+    });
+  }
+  EXPECT_EQ(first, second);
+  EXPECT_GT(first.size(), 100u);
+}
+
+TEST(StrongOpponent, MoveDriverPlaysTheLevelAsked) {
+  // The standard rules lead the jack of clubs here, the stronger player the
+  // king of hearts.
+  for (bool strong : {false, true}) {
+    Game g;
+    g.opt.StrongOpponent = strong;
+    SetUpPosition(g, {kDiamonds, "5бВкКч", "6бДб3к", "", "", 54, 47});
+    MoveDriverTick(g);
+    EXPECT_EQ(CardToUtf8(g.gs.Table[1]), strong ? "Кч" : "Вк");
+    EXPECT_EQ(g.gs.Turn, 2);
+  }
+}
+
+}  // namespace
+}  // namespace zarnet
