@@ -382,10 +382,3 @@ TEST(ChatRoom, FailedPostTellsThePlayer) {
 
 }  // namespace
 }  // namespace zarnet
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
