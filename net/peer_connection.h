@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <vector>
 
 #include "peer_protocol.h"
 
@@ -44,12 +45,23 @@ class PeerConnection : public QObject, public PeerOutlet {
   void PeerOutOfStep() override { emit peerOutOfStep(); }
   void DeckArrived() override { emit deckArrived(); }
   void BadMessage(const std::string& bytes) override { emit badMessage(bytes); }
+  // Closes the link at once; `protocolViolation` then tells why.
+  void ProtocolViolation(const std::string& what) override;
 
   // Guest: the series has started; messages held since the welcome are read.
   void ReadOn();
   // Host: closes the accepted connection and listens on for the next guest.
   void DropPeer();
   bool HasPeer() const;
+
+  // Host: a connection that has not said a valid hello within this time, or
+  // has sent more than kHelloBudget bytes without one, is closed; the seat
+  // stays free for the next.
+  int helloTimeoutMs = 10000;
+  static constexpr size_t kHelloBudget = 1024;
+  // Connections waiting for their hello at once; the oldest gives way.
+  static constexpr size_t kMaxCallers = 8;
+  size_t CallerCount() const { return callers_.size(); }
 
  signals:
   void secondPlayerConnected();
@@ -58,19 +70,35 @@ class PeerConnection : public QObject, public PeerOutlet {
   void peerOutOfStep();
   void deckArrived();
   void badMessage(const std::string& bytes);
+  // The peer broke the protocol; the link is already closed.
+  void protocolViolation(const std::string& what);
+  // Bytes came from the peer (after its hello, on the host).
+  void received();
   // The peer's side of the connection closed (ClientDisconnect / Disconnect).
   void peerLeft();
   // The guest could not connect or lost the connection with an error.
   void connectFailed();
 
  private:
+  // A host's connection that has not yet said its hello, with what it sent.
+  struct Caller {
+    QTcpSocket* socket;
+    std::string bytes;
+    size_t received = 0;
+  };
+
   void OnNewConnection();
+  void OnCallerRead(QTcpSocket* socket);
+  void DropCaller(QTcpSocket* socket);
+  void DropCallers();
+  void TakePeer(QTcpSocket* socket);
   void OnRead(QTcpSocket* socket);
 
   Game& game_;
   PeerLink& link_;
   QTcpServer* server_ = nullptr;
-  QPointer<QTcpSocket> peer_;  // the host's first accepted connection, or the guest's socket
+  QPointer<QTcpSocket> peer_;  // the host's guest once its hello came, or the guest's socket
+  std::vector<Caller> callers_;
 };
 
 }  // namespace zarnet
