@@ -1,5 +1,6 @@
 #include "card_art.h"
 
+#include "card_paint.h"
 #include "form_link.h"
 #include "resources.h"
 #include "words.h"
@@ -8,7 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QCoreApplication>
 #include <QResource>
+#include <QSvgRenderer>
+#include <QTimer>
 #include <cmath>
 #include <chrono>
 #include <random>
@@ -133,6 +137,8 @@ CardArt::CardArt(std::unique_ptr<PictureSource> source) : source_(std::move(sour
   Notice = [this](const QStringList& lines) { TFormLink::Show(lines, LanguageIndex); };
 }
 
+CardArt::~CardArt() = default;
+
 void CardArt::MissingFile(const QString& name) {
   const QStringList lines{QString::fromStdString(WordUtf8(WordId::CantFindTheFile, LanguageIndex)) + " " + name};
   if (Notice) Notice(lines);
@@ -212,6 +218,10 @@ bool CardArt::LoadFaceDesign() {
   // The small size on a fine screen also takes the large faces, as sources.
   auto FineFaces = [&] { return !large && DevicePixelRatio > 1.0; };
   for (QImage& f : LargeFace) f = QImage();
+  deckFaces_.clear();
+  deckFiles_.clear();
+  decks_.clear();
+  fine_.clear();
   bool ok = true;
   if (FaceDesign != 0) {
     const QString lib = FaceLibrary(FaceDesign);
@@ -223,6 +233,7 @@ bool CardArt::LoadFaceDesign() {
       MissingFile(lib);
       ok = false;
     } else {
+      if (DevicePixelRatio > 1.0) ReadDeckFaces(FaceDesign);
       source_->Close();
     }
     if (!ok) FaceDesign = 0;
@@ -282,6 +293,9 @@ bool CardArt::LoadLargeBacksToo() {
 }
 
 bool CardArt::LoadBackSet() {
+  for (auto it = fine_.begin(); it != fine_.end();)
+    it = std::get<0>(it->first) == Fine::Face ? std::next(it) : fine_.erase(it);
+  StartPaintingAhead();
   const bool small = CardSizeClass == 1;
   const QString suffix = small ? "" : (WideDesign ? "B" : "U");
   const bool builtIn = BackSet == 0 && (WideDesign || small);
@@ -377,6 +391,104 @@ const QImage* CardArt::FaceLarge(CardCode code) const {
   return s && !LargeFace[s].isNull() ? &LargeFace[s] : nullptr;
 }
 
+// --- Cards painted at the real pixels of a finer screen ---
+
+void CardArt::ReadDeckFaces(int design) {
+  // Faces the list or a deck is missing for stay resampled; a list without decks
+  // (or no list: a library made before the decks went in) leaves all of them so.
+  const std::map<QString, DeckFace> listed = zarnet::ReadDeckFaces(source_->ReadData(kDeckFacesType, kDeckFacesName));
+  for (int slot = 1; slot <= 56; ++slot) {
+    const auto it = listed.find(FaceResourceName(slot, design, false));
+    if (it == listed.end()) continue;
+    const QString& deck = it->second.deck;
+    if (!deckFiles_.count(deck)) deckFiles_[deck] = source_->ReadData(kDeckType, deck);
+    if (!deckFiles_[deck].isEmpty()) deckFaces_[slot] = it->second;
+  }
+}
+
+QSvgRenderer* CardArt::Deck(const QString& name) const {
+  auto it = decks_.find(name);
+  if (it == decks_.end()) {
+    const auto file = deckFiles_.find(name);
+    auto deck = file == deckFiles_.end() ? nullptr : std::make_unique<QSvgRenderer>(file->second);
+    if (deck && !deck->isValid()) deck.reset();
+    it = decks_.emplace(name, std::move(deck)).first;
+  }
+  return it->second.get();
+}
+
+bool CardArt::FacesPaintFine() const { return PaintFinePictures && (FaceDesign == 0 || !deckFaces_.empty()); }
+
+QImage CardArt::PaintFine(Fine kind, int index, QSize pixels) const {
+  const bool small = CardSizeClass == 1;
+  QImage img;
+  if (kind == Fine::Face) {
+    if (FaceBaseName(index).isEmpty()) return {};
+    const QSize design = small ? QSize(69, 94) : QSize(WideDesign ? 146 : 126, 198);
+    if (FaceDesign == 0) {
+      const int rank = index >= 41 ? 2 + (index - 41) / 4 : 6 + (index - 1) / 4;
+      img = PaintBuiltInFace((index - 1) % 4, rank, design, pixels);
+    } else if (const auto it = deckFaces_.find(index); it != deckFaces_.end()) {
+      if (QSvgRenderer* deck = Deck(it->second.deck)) img = RenderDeckFace(*deck, it->second, design, pixels);
+    }
+  } else {
+    // The built-in set is painted; the library sets are pictures.
+    if (BackSet != 0 || index >= BackCount(0)) return {};
+    const bool turned = kind == Fine::BackTurned;
+    const QSize design = small ? QSize(69, 94) : QSize(WideDesign ? 146 : 126, 198);
+    img = PaintBuiltInBack(index, design, turned ? pixels.transposed() : pixels);
+    if (turned) img = img.transformed(QTransform().rotate(90));
+  }
+  // The small size's pictures are bitmaps, on white to their edges.
+  if (small && !img.isNull()) img = ToBitmap(img, pixels);
+  return img;
+}
+
+const QImage* CardArt::FinePicture(Fine kind, int index, int w, int h, double dpr) const {
+  if (!PaintFinePictures || dpr <= 1.0) return nullptr;
+  if (kind == Fine::Face && !FacesPaintFine()) return nullptr;
+  const QSize pixels(MakeWhole(w * dpr), MakeWhole(h * dpr));
+  const auto key = std::make_tuple(kind, index, pixels.width(), pixels.height());
+  auto it = fine_.find(key);
+  if (it == fine_.end()) it = fine_.emplace(key, PaintFine(kind, index, pixels)).first;
+  return it->second.isNull() ? nullptr : &it->second;
+}
+
+bool CardArt::PaintAhead() {
+  if (DevicePixelRatio <= 1.0) return false;
+  const bool small = CardSizeClass == 1;
+  const int w = small ? 69 : CardWidth, h = small ? 94 : CardHeight;
+  auto missing = [&](Fine kind, int index, int cw, int ch) {
+    const QSize pixels(MakeWhole(cw * DevicePixelRatio), MakeWhole(ch * DevicePixelRatio));
+    return !fine_.count(std::make_tuple(kind, index, pixels.width(), pixels.height()));
+  };
+  const int back = std::clamp(BackOfDay, 1, 10) - 1;
+  if (missing(Fine::Back, back, w, h)) return FinePicture(Fine::Back, back, w, h, DevicePixelRatio), true;
+  const int tw = small ? 94 : CardHeight, th = small ? 69 : CardWidth;
+  if (missing(Fine::BackTurned, back, tw, th))
+    return FinePicture(Fine::BackTurned, back, tw, th, DevicePixelRatio), true;
+  if (!FacesPaintFine()) return false;
+  for (int n = 1; n <= 40; ++n) {
+    const int slot = FaceSlot(CardFromNumber(n).code);
+    if (missing(Fine::Face, slot, w, h)) return FinePicture(Fine::Face, slot, w, h, DevicePixelRatio), true;
+  }
+  return false;
+}
+
+void CardArt::StartPaintingAhead() {
+  if (DevicePixelRatio <= 1.0 || !PaintFinePictures || !QCoreApplication::instance()) return;
+  if (!ahead_) {
+    ahead_ = std::make_unique<QTimer>();
+    // A face of the heaviest deck takes a good part of a tenth of a second: one a
+    // tick leaves the window its input in between.
+    ahead_->setInterval(15);
+    QObject::connect(ahead_.get(), &QTimer::timeout, [this] {
+      if (!PaintAhead()) ahead_->stop();
+    });
+  }
+  ahead_->start();
+}
+
 void CardArt::DrawFineOutline(int x, int y, int w, int h, QImage& target) const {
   QPainter p(&target);
   p.setRenderHint(QPainter::Antialiasing);
@@ -415,15 +527,18 @@ void CardArt::DrawFine(int x, int y, const QImage& picture, bool rounded, int w,
 }
 
 void CardArt::DrawCard(int x, int y, CardCode code, QImage& target) const {
-  if (target.devicePixelRatio() > 1.0) {
+  if (const double dpr = target.devicePixelRatio(); dpr > 1.0) {
     if (code == EmptyCard) return;
-    const QImage* face = FaceLarge(code) ? FaceLarge(code) : FaceSmall(code);
-    if (CardSizeClass != 1) {
-      if (face) DrawFine(x, y, *face, true, CardWidth, CardHeight, target);
+    const bool small = CardSizeClass == 1;
+    const int w = small ? 69 : CardWidth, h = small ? 94 : CardHeight;
+    const QImage* face = FinePicture(Fine::Face, FaceSlot(code), w, h, dpr);
+    if (!face) face = FaceLarge(code) ? FaceLarge(code) : FaceSmall(code);
+    if (!small) {
+      if (face) DrawFine(x, y, *face, true, w, h, target);
       return;
     }
     DrawFineOutline(x, y, 71, 96, target);
-    if (face && code != CardCode{'N', 'o'}) DrawFine(x + 1, y + 1, *face, true, 69, 94, target);
+    if (face && code != CardCode{'N', 'o'}) DrawFine(x + 1, y + 1, *face, true, w, h, target);
     return;
   }
   if (CardSizeClass != 1) {
@@ -450,11 +565,14 @@ void CardArt::DrawCard(int x, int y, CardCode code, QImage& target) const {
 
 void CardArt::DrawBack(int x, int y, QImage& target) const {
   const int i = std::clamp(BackOfDay, 1, 10) - 1;
-  if (target.devicePixelRatio() > 1.0) {
-    const QImage& back = LargeBack[i].isNull() ? SmallBack[i] : LargeBack[i];
-    if (CardSizeClass != 1) return DrawFine(x, y, back, true, CardWidth, CardHeight, target);
+  if (const double dpr = target.devicePixelRatio(); dpr > 1.0) {
+    const bool small = CardSizeClass == 1;
+    const int w = small ? 69 : CardWidth, h = small ? 94 : CardHeight;
+    const QImage* fine = FinePicture(Fine::Back, i, w, h, dpr);
+    const QImage& back = fine ? *fine : LargeBack[i].isNull() ? SmallBack[i] : LargeBack[i];
+    if (!small) return DrawFine(x, y, back, true, w, h, target);
     DrawFineOutline(x, y, 71, 96, target);
-    return DrawFine(x + 1, y + 1, back, true, 69, 94, target);
+    return DrawFine(x + 1, y + 1, back, true, w, h, target);
   }
   if (CardSizeClass != 1) {
     if (!LargeBack[i].isNull()) DrawScaled(x, y, LargeBack[i], true, CardWidth, CardHeight, target);
@@ -472,11 +590,14 @@ void CardArt::DrawBack(int x, int y, QImage& target) const {
 
 void CardArt::DrawBackRotated(int x, int y, QImage& target) const {
   const int i = std::clamp(BackOfDay, 1, 10) - 1;
-  if (target.devicePixelRatio() > 1.0) {
-    const QImage& back = LargeBack[i + 10].isNull() ? SmallBackRotated[i] : LargeBack[i + 10];
-    if (CardSizeClass != 1) return DrawFine(x, y, back, true, CardHeight, CardWidth, target);
+  if (const double dpr = target.devicePixelRatio(); dpr > 1.0) {
+    const bool small = CardSizeClass == 1;
+    const int w = small ? 94 : CardHeight, h = small ? 69 : CardWidth;
+    const QImage* fine = FinePicture(Fine::BackTurned, i, w, h, dpr);
+    const QImage& back = fine ? *fine : LargeBack[i + 10].isNull() ? SmallBackRotated[i] : LargeBack[i + 10];
+    if (!small) return DrawFine(x, y, back, true, w, h, target);
     DrawFineOutline(x, y, 96, 71, target);
-    return DrawFine(x + 1, y + 1, back, true, 94, 69, target);
+    return DrawFine(x + 1, y + 1, back, true, w, h, target);
   }
   if (CardSizeClass != 1) {
     if (!LargeBack[i + 10].isNull())

@@ -7,10 +7,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "art_names.h"
 #include "cards.h"
+#include "deck_faces.h"
+
+class QSvgRenderer;
+class QTimer;
 
 namespace zarnet {
 
@@ -23,6 +29,11 @@ class PictureSource {
   virtual void Close() = 0;
   // type is "BITMAP", "RCDATA" or "JPEG"; a null image when the picture is absent.
   virtual QImage Read(const QString& type, const QString& name) = 0;
+  // The bytes of a named resource that is no picture; empty when absent.
+  virtual QByteArray ReadData(const QString& type, const QString& name) const {
+    (void)type, (void)name;
+    return {};
+  }
 };
 
 // The folders a library is looked for in, in order: the program folder, its parent,
@@ -40,8 +51,7 @@ class ResourceSource : public PictureSource {
   bool Open(const QString& library) override;
   void Close() override;
   QImage Read(const QString& type, const QString& name) override;
-  // The bytes of a named resource that is no picture (a sound); empty when absent.
-  QByteArray ReadData(const QString& type, const QString& name) const;
+  QByteArray ReadData(const QString& type, const QString& name) const override;
 
  private:
   QString folder_;
@@ -56,6 +66,7 @@ bool ResizePng(QImage& picture, int width, int height, QString* error = nullptr)
 class CardArt {
  public:
   explicit CardArt(std::unique_ptr<PictureSource> source);
+  ~CardArt();
 
   // Choices (set by the options and the window size).
   int FaceDesign = 0;
@@ -68,10 +79,14 @@ class CardArt {
   int ClientWidth = 760;
   int ClientHeight = 500;
   int LanguageIndex = 0;
-  // Device pixels per window pixel. Above 1 the large pictures are loaded in
-  // every size, and cards land in a target of finer pixels resampled once to
-  // its real pixel size rather than enlarged from the small bitmaps.
+  // Device pixels per window pixel. Above 1, cards drawn into a target of finer
+  // pixels are painted at its real pixel size: the built-in faces and backs by
+  // their painter, a library's faces from the SVG decks it carries. A library
+  // without its decks (an older download) and the library backs give the large
+  // pictures, resampled once to the real size.
   double DevicePixelRatio = 1.0;
+  // Off, every card of a finer target is resampled from the held pictures.
+  bool PaintFinePictures = true;
 
   // The store.
   QImage SmallFace[57];
@@ -110,6 +125,13 @@ class CardArt {
   void DrawScaled(int x, int y, const QImage& picture, bool rounded, int w, int h,
                   QImage& target) const;
 
+  // Whether the faces of the loaded design can be painted at any pixel size.
+  bool FacesPaintFine() const;
+  // Paints the next of the deck's faces and the back of the day, at the card size
+  // of a finer screen, that is not painted yet; false once all are. Runs on a
+  // short timer after a load, so a card's first draw rarely waits for it.
+  bool PaintAhead();
+
  private:
   bool OpenLibrary(const QString& name);
   void MissingFile(const QString& name);
@@ -120,7 +142,21 @@ class CardArt {
   void DrawFine(int x, int y, const QImage& picture, bool rounded, int w, int h, QImage& target) const;
   // The small size's black outline, drawn in a target with finer pixels.
   void DrawFineOutline(int x, int y, int w, int h, QImage& target) const;
+  // The face of a slot or the back 0..9 (upright or turned) painted at w x h window
+  // pixels times dpr; null when there is nothing to paint it from.
+  enum class Fine { Face, Back, BackTurned };
+  const QImage* FinePicture(Fine kind, int index, int w, int h, double dpr) const;
+  QImage PaintFine(Fine kind, int index, QSize pixels) const;
+  QSvgRenderer* Deck(const QString& name) const;
+  void ReadDeckFaces(int design);
+  void StartPaintingAhead();
   std::unique_ptr<PictureSource> source_;
+  // The faces of the loaded library design and the decks they come from.
+  std::map<int, DeckFace> deckFaces_;
+  std::map<QString, QByteArray> deckFiles_;
+  mutable std::map<QString, std::unique_ptr<QSvgRenderer>> decks_;
+  mutable std::map<std::tuple<Fine, int, int, int>, QImage> fine_;
+  std::unique_ptr<QTimer> ahead_;
 };
 
 }  // namespace zarnet

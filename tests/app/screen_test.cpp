@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -16,6 +18,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "card_paint.h"
+#include "deck_faces.h"
 #include "main_window.h"
 #include "window_play.h"
 
@@ -26,9 +30,10 @@ bool OnX() { return QGuiApplication::platformName() == "xcb"; }
 
 class ScreenTest : public ::testing::Test {
  protected:
-  std::unique_ptr<TForm1> Open(int windowMode, bool fly = false, int speed = 4) {
+  std::unique_ptr<TForm1> Open(int windowMode, bool fly = false, int speed = 4, int faceDesign = 0) {
     Settings s = testing::QuietSettings("Mr.X");
     s.WindowMode = windowMode;
+    s.FaceDesign = faceDesign;
     s.OptFlyCards = fly;
     s.FlySpeed = speed;
     testing::InstallProgramFolder(dir.path().toStdString(), s);
@@ -325,6 +330,81 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   const QImage button = form->Button11->grab().toImage();
   EXPECT_EQ(button.size(), form->Button11->size() * 2);
   menu.save(QString(ZARNET_SHEETS_DIR) + "/dpr2_menu.png");
+}
+
+// The card of a finer screen against the same card from its source at the real
+// pixel size (the deck's SVG element, or the built-in painter) and against the
+// window-pixel face enlarged: in every window size, from a deck and built in.
+TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
+  if (qEnvironmentVariableIntValue("ZARNET_TEST_DPR") < 2) GTEST_SKIP() << "needs ZARNET_TEST_DPR=2";
+  ASSERT_TRUE(QFile::link(QString(ZARNET_PROGRAM_DIR) + "/KuvCards06A.dll", dir.filePath("KuvCards06A.dll")));
+  // Design 8 is the standard deck untouched; 0 the built-in painter.
+  QSvgRenderer standard(QDir("/usr/share/carddecks/svg-standard").filePath("standard.svgz"));
+  ASSERT_TRUE(standard.isValid()) << "the card decks (kdegames-card-data-kf5) are missing";
+  struct Case {
+    const char* name;
+    int windowMode;
+    int design;
+  };
+  for (const Case& c : {Case{"small", 1, 8}, Case{"medium 1", 3, 8}, Case{"medium 2", 4, 8}, Case{"large", 5, 8},
+                        Case{"small", 1, 0}, Case{"medium 1", 3, 0}, Case{"medium 2", 4, 0}, Case{"large", 5, 0}}) {
+    SCOPED_TRACE(QString("%1 window, design %2").arg(c.name).arg(c.design).toStdString());
+    auto form = Open(c.windowMode, false, 4, c.design);
+    ASSERT_EQ(form->devicePixelRatioF(), 2.0);
+    ASSERT_EQ(form->art.FaceDesign, c.design);
+    form->MenuLineClick(kSlotNewPlayer);
+    form->Button7Click();
+    ASSERT_EQ(form->game.gs.HandCount[2], 3);
+    const CardArt& art = form->art;
+    const bool small = art.CardSizeClass == 1;
+    const CardCode code = form->game.gs.Hand[2][1];
+    const int slot = FaceSlot(code);
+    TImageArea* hand = form->table->ImageCards[2];
+    const auto xs = LayoutHand(hand->width(), 3, art.CardWidth);
+    // Inside the outline in the small size, the whole card in the larger ones.
+    const QRect face = small ? QRect(2 * xs[0] + 2, 2, 138, 188)
+                             : QRect(2 * xs[0], 0, 2 * art.CardWidth, 2 * art.CardHeight);
+    const QSize design = small ? QSize(69, 94) : QSize(146, 198);
+    QImage source(face.size(), QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::white);
+    if (c.design == 0) {
+      const int rank = slot >= 41 ? 2 + (slot - 41) / 4 : 6 + (slot - 1) / 4;
+      QPainter(&source).drawImage(0, 0, PaintBuiltInFace((slot - 1) % 4, rank, design, face.size()));
+    } else {
+      QPainter p(&source);
+      p.setRenderHint(QPainter::Antialiasing);
+      standard.render(&p, DeckElement(slot), QRectF(source.rect()));
+    }
+    // The face the window pixels hold, enlarged sharp-edged or smooth.
+    const QImage& held = small ? *art.FaceSmall(code) : *art.FaceLarge(code);
+    QImage coarse = held.scaled(face.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    auto shown = [&] { return hand->grab().toImage().copy(face); };
+    auto toEnlarged = [&](const QImage& card) {
+      return std::min(MeanDifference(card, coarse.scaled(face.size()), 10),
+                      MeanDifference(card, coarse.scaled(face.size(), Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation), 10));
+    };
+    const QImage sharp = shown();
+    const double sharpToSource = MeanDifference(sharp, source, 10), sharpToEnlarged = toEnlarged(sharp);
+    QDir().mkpath(ZARNET_SHEETS_DIR);
+    const QString tag = QString("dpr2_window%1_design%2").arg(c.windowMode).arg(c.design);
+    form->grab().toImage().save(QString(ZARNET_SHEETS_DIR) + "/" + tag + ".png");
+    sharp.save(QString(ZARNET_SHEETS_DIR) + "/" + tag + "_card.png");
+
+    // Forced to the held pictures, as a library without its decks draws.
+    form->art.PaintFinePictures = false;
+    form->art.LoadFaceDesign();
+    form->table->DrawHand(2, true);
+    const QImage resampled = shown();
+    const double resampledToSource = MeanDifference(resampled, source, 10);
+    std::printf("%s window, design %d: to the source %.2f (resampled %.2f), to the enlarged face %.2f\n", c.name,
+                c.design, sharpToSource, resampledToSource, sharpToEnlarged);
+    // The same bound must fail for the resampled path, or it proves nothing.
+    const double kMatch = 0.5;
+    EXPECT_LT(sharpToSource, kMatch);
+    EXPECT_GT(sharpToEnlarged, 3 * kMatch) << "the card is the window-pixel face enlarged";
+    EXPECT_GT(resampledToSource, kMatch) << "the held pictures resampled pass for sharp";
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <map>
 #include <vector>
 
+#include "card_paint.h"
+
 namespace artgen {
 
 // Where pictures go and which resource type each belongs to.
@@ -85,12 +87,14 @@ QImage Plate(int w, int h, QColor c, double radius);
 void OutlinedText(QPainter& p, const QRectF& box, const QString& text, const QString& family,
                   QColor fill, QColor edge);
 
-// Suit outlines in a unit box centred on 0,0; suit 0..3 hearts, diamonds, clubs, spades.
-QPainterPath SuitPath(int suit);
-QColor SuitColor(int suit);
-void DrawSuit(QPainter& p, int suit, QPointF centre, double size, bool flipped = false);
-// The white card under a face or a back of w x h: small cards are filled to the
-// edge, large ones get rounded corners and a grey rim.
-void CardGround(QPainter& p, int w, int h, bool small);
+// The card painters are the program's own (card_paint.h).
+using zarnet::CardGround;
+using zarnet::DrawSuit;
+using zarnet::SuitColor;
+using zarnet::SuitPath;
+inline QImage PaintFace(int suit, int rank, int w, int h) {
+  return zarnet::PaintBuiltInFace(suit, rank, QSize(w, h), QSize(w, h));
+}
+inline QImage PaintBack(int n, int w, int h) { return zarnet::PaintBuiltInBack(n, QSize(w, h), QSize(w, h)); }
 
 }  // namespace artgen

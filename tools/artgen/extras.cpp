@@ -11,7 +11,6 @@
 
 namespace artgen {
 
-QImage PaintFace(int suit, int rank, int w, int h);
 
 namespace {
 

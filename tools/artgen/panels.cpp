@@ -9,8 +9,6 @@
 namespace artgen {
 
 QImage PaintBaize(int w, int h, QColor base, unsigned seed);
-QImage PaintFace(int suit, int rank, int w, int h);
-QImage PaintBack(int n, int w, int h);
 
 namespace {
 

@@ -12,10 +12,6 @@
 #include "art_names.h"
 #include "libgen.h"
 
-namespace artgen {
-QImage PaintBack(int n, int w, int h);  // the built-in backs
-}
-
 namespace libgen {
 
 namespace {

@@ -1,6 +1,7 @@
 // Face designs rendered from the free SVG card decks. There are fewer decks than
 // designs, so most decks give several designs: the plain deck, four-colour suits,
 // tinted card stock, a coloured rim, and court figures in sepia, grey or other robes.
+#include <QFile>
 #include <QFileInfo>
 #include <QDir>
 #include <QPainter>
@@ -11,18 +12,20 @@
 #include <memory>
 
 #include "art_names.h"
+#include "deck_faces.h"
 #include "libgen.h"
 
 namespace libgen {
 
 namespace {
 
-enum Fx : unsigned {
-  kFourColour = 1,  // diamonds blue, clubs green
-  kPaper = 2,       // card stock tinted (multiplied) with the look's paper colour
-  kRim = 4,         // a coloured rim along the card's edge
-};
-enum CourtFx { kCourtPlain, kCourtSepia, kCourtGrey, kCourtRobes };
+using zarnet::kCourtGrey;
+using zarnet::kCourtPlain;
+using zarnet::kCourtRobes;
+using zarnet::kCourtSepia;
+using zarnet::kFourColour;
+using zarnet::kPaper;
+using zarnet::kRim;
 
 struct Look {
   int design;
@@ -30,7 +33,7 @@ struct Look {
   unsigned fx;
   QRgb paper;
   QRgb rim;
-  CourtFx court;
+  zarnet::CourtFx court;
   int robeHue;  // hue turn of the court robes for kCourtRobes
 };
 
@@ -96,93 +99,11 @@ const Look* LookOf(int design) {
   return nullptr;
 }
 
-// suit 0..3 hearts, diamonds, clubs, spades, as the names order them.
-const char* const kDeckSuits[4] = {"heart", "diamond", "club", "spade"};
-
-QString DeckRank(const QString& rankPart) {
-  if (rankPart == "2J") return "jack";
-  if (rankPart == "3Q") return "queen";
-  if (rankPart == "4K") return "king";
-  if (rankPart == "5A") return "1";
-  return QString::number(rankPart.toInt());
-}
-
-bool IsCourt(const QString& rankPart) { return rankPart == "2J" || rankPart == "3Q" || rankPart == "4K"; }
-
 int SuitOfPrefix(const QString& prefix) {
   static const char* const p[4] = {"Ch", "Bu", "Kr", "Pi"};
   for (int i = 0; i < 4; ++i)
     if (prefix == p[i]) return i;
   return -1;
-}
-
-bool Reddish(const QColor& c) {
-  const int h = c.hsvHue();
-  return c.hsvSaturation() > 90 && c.value() > 80 && (h <= 22 || h >= 335);
-}
-
-QColor Blend(const QColor& a, const QColor& b, double t) {
-  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                          a.blueF() + (b.blueF() - a.blueF()) * t);
-}
-
-// Recolours the pixels of an ARGB32 picture in place, keeping alpha.
-template <class F>
-void EachPixel(QImage& img, F f) {
-  for (int y = 0; y < img.height(); ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
-      if (qAlpha(line[x]) == 0) continue;
-      const QColor c = f(QColor(line[x]));
-      line[x] = qRgba(c.red(), c.green(), c.blue(), qAlpha(line[x]));
-    }
-  }
-}
-
-void FourColour(QImage& img, int suit) {
-  if (suit == 1) {
-    EachPixel(img, [](QColor c) {
-      if (!Reddish(c)) return c;
-      return QColor::fromHsv(222, c.hsvSaturation(), std::max(60, c.value() - 30));
-    });
-  } else if (suit == 2) {
-    const QColor green(0x0b, 0x6e, 0x2a);
-    EachPixel(img, [&](QColor c) {
-      const int mx = std::max({c.red(), c.green(), c.blue()}), mn = std::min({c.red(), c.green(), c.blue()});
-      if (mx - mn > 50 || mx > 150) return c;
-      return Blend(c, green, 1.0 - mx / 150.0);
-    });
-  }
-}
-
-void Paper(QImage& img, QRgb paper) {
-  const int pr = qRed(paper), pg = qGreen(paper), pb = qBlue(paper);
-  EachPixel(img, [&](QColor c) { return QColor(c.red() * pr / 255, c.green() * pg / 255, c.blue() * pb / 255); });
-}
-
-void Court(QImage& img, CourtFx fx, int hueTurn) {
-  if (fx == kCourtPlain) return;
-  EachPixel(img, [&](QColor c) {
-    if (Reddish(c)) return c;  // the suit colour stays readable
-    if (fx == kCourtRobes) {
-      if (c.hsvSaturation() < 50) return c;
-      return QColor::fromHsv((c.hsvHue() + hueTurn) % 360, c.hsvSaturation(), c.value());
-    }
-    const double l = 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF();
-    if (fx == kCourtGrey) return QColor::fromRgbF(l, l, l);
-    return QColor::fromRgbF(std::min(1.0, l * 1.08 + 0.05), std::min(1.0, l * 0.92 + 0.03), l * 0.70);
-  });
-}
-
-void Rim(QImage& img, QRgb colour) {
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setCompositionMode(QPainter::CompositionMode_SourceAtop);  // only on the card itself
-  const double w = img.width() < 100 ? 2.0 : 3.5;
-  p.setPen(QPen(QColor(colour), w));
-  p.setBrush(Qt::NoBrush);
-  const double r = img.width() * 0.07;
-  p.drawRoundedRect(QRectF(img.rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), r, r);
 }
 
 class Decks {
@@ -204,17 +125,13 @@ class Decks {
     return (open_[name] = std::move(r)).get();
   }
 
-  QImage Render(const QString& deck, const QString& id, QSize size) {
-    QSvgRenderer* r = Get(deck);
-    if (!r || !r->elementExists(id)) return {};
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    r->render(&p, id, QRectF(QPointF(0, 0), size));
-    p.end();
-    return img.convertToFormat(QImage::Format_ARGB32);
+  // The deck's SVG file as it lies in the folder.
+  QByteArray File(const QString& name) const {
+    const QDir dir(folder_ + "/" + name);
+    const QStringList files = dir.entryList({"*.svgz", "*.svg"}, QDir::Files);
+    if (files.isEmpty()) return {};
+    QFile f(dir.filePath(files.first()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
 
  private:
@@ -222,14 +139,14 @@ class Decks {
   std::map<QString, std::unique_ptr<QSvgRenderer>> open_;
 };
 
-QImage Face(Decks& decks, const Look& look, int suit, const QString& rankPart, QSize size) {
-  QImage img = decks.Render(look.deck, DeckRank(rankPart) + "_" + kDeckSuits[suit], size);
-  if (img.isNull()) return img;
-  if (IsCourt(rankPart)) Court(img, look.court, look.robeHue);
-  if (look.fx & kFourColour) FourColour(img, suit);
-  if (look.fx & kPaper) Paper(img, look.paper);
-  if (look.fx & kRim) Rim(img, look.rim);
-  return img;
+zarnet::DeckFace FaceOf(const Look& look, int slot) {
+  zarnet::DeckFace face;
+  face.deck = look.deck;
+  face.element = zarnet::DeckElement(slot);
+  face.suit = SuitOfPrefix(zarnet::FaceBaseName(slot).left(2));
+  face.court = zarnet::IsCourtSlot(slot);
+  face.look = {look.fx, look.paper, look.rim, look.court, look.robeHue};
+  return face;
 }
 
 // The German-suited deck shows bells, acorns and leaves; its symbols follow it.
@@ -319,6 +236,8 @@ bool PaintFaceLibrary(artgen::Sink& sink, const QString& library, const QString&
   for (const Look& look : kLooks)
     if (zarnet::FaceLibrary(look.design) == library && !decks.Get(look.deck)) return false;
   std::map<QString, bool> done;
+  // The decks themselves and the list of faces, for screens of finer pixels.
+  std::map<QString, zarnet::DeckFace> vectors;
   bool ok = true;
   for (int design = 1; design <= 47; ++design) {
     if (zarnet::FaceLibrary(design) != library) continue;
@@ -336,10 +255,14 @@ bool PaintFaceLibrary(artgen::Sink& sink, const QString& library, const QString&
         if (name.isEmpty() || done.count(name)) continue;
         done[name] = true;
         const Look* look = owner(name);
-        const QString base = zarnet::FaceBaseName(slot);
         if (look) *used << look->deck;
         const QSize size = large ? QSize(wide ? 146 : 126, 198) : QSize(69, 94);
-        QImage img = look ? Face(decks, *look, SuitOfPrefix(base.left(2)), base.mid(2), size) : QImage();
+        QImage img;
+        if (look) {
+          const zarnet::DeckFace face = FaceOf(*look, slot);
+          img = zarnet::RenderDeckFace(*decks.Get(look->deck), face, size, size);
+          if (!large) vectors[name] = face;
+        }
         if (img.isNull()) {
           std::fprintf(stderr, "zarnet-libgen: cannot paint %s\n", qPrintable(name));
           ok = false;
@@ -363,6 +286,15 @@ bool PaintFaceLibrary(artgen::Sink& sink, const QString& library, const QString&
       }
     }
   }
+  std::map<QString, bool> stored;
+  for (const auto& [name, face] : vectors) {
+    if (stored[face.deck]) continue;
+    stored[face.deck] = true;
+    const QByteArray svg = decks.File(face.deck);
+    if (svg.isEmpty()) ok = false;
+    sink.Raw(zarnet::kDeckType, face.deck, svg);
+  }
+  sink.Raw(zarnet::kDeckFacesType, zarnet::kDeckFacesName, zarnet::WriteDeckFaces(vectors));
   return ok;
 }
 
