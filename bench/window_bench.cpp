@@ -1,5 +1,6 @@
-// The window's costs: one step of a card flight in each card size, and the
-// cold start up to the intro's first frame.
+// The window's costs: one step of a card flight in each card size, the cards
+// of a screen of device pixel ratio 2, and the cold start up to the intro's
+// first frame.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -47,6 +48,27 @@ void BM_FlightStep(benchmark::State& state) {
   state.SetLabel(scale == 1.0 ? "small window" : "large window");
 }
 BENCHMARK(BM_FlightStep)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// A design loaded for the large window on a screen of device pixel ratio 2,
+// then its forty faces and the back of the day painted at the real pixel size.
+void BM_FineCardsOfADesign(benchmark::State& state) {
+  const int design = int(state.range(0));
+  CardArt art(std::make_unique<ResourceSource>(ZARNET_PROGRAM_DIR));
+  art.Notice = [](const QStringList&) {};
+  art.Scale = 2.0;
+  art.SmallWindow = false;
+  art.DevicePixelRatio = 2.0;
+  art.FaceDesign = design;
+  int painted = 0;
+  for (auto _ : state) {
+    art.LoadFaceDesign();
+    for (painted = 0; art.PaintAhead();) ++painted;
+  }
+  state.SetLabel(QString("design %1, %2 pictures of %3 x %4").arg(design).arg(painted).arg(art.CardWidth * 2)
+                     .arg(art.CardHeight * 2).toStdString());
+}
+// Built in, then decks from the lightest to the heaviest.
+BENCHMARK(BM_FineCardsOfADesign)->Arg(0)->Arg(8)->Arg(2)->Arg(35)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // From nothing to the intro's first frame: the window, the settings, the art.
 void BM_ColdStartToIntro(benchmark::State& state) {

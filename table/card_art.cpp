@@ -432,11 +432,13 @@ QImage CardArt::PaintFine(Fine kind, int index, QSize pixels) const {
       if (QSvgRenderer* deck = Deck(it->second.deck)) img = RenderDeckFace(*deck, it->second, design, pixels);
     }
   } else {
-    // The built-in set is painted; the library sets are pictures.
-    if (BackSet != 0 || index >= BackCount(0)) return {};
+    // The built-in set and the library's painted sets; the decks' own backs (sets
+    // 1 and 2) are pictures.
+    if ((BackSet != 0 && BackSet < 3) || index >= BackCount(BackSet)) return {};
     const bool turned = kind == Fine::BackTurned;
     const QSize design = small ? QSize(69, 94) : QSize(WideDesign ? 146 : 126, 198);
-    img = PaintBuiltInBack(index, design, turned ? pixels.transposed() : pixels);
+    const QSize upright = turned ? pixels.transposed() : pixels;
+    img = BackSet == 0 ? PaintBuiltInBack(index, design, upright) : PaintBackOfSet(BackSet, index + 1, design, upright);
     if (turned) img = img.transformed(QTransform().rotate(90));
   }
   // The small size's pictures are bitmaps, on white to their edges.

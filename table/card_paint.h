@@ -24,6 +24,8 @@ void CardGround(QPainter& p, int w, int h, bool small);
 QImage PaintBuiltInFace(int suit, int rank, QSize design, QSize pixels);
 // Back 0..6 of the built-in set, likewise.
 QImage PaintBuiltInBack(int n, QSize design, QSize pixels);
+// Back 1..10 of the back library's painted sets 3..12, likewise.
+QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels);
 QImage PaintSuitSymbol(int suit, int size);
 
 }  // namespace zarnet

@@ -30,10 +30,12 @@ bool OnX() { return QGuiApplication::platformName() == "xcb"; }
 
 class ScreenTest : public ::testing::Test {
  protected:
-  std::unique_ptr<TForm1> Open(int windowMode, bool fly = false, int speed = 4, int faceDesign = 0) {
+  std::unique_ptr<TForm1> Open(int windowMode, bool fly = false, int speed = 4, int faceDesign = 0,
+                               int backSet = 0) {
     Settings s = testing::QuietSettings("Mr.X");
     s.WindowMode = windowMode;
     s.FaceDesign = faceDesign;
+    s.BackSet = backSet;
     s.OptFlyCards = fly;
     s.FlySpeed = speed;
     testing::InstallProgramFolder(dir.path().toStdString(), s);
@@ -332,78 +334,101 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   menu.save(QString(ZARNET_SHEETS_DIR) + "/dpr2_menu.png");
 }
 
-// The card of a finer screen against the same card from its source at the real
-// pixel size (the deck's SVG element, or the built-in painter) and against the
-// window-pixel face enlarged: in every window size, from a deck and built in.
+// The cards of a finer screen against the same cards from their source at the
+// real pixel size (the deck's SVG element, or the painter of the built-in design
+// and of the back sets) and against the window-pixel pictures enlarged: in every
+// window size, from a deck and built in, face and back.
 TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
   if (qEnvironmentVariableIntValue("ZARNET_TEST_DPR") < 2) GTEST_SKIP() << "needs ZARNET_TEST_DPR=2";
-  ASSERT_TRUE(QFile::link(QString(ZARNET_PROGRAM_DIR) + "/KuvCards06A.dll", dir.filePath("KuvCards06A.dll")));
-  // Design 8 is the standard deck untouched; 0 the built-in painter.
+  for (const char* lib : {"KuvCards06A.dll", "KuvCards06B.dll"})
+    ASSERT_TRUE(QFile::link(QString(ZARNET_PROGRAM_DIR) + "/" + lib, dir.filePath(lib)));
   QSvgRenderer standard(QDir("/usr/share/carddecks/svg-standard").filePath("standard.svgz"));
   ASSERT_TRUE(standard.isValid()) << "the card decks (kdegames-card-data-kf5) are missing";
+  // Design 8 is the standard deck untouched, with the library's checked backs;
+  // design 0 and back set 0 are built in.
   struct Case {
     const char* name;
     int windowMode;
     int design;
+    int backSet;
   };
-  for (const Case& c : {Case{"small", 1, 8}, Case{"medium 1", 3, 8}, Case{"medium 2", 4, 8}, Case{"large", 5, 8},
-                        Case{"small", 1, 0}, Case{"medium 1", 3, 0}, Case{"medium 2", 4, 0}, Case{"large", 5, 0}}) {
+  for (const Case& c : {Case{"small", 1, 8, 5}, Case{"medium 1", 3, 8, 5}, Case{"medium 2", 4, 8, 5},
+                        Case{"large", 5, 8, 5}, Case{"small", 1, 0, 0}, Case{"medium 1", 3, 0, 0},
+                        Case{"medium 2", 4, 0, 0}, Case{"large", 5, 0, 0}}) {
     SCOPED_TRACE(QString("%1 window, design %2").arg(c.name).arg(c.design).toStdString());
-    auto form = Open(c.windowMode, false, 4, c.design);
+    auto form = Open(c.windowMode, false, 4, c.design, c.backSet);
     ASSERT_EQ(form->devicePixelRatioF(), 2.0);
     ASSERT_EQ(form->art.FaceDesign, c.design);
+    ASSERT_EQ(form->art.BackSet, c.backSet);
     form->MenuLineClick(kSlotNewPlayer);
     form->Button7Click();
     ASSERT_EQ(form->game.gs.HandCount[2], 3);
-    const CardArt& art = form->art;
+    CardArt& art = form->art;
     const bool small = art.CardSizeClass == 1;
     const CardCode code = form->game.gs.Hand[2][1];
-    const int slot = FaceSlot(code);
-    TImageArea* hand = form->table->ImageCards[2];
-    const auto xs = LayoutHand(hand->width(), 3, art.CardWidth);
+    const int slot = FaceSlot(code), back = art.BackOfDay;
+    const auto xs = LayoutHand(form->table->ImageCards[2]->width(), 3, art.CardWidth);
     // Inside the outline in the small size, the whole card in the larger ones.
-    const QRect face = small ? QRect(2 * xs[0] + 2, 2, 138, 188)
+    const QRect rect = small ? QRect(2 * xs[0] + 2, 2, 138, 188)
                              : QRect(2 * xs[0], 0, 2 * art.CardWidth, 2 * art.CardHeight);
     const QSize design = small ? QSize(69, 94) : QSize(146, 198);
-    QImage source(face.size(), QImage::Format_ARGB32_Premultiplied);
-    source.fill(Qt::white);
+    auto onWhite = [&](const QImage& picture) {
+      QImage flat(rect.size(), QImage::Format_ARGB32_Premultiplied);
+      flat.fill(Qt::white);
+      QPainter(&flat).drawImage(0, 0, picture);
+      return flat;
+    };
+    QImage face(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    face.fill(Qt::transparent);
     if (c.design == 0) {
       const int rank = slot >= 41 ? 2 + (slot - 41) / 4 : 6 + (slot - 1) / 4;
-      QPainter(&source).drawImage(0, 0, PaintBuiltInFace((slot - 1) % 4, rank, design, face.size()));
+      face = PaintBuiltInFace((slot - 1) % 4, rank, design, rect.size());
     } else {
-      QPainter p(&source);
+      QPainter p(&face);
       p.setRenderHint(QPainter::Antialiasing);
-      standard.render(&p, DeckElement(slot), QRectF(source.rect()));
+      standard.render(&p, DeckElement(slot), QRectF(face.rect()));
     }
-    // The face the window pixels hold, enlarged sharp-edged or smooth.
-    const QImage& held = small ? *art.FaceSmall(code) : *art.FaceLarge(code);
-    QImage coarse = held.scaled(face.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    auto shown = [&] { return hand->grab().toImage().copy(face); };
-    auto toEnlarged = [&](const QImage& card) {
-      return std::min(MeanDifference(card, coarse.scaled(face.size()), 10),
-                      MeanDifference(card, coarse.scaled(face.size(), Qt::IgnoreAspectRatio,
-                                                         Qt::SmoothTransformation), 10));
-    };
-    const QImage sharp = shown();
-    const double sharpToSource = MeanDifference(sharp, source, 10), sharpToEnlarged = toEnlarged(sharp);
+    const QImage backSource = c.backSet == 0 ? PaintBuiltInBack(back - 1, design, rect.size())
+                                             : PaintBackOfSet(c.backSet, back, design, rect.size());
+    struct Card {
+      const char* what;
+      int seat;
+      QImage source;
+      QImage held;  // what the window pixels are drawn from
+      double sharpToSource = 0, toEnlarged = 0;
+    } cards[2] = {{"face", 2, onWhite(face), small ? *art.FaceSmall(code) : *art.FaceLarge(code)},
+                  {"back", 1, onWhite(backSource), small ? art.SmallBack[back - 1] : art.LargeBack[back - 1]}};
+    auto shown = [&](const Card& card) { return form->table->ImageCards[card.seat]->grab().toImage().copy(rect); };
     QDir().mkpath(ZARNET_SHEETS_DIR);
-    const QString tag = QString("dpr2_window%1_design%2").arg(c.windowMode).arg(c.design);
-    form->grab().toImage().save(QString(ZARNET_SHEETS_DIR) + "/" + tag + ".png");
-    sharp.save(QString(ZARNET_SHEETS_DIR) + "/" + tag + "_card.png");
+    const QString tag = QString(ZARNET_SHEETS_DIR) + QString("/dpr2_window%1_design%2").arg(c.windowMode).arg(c.design);
+    form->grab().toImage().save(tag + ".png");
+    for (Card& card : cards) {
+      const QImage sharp = shown(card);
+      sharp.save(tag + "_" + card.what + ".png");
+      const QImage coarse = card.held.scaled(rect.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      card.sharpToSource = MeanDifference(sharp, card.source, 10);
+      card.toEnlarged = std::min(MeanDifference(sharp, coarse.scaled(rect.size()), 10),
+                                 MeanDifference(sharp, coarse.scaled(rect.size(), Qt::IgnoreAspectRatio,
+                                                                     Qt::SmoothTransformation), 10));
+    }
 
     // Forced to the held pictures, as a library without its decks draws.
-    form->art.PaintFinePictures = false;
-    form->art.LoadFaceDesign();
+    art.PaintFinePictures = false;
+    art.LoadFaceDesign();
+    art.ChooseBackOfDay();
+    form->table->DrawHand(1, false);
     form->table->DrawHand(2, true);
-    const QImage resampled = shown();
-    const double resampledToSource = MeanDifference(resampled, source, 10);
-    std::printf("%s window, design %d: to the source %.2f (resampled %.2f), to the enlarged face %.2f\n", c.name,
-                c.design, sharpToSource, resampledToSource, sharpToEnlarged);
-    // The same bound must fail for the resampled path, or it proves nothing.
-    const double kMatch = 0.5;
-    EXPECT_LT(sharpToSource, kMatch);
-    EXPECT_GT(sharpToEnlarged, 3 * kMatch) << "the card is the window-pixel face enlarged";
-    EXPECT_GT(resampledToSource, kMatch) << "the held pictures resampled pass for sharp";
+    for (const Card& card : cards) {
+      SCOPED_TRACE(card.what);
+      const double resampledToSource = MeanDifference(shown(card), card.source, 10);
+      std::printf("%s window, design %d, %s: to the source %.2f (resampled %.2f), to the enlarged picture %.2f\n",
+                  c.name, c.design, card.what, card.sharpToSource, resampledToSource, card.toEnlarged);
+      // The same bound must fail for the resampled path, or it proves nothing.
+      const double kMatch = 0.5;
+      EXPECT_LT(card.sharpToSource, kMatch);
+      EXPECT_GT(card.toEnlarged, 3 * kMatch) << "the card is the window-pixel picture enlarged";
+      EXPECT_GT(resampledToSource, kMatch) << "the held pictures resampled pass for sharp";
+    }
   }
 }
 

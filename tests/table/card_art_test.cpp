@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <map>
 #include <set>
 
 #include "card_art.h"
@@ -23,6 +24,7 @@ class FakeSource : public PictureSource {
   std::set<QString> present{""};
   std::vector<QString> opened;
   std::vector<QString> reads;  // "library|type|name"
+  std::map<QString, QByteArray> data;  // "type|name"
   QString current;
 
   bool Open(const QString& library) override {
@@ -46,6 +48,10 @@ class FakeSource : public PictureSource {
     QImage img(size, QImage::Format_ARGB32);
     img.fill(QColor(10, 20, 30));
     return img;
+  }
+  QByteArray ReadData(const QString& type, const QString& name) const override {
+    const auto it = data.find(type + "|" + name);
+    return it == data.end() ? QByteArray() : it->second;
   }
   bool Read(const QString& entry) const { return std::find(reads.begin(), reads.end(), entry) != reads.end(); }
 };
@@ -344,6 +350,42 @@ TEST(DrawCard, BacksUprightAndRotated) {
   EXPECT_TRUE(Black(r, 95, 68));
   EXPECT_TRUE(Black(r, 93, 70));
   EXPECT_FALSE(Black(r, 95, 70));
+}
+
+// A library that carries its decks paints its faces at the real pixels of a
+// finer target; one made before the decks went in gives its large pictures
+// resampled, as it always did.
+TEST(DrawCard, FineTargetPaintsLibraryFacesFromTheirDecks) {
+  // A deck of one face: its left half red, its right half blue.
+  const QByteArray deck =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><g id="6_heart">)"
+      R"(<rect width="50" height="100" fill="#ff0000"/><rect x="50" width="50" height="100" fill="#0000ff"/></g></svg>)";
+  for (const bool withDecks : {true, false}) {
+    SCOPED_TRACE(withDecks ? "with the decks" : "without");
+    Store s;
+    s.source->present.insert("KuvCards06A.dll");
+    if (withDecks) {
+      s.source->data["TEXT|DeckFaces"] = "Ch06Med halves 6_heart 0 0 0 0 0 0 0\n";
+      s.source->data["SVG|halves"] = deck;
+    }
+    s.art.FaceDesign = 1;
+    s.art.Scale = 2.0;
+    s.art.SmallWindow = false;
+    s.art.DevicePixelRatio = 2.0;
+    ASSERT_TRUE(s.art.LoadFaceDesign());
+    EXPECT_EQ(s.art.FacesPaintFine(), withDecks);
+    QImage target(QSize(146, 198) * 2, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(2.0);
+    target.fill(Qt::white);
+    s.art.DrawCard(0, 0, Code("6ч"), target);
+    if (withDecks) {
+      // The halves meet between two real pixels, with nothing in between.
+      EXPECT_EQ(target.pixel(145, 198), qRgb(255, 0, 0));
+      EXPECT_EQ(target.pixel(146, 198), qRgb(0, 0, 255));
+    } else {
+      EXPECT_EQ(target.pixel(146, 198), qRgb(245, 235, 225));  // the held face, its ellipse turned back
+    }
+  }
 }
 
 TEST(DrawScaled, RoundedCornersStayUnpainted) {
