@@ -296,6 +296,7 @@ bool CardArt::LoadBackSet() {
   for (auto it = fine_.begin(); it != fine_.end();)
     it = std::get<0>(it->first) == Fine::Face ? std::next(it) : fine_.erase(it);
   StartPaintingAhead();
+  deckBacks_.clear();
   const bool small = CardSizeClass == 1;
   const QString suffix = small ? "" : (WideDesign ? "B" : "U");
   const bool builtIn = BackSet == 0 && (WideDesign || small);
@@ -308,6 +309,17 @@ bool CardArt::LoadBackSet() {
   }
   if (OpenLibrary(kBackLibrary)) {
     const bool complete = ReadBacks(false, suffix, small);
+    // Without them (an older library) the finer screen resamples the large backs.
+    if (DevicePixelRatio > 1.0 && (BackSet == 1 || BackSet == 2)) {
+      const auto listed = ReadDeckBacks(source_->ReadData(kDeckFacesType, kDeckBacksName));
+      for (int b = 1; b <= BackCount(BackSet); ++b) {
+        const auto it = listed.find(BackResourceName(b, BackSet, false, ""));
+        if (it == listed.end()) continue;
+        const QString& deck = it->second.deck;
+        if (!deckFiles_.count(deck)) deckFiles_[deck] = source_->ReadData(kDeckType, deck);
+        if (!deckFiles_[deck].isEmpty()) deckBacks_[b - 1] = it->second;
+      }
+    }
     source_->Close();
     if (complete) {
       LoadLargeBacksToo();
@@ -432,13 +444,20 @@ QImage CardArt::PaintFine(Fine kind, int index, QSize pixels) const {
       if (QSvgRenderer* deck = Deck(it->second.deck)) img = RenderDeckFace(*deck, it->second, design, pixels);
     }
   } else {
-    // The built-in set and the library's painted sets; the decks' own backs (sets
-    // 1 and 2) are pictures.
-    if ((BackSet != 0 && BackSet < 3) || index >= BackCount(BackSet)) return {};
+    // The built-in set and the library's painted sets are painted, the decks' own
+    // backs (sets 1 and 2) rendered from their decks.
+    if (index >= BackCount(BackSet)) return {};
     const bool turned = kind == Fine::BackTurned;
     const QSize design = small ? QSize(69, 94) : QSize(WideDesign ? 146 : 126, 198);
     const QSize upright = turned ? pixels.transposed() : pixels;
-    img = BackSet == 0 ? PaintBuiltInBack(index, design, upright) : PaintBackOfSet(BackSet, index + 1, design, upright);
+    if (BackSet == 1 || BackSet == 2) {
+      const auto it = deckBacks_.find(index);
+      QSvgRenderer* deck = it == deckBacks_.end() ? nullptr : Deck(it->second.deck);
+      if (!deck) return {};
+      img = RenderDeckBack(*deck, it->second.hueTurn, upright, small);
+    } else {
+      img = BackSet == 0 ? PaintBuiltInBack(index, design, upright) : PaintBackOfSet(BackSet, index + 1, design, upright);
+    }
     if (turned) img = img.transformed(QTransform().rotate(90));
   }
   // The small size's pictures are bitmaps, on white to their edges.

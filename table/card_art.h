@@ -80,10 +80,10 @@ class CardArt {
   int ClientHeight = 500;
   int LanguageIndex = 0;
   // Device pixels per window pixel. Above 1, cards drawn into a target of finer
-  // pixels are painted at its real pixel size: the built-in faces and backs by
-  // their painter, a library's faces from the SVG decks it carries. A library
-  // without its decks (an older download) and the library backs give the large
-  // pictures, resampled once to the real size.
+  // pixels are painted at its real pixel size: the built-in faces and backs and
+  // the painted back sets by their painters, a library's faces and the decks' own
+  // backs from the SVG decks the libraries carry. Where an older library lacks
+  // them, its large pictures are resampled once to the real size.
   double DevicePixelRatio = 1.0;
   // Off, every card of a finer target is resampled from the held pictures.
   bool PaintFinePictures = true;
@@ -151,8 +151,10 @@ class CardArt {
   void ReadDeckFaces(int design);
   void StartPaintingAhead();
   std::unique_ptr<PictureSource> source_;
-  // The faces of the loaded library design and the decks they come from.
+  // The faces of the loaded library design, the decks' own backs of the loaded set
+  // (by back 0..9), and the decks they come from.
   std::map<int, DeckFace> deckFaces_;
+  std::map<int, DeckBack> deckBacks_;
   std::map<QString, QByteArray> deckFiles_;
   mutable std::map<QString, std::unique_ptr<QSvgRenderer>> decks_;
   mutable std::map<std::tuple<Fine, int, int, int>, QImage> fine_;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTextStream>
+#include <QTransform>
 #include <algorithm>
 
 #include "art_names.h"
@@ -125,6 +126,33 @@ QImage RenderDeckFace(QSvgRenderer& deck, const DeckFace& face, QSize design, QS
   return img;
 }
 
+QImage RenderDeckBack(QSvgRenderer& deck, int hueTurn, QSize pixels, bool small) {
+  if (!deck.isValid() || !deck.elementExists("back")) return {};
+  const QRectF bounds = deck.boundsOnElement("back");
+  const bool landscape = bounds.width() > bounds.height();
+  QImage img(landscape ? pixels.transposed() : pixels, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (small) p.fillRect(img.rect(), Qt::white);
+  deck.render(&p, "back", QRectF(QPointF(0, 0), img.size()));
+  p.end();
+  if (landscape) img = img.transformed(QTransform().rotate(90));
+  if (hueTurn) {
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < img.width(); ++x) {
+        QColor c(line[x]);
+        if (c.hsvSaturation() < 30) continue;
+        c = QColor::fromHsv((c.hsvHue() + hueTurn) % 360, c.hsvSaturation(), c.value());
+        line[x] = qRgba(c.red(), c.green(), c.blue(), qAlpha(line[x]));
+      }
+    }
+  }
+  return img;
+}
+
 QByteArray WriteDeckFaces(const std::map<QString, DeckFace>& faces) {
   QByteArray out;
   QTextStream s(&out);
@@ -157,6 +185,26 @@ std::map<QString, DeckFace> ReadDeckFaces(const QByteArray& text) {
       faces[QString::fromLatin1(f[0])] = face;
   }
   return faces;
+}
+
+QByteArray WriteDeckBacks(const std::map<QString, DeckBack>& backs) {
+  QByteArray out;
+  for (const auto& [name, b] : backs)
+    out += name.toLatin1() + ' ' + b.deck.toLatin1() + ' ' + QByteArray::number(b.hueTurn) + '\n';
+  return out;
+}
+
+std::map<QString, DeckBack> ReadDeckBacks(const QByteArray& text) {
+  std::map<QString, DeckBack> backs;
+  for (const QByteArray& line : text.split('\n')) {
+    const QList<QByteArray> f = line.simplified().split(' ');
+    bool ok = false;
+    if (f.size() == 3) {
+      const int hue = f[2].toInt(&ok);
+      if (ok) backs[QString::fromLatin1(f[0])] = {QString::fromLatin1(f[1]), hue};
+    }
+  }
+  return backs;
 }
 
 }  // namespace zarnet

@@ -1,7 +1,7 @@
-// Faces of the free SVG card decks in the treatment a design gives them (four-colour
-// suits, tinted stock, a rim, recoloured court figures), at any pixel size. The face
-// libraries carry their decks and this list of faces, so a finer screen renders
-// every face at its real pixel size.
+// Faces and backs of the free SVG card decks in the treatment a design gives them
+// (four-colour suits, tinted stock, a rim, recoloured court figures), at any pixel
+// size. The libraries carry their decks and the lists below, so a finer screen
+// renders every such card at its real pixel size.
 #pragma once
 
 #include <QByteArray>
@@ -46,12 +46,27 @@ bool IsCourtSlot(int slot);
 // of the design size. A null picture when the deck has no such element.
 QImage RenderDeckFace(QSvgRenderer& deck, const DeckFace& face, QSize design, QSize pixels);
 
+// A deck's back: the deck (its folder name) and the hue turn of every coloured pixel
+// (a back shown a second time in other colours).
+struct DeckBack {
+  QString deck;
+  int hueTurn = 0;
+};
+
+// The deck's "back" element stretched onto `pixels` (a landscape back turned upright),
+// laid on white for the small size, in its hue turn. Null when the deck has no back.
+QImage RenderDeckBack(QSvgRenderer& deck, int hueTurn, QSize pixels, bool small);
+
 // The list a face library carries, keyed by the small face's resource name.
 QByteArray WriteDeckFaces(const std::map<QString, DeckFace>& faces);
 std::map<QString, DeckFace> ReadDeckFaces(const QByteArray& text);
+// The list the back library carries, keyed by the upright back's name without size suffix.
+QByteArray WriteDeckBacks(const std::map<QString, DeckBack>& backs);
+std::map<QString, DeckBack> ReadDeckBacks(const QByteArray& text);
 // Where a library keeps the list and each deck's SVG file.
 inline constexpr const char* kDeckFacesType = "TEXT";
 inline constexpr const char* kDeckFacesName = "DeckFaces";
+inline constexpr const char* kDeckBacksName = "DeckBacks";
 inline constexpr const char* kDeckType = "SVG";
 
 }  // namespace zarnet

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "card_paint.h"
 #include "deck_faces.h"
@@ -30,12 +31,11 @@ bool OnX() { return QGuiApplication::platformName() == "xcb"; }
 
 class ScreenTest : public ::testing::Test {
  protected:
-  std::unique_ptr<TForm1> Open(int windowMode, bool fly = false, int speed = 4, int faceDesign = 0,
-                               int backSet = 0) {
+  std::unique_ptr<TForm1> Open(int windowMode, bool fly = false, int speed = 4,
+                               const std::function<void(Settings&)>& adjust = {}) {
     Settings s = testing::QuietSettings("Mr.X");
     s.WindowMode = windowMode;
-    s.FaceDesign = faceDesign;
-    s.BackSet = backSet;
+    if (adjust) adjust(s);
     s.OptFlyCards = fly;
     s.FlySpeed = speed;
     testing::InstallProgramFolder(dir.path().toStdString(), s);
@@ -344,19 +344,24 @@ TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
     ASSERT_TRUE(QFile::link(QString(ZARNET_PROGRAM_DIR) + "/" + lib, dir.filePath(lib)));
   QSvgRenderer standard(QDir("/usr/share/carddecks/svg-standard").filePath("standard.svgz"));
   ASSERT_TRUE(standard.isValid()) << "the card decks (kdegames-card-data-kf5) are missing";
-  // Design 8 is the standard deck untouched, with the library's checked backs;
-  // design 0 and back set 0 are built in.
+  // Design 8 is the standard deck untouched; back set 5 is painted by the back
+  // library's painter, set 1 holds the decks' own backs, the seventh (kept every
+  // day) the standard deck's. Design 0 and back set 0 are built in.
   struct Case {
     const char* name;
     int windowMode;
     int design;
     int backSet;
   };
-  for (const Case& c : {Case{"small", 1, 8, 5}, Case{"medium 1", 3, 8, 5}, Case{"medium 2", 4, 8, 5},
-                        Case{"large", 5, 8, 5}, Case{"small", 1, 0, 0}, Case{"medium 1", 3, 0, 0},
+  for (const Case& c : {Case{"small", 1, 8, 5}, Case{"medium 1", 3, 8, 1}, Case{"medium 2", 4, 8, 5},
+                        Case{"large", 5, 8, 1}, Case{"small", 1, 0, 0}, Case{"medium 1", 3, 0, 0},
                         Case{"medium 2", 4, 0, 0}, Case{"large", 5, 0, 0}}) {
-    SCOPED_TRACE(QString("%1 window, design %2").arg(c.name).arg(c.design).toStdString());
-    auto form = Open(c.windowMode, false, 4, c.design, c.backSet);
+    SCOPED_TRACE(QString("%1 window, design %2, back set %3").arg(c.name).arg(c.design).arg(c.backSet).toStdString());
+    auto form = Open(c.windowMode, false, 4, [&](Settings& s) {
+      s.FaceDesign = c.design;
+      s.BackSet = c.backSet;
+      s.BackAlwaysOne = true;
+    });
     ASSERT_EQ(form->devicePixelRatioF(), 2.0);
     ASSERT_EQ(form->art.FaceDesign, c.design);
     ASSERT_EQ(form->art.BackSet, c.backSet);
@@ -388,8 +393,15 @@ TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
       p.setRenderHint(QPainter::Antialiasing);
       standard.render(&p, DeckElement(slot), QRectF(face.rect()));
     }
-    const QImage backSource = c.backSet == 0 ? PaintBuiltInBack(back - 1, design, rect.size())
-                                             : PaintBackOfSet(c.backSet, back, design, rect.size());
+    ASSERT_EQ(back, 7);
+    QImage backSource = c.backSet == 0 ? PaintBuiltInBack(back - 1, design, rect.size())
+                                       : PaintBackOfSet(c.backSet, back, design, rect.size());
+    if (c.backSet == 1) {
+      backSource.fill(Qt::transparent);
+      QPainter p(&backSource);
+      p.setRenderHint(QPainter::Antialiasing);
+      standard.render(&p, "back", QRectF(backSource.rect()));
+    }
     struct Card {
       const char* what;
       int seat;

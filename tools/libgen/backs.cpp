@@ -8,9 +8,11 @@
 #include <QTransform>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "art_names.h"
 #include "card_paint.h"
+#include "deck_faces.h"
 #include "libgen.h"
 
 namespace libgen {
@@ -35,29 +37,7 @@ QImage DeckBack(const QString& folder, const DeckBackChoice& choice, int w, int 
   const QStringList files = dir.entryList({"*.svgz", "*.svg"}, QDir::Files);
   if (files.isEmpty()) return {};
   QSvgRenderer r(dir.filePath(files.first()));
-  if (!r.elementExists("back")) return {};
-  const QRectF bounds = r.boundsOnElement("back");
-  const bool landscape = bounds.width() > bounds.height();
-  QImage img = artgen::Blank(landscape ? h : w, landscape ? w : h);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  if (w < 100) p.fillRect(img.rect(), Qt::white);
-  r.render(&p, "back", QRectF(QPointF(0, 0), img.size()));
-  p.end();
-  if (landscape) img = img.transformed(QTransform().rotate(90));
-  if (choice.hueTurn) {
-    img = img.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < img.height(); ++y) {
-      QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-      for (int x = 0; x < img.width(); ++x) {
-        QColor c(line[x]);
-        if (c.hsvSaturation() < 30) continue;
-        c = QColor::fromHsv((c.hsvHue() + choice.hueTurn) % 360, c.hsvSaturation(), c.value());
-        line[x] = qRgba(c.red(), c.green(), c.blue(), qAlpha(line[x]));
-      }
-    }
-  }
-  return img;
+  return zarnet::RenderDeckBack(r, choice.hueTurn, QSize(w, h), w < 100);
 }
 
 }  // namespace
@@ -89,6 +69,13 @@ bool PaintBackSets(artgen::Sink& sink, const QString& decks, QStringList* used) 
       }
     }
   }
+  // Which deck each of the decks' own backs comes from, for screens of finer pixels.
+  std::map<QString, zarnet::DeckBack> list;
+  for (int set = 1; set <= 2; ++set)
+    for (int back = 1; back <= zarnet::BackCount(set); ++back)
+      list[zarnet::BackResourceName(back, set, false, "")] = {kDeckBacks[set - 1][back - 1].deck,
+                                                              kDeckBacks[set - 1][back - 1].hueTurn};
+  sink.Raw(zarnet::kDeckFacesType, zarnet::kDeckBacksName, zarnet::WriteDeckBacks(list));
   return ok;
 }
 

@@ -125,15 +125,6 @@ class Decks {
     return (open_[name] = std::move(r)).get();
   }
 
-  // The deck's SVG file as it lies in the folder.
-  QByteArray File(const QString& name) const {
-    const QDir dir(folder_ + "/" + name);
-    const QStringList files = dir.entryList({"*.svgz", "*.svg"}, QDir::Files);
-    if (files.isEmpty()) return {};
-    QFile f(dir.filePath(files.first()));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-
  private:
   QString folder_;
   std::map<QString, std::unique_ptr<QSvgRenderer>> open_;
@@ -230,13 +221,21 @@ QImage Flatten(const QImage& img) {
 
 }  // namespace
 
+QByteArray DeckFile(const QString& folder, const QString& deck) {
+  const QDir dir(folder + "/" + deck);
+  const QStringList files = dir.entryList({"*.svgz", "*.svg"}, QDir::Files);
+  if (files.isEmpty()) return {};
+  QFile f(dir.filePath(files.first()));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 bool PaintFaceLibrary(artgen::Sink& sink, const QString& library, const QString& folder, QStringList* used) {
   Decks decks(folder);
   // Every deck first, so a missing package is said once, not per picture.
   for (const Look& look : kLooks)
     if (zarnet::FaceLibrary(look.design) == library && !decks.Get(look.deck)) return false;
   std::map<QString, bool> done;
-  // The decks themselves and the list of faces, for screens of finer pixels.
+  // The list of faces, for screens of finer pixels.
   std::map<QString, zarnet::DeckFace> vectors;
   bool ok = true;
   for (int design = 1; design <= 47; ++design) {
@@ -285,14 +284,6 @@ bool PaintFaceLibrary(artgen::Sink& sink, const QString& library, const QString&
         sink.Png(name, Symbol(*look, suit, large ? 40 : 20));
       }
     }
-  }
-  std::map<QString, bool> stored;
-  for (const auto& [name, face] : vectors) {
-    if (stored[face.deck]) continue;
-    stored[face.deck] = true;
-    const QByteArray svg = decks.File(face.deck);
-    if (svg.isEmpty()) ok = false;
-    sink.Raw(zarnet::kDeckType, face.deck, svg);
   }
   sink.Raw(zarnet::kDeckFacesType, zarnet::kDeckFacesName, zarnet::WriteDeckFaces(vectors));
   return ok;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "deck_faces.h"
 #include "libgen.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!used.isEmpty()) sink.Raw("TEXT", "CardDecks", libgen::DeckNotices(decks, copyright, used));
+  // The decks themselves, which the lists of faces and backs name, for screens of finer pixels.
+  used.removeDuplicates();
+  for (const QString& deck : used) {
+    const QByteArray svg = libgen::DeckFile(decks, deck);
+    if (svg.isEmpty()) ok = false;
+    sink.Raw(zarnet::kDeckType, deck, svg);
+  }
   if (!ok || !sink.ok() || !sink.WriteQrc(out + "/library.qrc")) {
     std::fprintf(stderr, "zarnet-libgen: %s not built\n", argv[1]);
     return 1;

@@ -62,8 +62,8 @@ QString DeckName(const QString& folder, const QString& deck) {
 
 QByteArray DeckNotices(const QString& decksFolder, const QString& copyrightFile, const QStringList& decks) {
   const std::vector<Paragraph> paragraphs = ReadCopyright(copyrightFile);
-  QString out = "Card decks rendered into this library at build time from the Debian package "
-                "kdegames-card-data-kf5 (" + decksFolder + "):\n\n";
+  QString out = "Card decks rendered into this library at build time, and carried in it as shipped, "
+                "from the Debian package kdegames-card-data-kf5 (" + decksFolder + "):\n\n";
   QStringList licences;
   QStringList sorted = decks;
   sorted.sort();
