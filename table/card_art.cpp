@@ -5,11 +5,11 @@
 #include "resources.h"
 #include "words.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QCoreApplication>
 #include <QResource>
 #include <QSvgRenderer>
 #include <QTimer>
