@@ -1,4 +1,4 @@
-#include "form_password.h"
+#include "app/form_password.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,8 +8,8 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
-#include "codec.h"
-#include "kuv_button.h"
+#include "i18n/codec.h"
+#include "table/kuv_button.h"
 
 namespace zarnet {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "form_common.h"
-#include "player_list.h"
+#include "app/form_common.h"
+#include "records/player_list.h"
 
 class QGroupBox;
 class QLabel;

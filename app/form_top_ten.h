@@ -5,7 +5,7 @@
 #include <QColor>
 #include <string>
 
-#include "form_common.h"
+#include "app/form_common.h"
 
 namespace zarnet {
 

@@ -1,6 +1,6 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
-#include "form_account.h"
+#include "web/form_account.h"
 
 #include <QApplication>
 #include <QThread>
@@ -19,15 +19,15 @@
 #include <QWindow>
 #include <QToolTip>
 
-#include "atomic_file.h"
-#include "chat_room.h"
-#include "codec.h"
-#include "engine.h"
-#include "message_box.h"
-#include "peer_game.h"
-#include "series.h"
-#include "strong_opponent.h"
-#include "words.h"
+#include "records/atomic_file.h"
+#include "net/chat_room.h"
+#include "i18n/codec.h"
+#include "engine/engine.h"
+#include "table/message_box.h"
+#include "net/peer_game.h"
+#include "engine/series.h"
+#include "engine/strong_opponent.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 

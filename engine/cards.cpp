@@ -1,6 +1,6 @@
-#include "cards.h"
+#include "engine/cards.h"
 
-#include "codec.h"
+#include "i18n/codec.h"
 
 namespace zarnet {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "engine.h"
-#include "number_text.h"
+#include "engine/engine.h"
+#include "engine/number_text.h"
 
 namespace zarnet {
 namespace {

@@ -1,6 +1,6 @@
-#include "recording_view.h"
+#include "engine/recording_view.h"
 
-#include "codec.h"
+#include "i18n/codec.h"
 
 namespace zarnet {
 namespace {

@@ -1,4 +1,4 @@
-#include "codec.h"
+#include "i18n/codec.h"
 
 #include <array>
 

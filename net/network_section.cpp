@@ -1,4 +1,4 @@
-#include "network_section.h"
+#include "net/network_section.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -13,11 +13,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "form_password.h"
-#include "kuv_button.h"
-#include "peer_connection.h"
-#include "peer_game.h"
-#include "settings.h"
+#include "app/form_password.h"
+#include "table/kuv_button.h"
+#include "net/peer_connection.h"
+#include "net/peer_game.h"
+#include "table/settings.h"
 
 namespace zarnet {
 

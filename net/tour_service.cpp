@@ -1,8 +1,8 @@
-#include "tour_service.h"
+#include "net/tour_service.h"
 
-#include "cipher.h"
+#include "web/cipher.h"
 
-#include "number_text.h"
+#include "engine/number_text.h"
 
 namespace zarnet {
 

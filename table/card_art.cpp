@@ -1,8 +1,8 @@
-#include "card_art.h"
+#include "table/card_art.h"
 
-#include "form_link.h"
-#include "resources.h"
-#include "words.h"
+#include "table/form_link.h"
+#include "resources/resources.h"
+#include "i18n/words.h"
 
 #include <QDateTime>
 #include <QDir>

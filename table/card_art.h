@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "art_names.h"
-#include "cards.h"
+#include "table/art_names.h"
+#include "engine/cards.h"
 
 namespace zarnet {
 

@@ -1,4 +1,4 @@
-#include "form_options.h"
+#include "table/form_options.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,13 +21,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "atomic_file.h"
-#include "card_art.h"
-#include "codec.h"
-#include "kuv_button.h"
-#include "resources.h"
-#include "service_client.h"
-#include "words.h"
+#include "records/atomic_file.h"
+#include "table/card_art.h"
+#include "i18n/codec.h"
+#include "table/kuv_button.h"
+#include "resources/resources.h"
+#include "web/service_client.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "settings.h"
+#include "table/settings.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "cipher.h"
+#include "web/cipher.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "service_requests.h"
+#include "web/service_requests.h"
 
-#include "number_text.h"
+#include "engine/number_text.h"
 
 namespace zarnet {
 namespace {

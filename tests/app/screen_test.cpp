@@ -16,8 +16,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "main_window.h"
-#include "window_play.h"
+#include "app/main_window.h"
+#include "tests/app/window_play.h"
 
 namespace zarnet {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "recorder.h"
+#include "engine/recorder.h"
 
 namespace zarnet {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine.h"
-#include "recording_view.h"
-#include "test_util.h"
+#include "engine/engine.h"
+#include "engine/recording_view.h"
+#include "tests/engine/test_util.h"
 
 namespace zarnet {
 namespace {

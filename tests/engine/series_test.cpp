@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine.h"
-#include "number_text.h"
-#include "recording_view.h"
-#include "series.h"
+#include "engine/engine.h"
+#include "engine/number_text.h"
+#include "engine/recording_view.h"
+#include "engine/series.h"
 
 namespace zarnet {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine.h"
-#include "move_thinker.h"
-#include "strong_opponent.h"
+#include "engine/engine.h"
+#include "engine/move_thinker.h"
+#include "engine/strong_opponent.h"
 
 namespace zarnet {
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <utility>
 
-#include "word_table.h"
+#include "tools/wordgen/word_table.h"
 
 namespace zarnet::wordgen {
 namespace {

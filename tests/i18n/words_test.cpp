@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "codec.h"
-#include "words.h"
+#include "i18n/codec.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

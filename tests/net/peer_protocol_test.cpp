@@ -3,10 +3,10 @@
 #include <deque>
 #include <memory>
 
-#include "engine.h"
-#include "peer_protocol.h"
-#include "recording_view.h"
-#include "test_util.h"
+#include "engine/engine.h"
+#include "net/peer_protocol.h"
+#include "engine/recording_view.h"
+#include "tests/engine/test_util.h"
 
 namespace zarnet {
 namespace {

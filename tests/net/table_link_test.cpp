@@ -5,10 +5,10 @@
 #include <set>
 #include <memory>
 
-#include "engine.h"
-#include "recording_view.h"
-#include "table_link.h"
-#include "test_util.h"
+#include "engine/engine.h"
+#include "engine/recording_view.h"
+#include "net/table_link.h"
+#include "tests/engine/test_util.h"
 
 namespace zarnet {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "atomic_file.h"
-#include "temp_dir.h"
+#include "records/atomic_file.h"
+#include "tests/records/temp_dir.h"
 
 namespace zarnet {
 namespace {

@@ -1,4 +1,4 @@
-#include "service_fixture.h"
+#include "tests/services/service_fixture.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <set>
 
-#include "card_art.h"
-#include "codec.h"
+#include "table/card_art.h"
+#include "i18n/codec.h"
 
 using namespace zarnet;
 

@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "card_art.h"
-#include "codec.h"
+#include "table/card_art.h"
+#include "i18n/codec.h"
 
 using namespace zarnet;
 

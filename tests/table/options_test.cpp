@@ -20,11 +20,11 @@
 #include <memory>
 #include <thread>
 
-#include "card_art.h"
-#include "form_options.h"
-#include "kuv_button.h"
-#include "settings.h"
-#include "words.h"
+#include "table/card_art.h"
+#include "table/form_options.h"
+#include "table/kuv_button.h"
+#include "table/settings.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <set>
 
-#include "account.h"
-#include "account_outlets.h"
-#include "atomic_file.h"
-#include "cipher.h"
-#include "engine.h"
-#include "recording_view.h"
-#include "service_fixture.h"
+#include "web/account.h"
+#include "web/account_outlets.h"
+#include "records/atomic_file.h"
+#include "web/cipher.h"
+#include "engine/engine.h"
+#include "engine/recording_view.h"
+#include "tests/services/service_fixture.h"
 
 namespace zarnet {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cipher.h"
+#include "web/cipher.h"
 
 namespace zarnet {
 namespace {

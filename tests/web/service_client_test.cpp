@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "service_client.h"
+#include "web/service_client.h"
 
 namespace zarnet {
 namespace {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "service_requests.h"
+#include "web/service_requests.h"
 
 namespace zarnet {
 namespace {

@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 
-#include "art.h"
+#include "tools/artgen/art.h"
 
 namespace artgen {
 

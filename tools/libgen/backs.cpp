@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "art_names.h"
-#include "libgen.h"
+#include "table/art_names.h"
+#include "tools/libgen/libgen.h"
 
 namespace artgen {
 QImage PaintBack(int n, int w, int h);  // the built-in backs

@@ -10,8 +10,8 @@
 #include <map>
 #include <memory>
 
-#include "art_names.h"
-#include "libgen.h"
+#include "table/art_names.h"
+#include "tools/libgen/libgen.h"
 
 namespace libgen {
 

@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "libgen.h"
+#include "tools/libgen/libgen.h"
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
