@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/form_common.h"
+#include "table/form_common.h"
 #include "engine/series.h"
 
 namespace zarnet {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/form_common.h"
+#include "table/form_common.h"
 #include "records/history.h"
 
 class QComboBox;

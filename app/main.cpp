@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "table/card_art.h"
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "web/form_account.h"
 #include "app/form_count.h"
 #include "app/form_end_game.h"
@@ -17,7 +17,7 @@
 #include "app/form_top_ten.h"
 #include "app/main_window.h"
 #include "table/message_box.h"
-#include "net/network_section.h"
+#include "app/network_section.h"
 #include "net/peer_game.h"
 #include "app/program_folder.h"
 #include "engine/series.h"

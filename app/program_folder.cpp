@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "records/player_list.h"
 
 namespace zarnet {

@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "app/main_window.h"
 #include "records/player_list.h"
 #include "table/sprite.h"

@@ -1,6 +1,6 @@
 #include "engine/cards.h"
 
-#include "i18n/codec.h"
+#include "base/codec.h"
 
 namespace zarnet {
 

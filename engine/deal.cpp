@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "engine/number_text.h"
+#include "base/number_text.h"
 
 namespace zarnet {
 namespace {

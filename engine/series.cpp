@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/number_text.h"
-#include "engine/text_fields.h"
+#include "base/number_text.h"
+#include "base/text_fields.h"
 
 namespace zarnet {
 namespace {

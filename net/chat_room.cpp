@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "records/atomic_file.h"
-#include "i18n/codec.h"
+#include "base/atomic_file.h"
+#include "base/codec.h"
 #include "table/kuv_button.h"
 #include "table/message_box.h"
 #include "net/passport.h"

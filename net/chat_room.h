@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/form_common.h"
+#include "table/form_common.h"
 #include "net/passport.h"
 #include "web/service_requests.h"
 #include "table/settings.h"

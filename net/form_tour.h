@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "app/form_common.h"
+#include "table/form_common.h"
 #include "net/online_table.h"
 #include "net/tour_service.h"
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "net/countries.h"
 #include "table/kuv_button.h"
 #include "resources/resources.h"

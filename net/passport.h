@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/form_common.h"
+#include "table/form_common.h"
 #include "table/settings.h"
 
 class QComboBox;

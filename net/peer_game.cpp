@@ -9,7 +9,7 @@
 #include <QMovie>
 #include <QVBoxLayout>
 
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "engine/engine.h"
 #include "table/kuv_button.h"
 #include "table/table_screen.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/form_common.h"
+#include "table/form_common.h"
 #include "net/peer_connection.h"
 #include "net/peer_protocol.h"
 

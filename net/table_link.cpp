@@ -1,7 +1,7 @@
 #include "net/table_link.h"
 
 #include "engine/engine.h"
-#include "engine/number_text.h"
+#include "base/number_text.h"
 #include "net/peer_protocol.h"
 
 namespace zarnet {

@@ -1,8 +1,8 @@
 #include "net/tour_service.h"
 
-#include "web/cipher.h"
+#include "base/cipher.h"
 
-#include "engine/number_text.h"
+#include "base/number_text.h"
 
 namespace zarnet {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "net/chat_room.h"
-#include "app/form_common.h"
+#include "table/form_common.h"
 #include "web/service_requests.h"
 #include "table/settings.h"
 

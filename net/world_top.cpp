@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTabBar>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "net/countries.h"
 #include "table/kuv_button.h"
 #include "table/message_box.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/form_common.h"
+#include "table/form_common.h"
 #include "net/passport.h"
 #include "web/service_requests.h"
 #include "table/settings.h"

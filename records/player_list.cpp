@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "records/atomic_file.h"
-#include "engine/number_text.h"
-#include "engine/text_fields.h"
+#include "base/atomic_file.h"
+#include "base/number_text.h"
+#include "base/text_fields.h"
 
 namespace zarnet {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace zarnet {
 namespace {

@@ -1,6 +1,6 @@
 #include "services/forms.h"
 
-#include "i18n/codec.h"
+#include "base/codec.h"
 
 namespace zarnet::services {
 namespace {

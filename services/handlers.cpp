@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "web/cipher.h"
+#include "base/cipher.h"
 #include "services/forms.h"
 #include "services/passwords.h"
 

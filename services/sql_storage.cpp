@@ -21,7 +21,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "services/storage.h"
 
 namespace zarnet::services {

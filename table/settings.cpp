@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "records/atomic_file.h"
-#include "engine/number_text.h"
+#include "base/atomic_file.h"
+#include "base/number_text.h"
 
 namespace zarnet {
 namespace {

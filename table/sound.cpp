@@ -10,7 +10,7 @@
 #include <QThread>
 #include <chrono>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "table/message_box.h"
 #include "table/sound_catalogue.h"
 #include "resources/sounds/sounds.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "records/atomic_file.h"
-#include "web/cipher.h"
+#include "base/atomic_file.h"
+#include "base/cipher.h"
 #include "engine/series.h"
 #include "web/service_client.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/number_text.h"
+#include "base/number_text.h"
 
 namespace zarnet {
 

@@ -16,7 +16,7 @@
 #include <QValidator>
 #include <algorithm>
 
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "table/kuv_button.h"
 #include "table/message_box.h"
 #include "resources/resources.h"

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "web/account.h"
-#include "app/form_common.h"
+#include "table/form_common.h"
 #include "table/settings.h"
 
 namespace zarnet {

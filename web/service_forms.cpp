@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "i18n/codec.h"
+#include "base/codec.h"
 
 namespace zarnet {
 namespace {

@@ -1,6 +1,6 @@
 #include "web/service_requests.h"
 
-#include "engine/number_text.h"
+#include "base/number_text.h"
 
 namespace zarnet {
 namespace {

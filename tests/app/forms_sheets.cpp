@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "tests/records/temp_dir.h"
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "app/form_count.h"
 #include "app/form_end_game.h"
 #include "app/form_history.h"
@@ -13,7 +13,7 @@
 #include "app/form_speed.h"
 #include "app/form_top_ten.h"
 #include "records/history.h"
-#include "engine/number_text.h"
+#include "base/number_text.h"
 #include "records/player_list.h"
 
 using namespace zarnet;

@@ -16,7 +16,7 @@
 #include <filesystem>
 
 #include "tests/records/temp_dir.h"
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "app/form_count.h"
 #include "app/form_end_game.h"
 #include "app/form_history.h"
@@ -25,7 +25,7 @@
 #include "app/form_top_ten.h"
 #include "records/history.h"
 #include "table/kuv_button.h"
-#include "engine/number_text.h"
+#include "base/number_text.h"
 #include "records/player_list.h"
 #include "engine/series.h"
 

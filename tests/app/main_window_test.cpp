@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "engine/cards.h"
 #include "engine/engine.h"
 #include "records/history.h"

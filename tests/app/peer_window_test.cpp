@@ -15,7 +15,7 @@
 
 #include "engine/engine.h"
 #include "app/main_window.h"
-#include "net/network_section.h"
+#include "app/network_section.h"
 #include "net/peer_game.h"
 #include "web/service_client.h"
 #include "tests/services/service_fixture.h"

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "app/form_history.h"
 #include "records/history.h"
 #include "app/main_window.h"

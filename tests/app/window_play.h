@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "table/layout.h"
 #include "app/main_window.h"
 #include "records/player_list.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/number_text.h"
+#include "base/number_text.h"
 #include "engine/recording_view.h"
 #include "engine/series.h"
 

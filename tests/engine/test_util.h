@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/cards.h"
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "engine/game_state.h"
 
 namespace zarnet::testing {

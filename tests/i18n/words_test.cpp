@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "i18n/words.h"
 
 namespace zarnet {

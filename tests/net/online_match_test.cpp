@@ -8,7 +8,7 @@
 #include <functional>
 #include <set>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "engine/engine.h"
 #include "net/form_tour.h"
 #include "table/kuv_button.h"

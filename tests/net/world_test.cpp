@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "net/chat_room.h"
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "table/kuv_button.h"
 #include "net/passport.h"
 #include "records/player_list.h"

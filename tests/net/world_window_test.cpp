@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "engine/engine.h"
 #include "app/main_window.h"
 #include "tests/app/window_play.h"

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "engine/engine.h"
 #include "engine/recording_view.h"
 #include "records/series_files.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "web/cipher.h"
-#include "i18n/codec.h"
+#include "base/cipher.h"
+#include "base/codec.h"
 #include "services/handlers.h"
 #include "tests/services/service_fixture.h"
 #include "services/storage.h"

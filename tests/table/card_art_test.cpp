@@ -5,7 +5,7 @@
 #include <set>
 
 #include "table/card_art.h"
-#include "i18n/codec.h"
+#include "base/codec.h"
 
 using namespace zarnet;
 

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "table/card_art.h"
-#include "i18n/codec.h"
+#include "base/codec.h"
 
 using namespace zarnet;
 

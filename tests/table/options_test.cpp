@@ -24,6 +24,7 @@
 #include "table/form_options.h"
 #include "table/kuv_button.h"
 #include "table/settings.h"
+#include "web/library_download.h"
 #include "i18n/words.h"
 
 namespace zarnet {
@@ -539,7 +540,9 @@ TEST_F(OptionsTest, DownloadPutsTheLibraryIntoTheParentFolder) {
   server.files["KuvCGraph1.dll"] = library;
   server.files["KuvCards06A.dll"] = "<html>moved</html>";  // an error page with a good status
   TFormOptions& f = Open();
-  f.DownloadBaseUrl = server.Base();
+  f.DownloadLibraryFile = [&](const std::string& file, std::string* error) {
+    return DownloadLibrary(server.Base(), folders.program, file, error);
+  };
   EXPECT_FALSE(f.CheckBoxD1->isEnabled());
 
   f.LibraryButtons[8]->click();

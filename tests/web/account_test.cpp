@@ -7,8 +7,8 @@
 
 #include "web/account.h"
 #include "web/account_outlets.h"
-#include "records/atomic_file.h"
-#include "web/cipher.h"
+#include "base/atomic_file.h"
+#include "base/cipher.h"
 #include "engine/engine.h"
 #include "engine/recording_view.h"
 #include "tests/services/service_fixture.h"

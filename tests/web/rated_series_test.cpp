@@ -9,7 +9,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "engine/engine.h"
 #include "table/layout.h"
 #include "app/main_window.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "tests/addresses_at.h"
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "web/form_account.h"
 #include "table/kuv_button.h"
 #include "tests/services/service_fixture.h"

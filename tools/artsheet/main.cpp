@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "table/card_art.h"
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "table/kuv_button.h"
 #include "resources/resources.h"
 

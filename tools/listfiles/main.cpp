@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "records/player_list.h"
 
 int main(int argc, char** argv) {

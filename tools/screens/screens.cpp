@@ -10,7 +10,7 @@
 #include <QTest>
 #include <cstdio>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "engine/engine.h"
 #include "app/form_end_game.h"
 #include "table/form_options.h"

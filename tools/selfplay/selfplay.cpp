@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "engine/engine.h"
 #include "engine/strong_opponent.h"
 

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "tools/wordgen/word_table.h"
 
 namespace {

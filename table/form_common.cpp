@@ -1,4 +1,4 @@
-#include "app/form_common.h"
+#include "table/form_common.h"
 
 #include <QAbstractButton>
 #include <QFontDatabase>
@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QStringList>
 
-#include "i18n/codec.h"
+#include "base/codec.h"
 #include "table/kuv_button.h"
 #include "table/layout.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/cards.h"
-#include "i18n/codec.h"
+#include "base/codec.h"
 
 namespace zarnet {
 namespace {

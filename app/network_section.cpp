@@ -1,4 +1,4 @@
-#include "net/network_section.h"
+#include "app/network_section.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -186,10 +186,7 @@ TNetworkSection* AttachNetworkSection(TFormPassword& dialog, TPeerGame& peer, Se
   layout->addWidget(section);
   box->show();
   // Names travel in nine characters at most in a net game.
-  if (auto* name = dialog.findChild<QLineEdit*>("Edit1")) {
-    if (dialog.Slot() == kSlotNewPlayer && name->text().size() > 9) name->setText(WordText(WordId::MrX));
-    name->setMaxLength(9);
-  }
+  dialog.LimitNameLength(9, WordText(WordId::MrX));
   for (QLineEdit* e : {section->EditAddress, section->EditPort})
     QObject::connect(e, &QLineEdit::textEdited, &dialog, [&dialog] { dialog.ShowMessageLine({}); });
   dialog.AfterAdmission = [&dialog, section, &peer] {

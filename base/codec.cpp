@@ -1,4 +1,4 @@
-#include "i18n/codec.h"
+#include "base/codec.h"
 
 #include <array>
 

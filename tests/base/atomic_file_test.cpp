@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "records/atomic_file.h"
+#include "base/atomic_file.h"
 #include "tests/records/temp_dir.h"
 
 namespace zarnet {
