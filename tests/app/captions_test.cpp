@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/addresses_at.h"
+#include "tests/support/addresses_at.h"
 #include "table/caption_fit.h"
 #include "web/form_account.h"
 #include "app/form_count.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <filesystem>
 
-#include "tests/records/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "base/codec.h"
 #include "app/form_count.h"
 #include "app/form_end_game.h"

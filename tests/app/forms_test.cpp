@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "tests/records/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "base/codec.h"
 #include "app/form_count.h"
 #include "app/form_end_game.h"

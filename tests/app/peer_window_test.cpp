@@ -1,6 +1,6 @@
 // Peer series on loopback played through the main window's own buttons and
 // hand clicks: two windows in one process, and a window against zarnet-netbot.
-#include "tests/spin_until.h"
+#include "tests/support/spin_until.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/atomic_file.h"
-#include "tests/records/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {

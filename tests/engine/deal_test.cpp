@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/recording_view.h"
+#include "tests/support/recording_view.h"
 #include "tests/engine/test_util.h"
 
 namespace zarnet {

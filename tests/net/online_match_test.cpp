@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "net/form_tour.h"
 #include "table/kuv_button.h"
-#include "engine/recording_view.h"
+#include "tests/support/recording_view.h"
 #include "engine/series.h"
 #include "tests/services/service_fixture.h"
 #include "tests/net/tour_players.h"

@@ -1,4 +1,4 @@
-#include "tests/spin_until.h"
+#include "tests/support/spin_until.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,7 +10,7 @@
 
 #include "engine/engine.h"
 #include "net/peer_connection.h"
-#include "engine/recording_view.h"
+#include "tests/support/recording_view.h"
 #include "tests/engine/test_util.h"
 
 namespace zarnet {

@@ -10,7 +10,7 @@
 
 #include "engine/engine.h"
 #include "net/form_tour.h"
-#include "engine/recording_view.h"
+#include "tests/support/recording_view.h"
 #include "engine/series.h"
 
 namespace zarnet {

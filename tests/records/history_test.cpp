@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "records/history.h"
-#include "tests/records/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {

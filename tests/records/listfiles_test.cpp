@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "records/player_list.h"
-#include "tests/records/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {

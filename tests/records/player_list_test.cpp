@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "records/player_list.h"
-#include "tests/records/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "base/atomic_file.h"
 #include "engine/engine.h"
-#include "engine/recording_view.h"
+#include "tests/support/recording_view.h"
 #include "records/series_files.h"
-#include "tests/records/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {

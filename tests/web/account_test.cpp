@@ -10,7 +10,7 @@
 #include "base/atomic_file.h"
 #include "base/cipher.h"
 #include "engine/engine.h"
-#include "engine/recording_view.h"
+#include "tests/support/recording_view.h"
 #include "tests/services/service_fixture.h"
 
 namespace zarnet {

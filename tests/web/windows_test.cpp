@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/addresses_at.h"
+#include "tests/support/addresses_at.h"
 #include "base/codec.h"
 #include "web/form_account.h"
 #include "table/kuv_button.h"

@@ -1,4 +1,4 @@
-#include "engine/recording_view.h"
+#include "tests/support/recording_view.h"
 
 #include "base/codec.h"
 
