@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "words.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 

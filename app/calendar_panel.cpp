@@ -1,4 +1,4 @@
-#include "calendar_panel.h"
+#include "app/calendar_panel.h"
 
 #include <QFont>
 #include <QPainter>

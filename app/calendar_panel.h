@@ -25,9 +25,9 @@
 #include <functional>
 #include <memory>
 
-#include "calendar.h"
-#include "card_art.h"
-#include "layout.h"
+#include "app/calendar.h"
+#include "table/card_art.h"
+#include "table/layout.h"
 
 namespace zarnet {
 

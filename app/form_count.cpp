@@ -1,10 +1,10 @@
-#include "form_count.h"
+#include "app/form_count.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "kuv_button.h"
+#include "table/kuv_button.h"
 
 namespace zarnet {
 

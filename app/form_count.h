@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "form_common.h"
-#include "series.h"
+#include "table/form_common.h"
+#include "engine/series.h"
 
 namespace zarnet {
 

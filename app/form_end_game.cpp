@@ -1,4 +1,4 @@
-#include "form_end_game.h"
+#include "app/form_end_game.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "game_state.h"
-#include "kuv_button.h"
-#include "resources.h"
+#include "engine/game_state.h"
+#include "table/kuv_button.h"
+#include "resources/resources.h"
 
 namespace zarnet {
 

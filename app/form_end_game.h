@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "form_common.h"
+#include "table/form_common.h"
 
 class QLabel;
 class QMovie;

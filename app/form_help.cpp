@@ -1,4 +1,4 @@
-#include "form_help.h"
+#include "app/form_help.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -6,7 +6,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "words.h"
+#include "i18n/words.h"
 
 // The pages live in a static library, so their resources are registered by hand.
 static void InitHelpResources() { Q_INIT_RESOURCE(help); }

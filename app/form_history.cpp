@@ -1,4 +1,4 @@
-#include "form_history.h"
+#include "app/form_history.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "kuv_button.h"
-#include "player_list.h"
+#include "table/kuv_button.h"
+#include "records/player_list.h"
 
 namespace zarnet {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "form_common.h"
-#include "history.h"
+#include "table/form_common.h"
+#include "records/history.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "form_password.h"
+#include "app/form_password.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,8 +8,8 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
-#include "codec.h"
-#include "kuv_button.h"
+#include "base/codec.h"
+#include "table/kuv_button.h"
 
 namespace zarnet {
 
@@ -161,6 +161,11 @@ TFormPassword::TFormPassword(const std::string& listPath, int slot, const std::s
 QString TFormPassword::MessageLine() const { return LabelMessage->text(); }
 
 void TFormPassword::ShowMessageLine(const QString& text) { LabelMessage->setText(text); }
+
+void TFormPassword::LimitNameLength(int characters, const QString& standIn) {
+  if (slot_ == kSlotNewPlayer && Edit1->text().size() > characters) Edit1->setText(standIn);
+  Edit1->setMaxLength(characters);
+}
 
 void TFormPassword::Button1Click() {
   if (!listError_.isEmpty()) {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "form_common.h"
-#include "player_list.h"
+#include "table/form_common.h"
+#include "records/player_list.h"
 
 class QGroupBox;
 class QLabel;
@@ -35,6 +35,9 @@ class TFormPassword : public TRecordDialog {
   // The place below the player's boxes for the net game's fields; hidden
   // until something is put into it.
   QGroupBox* NetworkBox() const { return networkBox_; }
+  // A net game's names travel in `characters` at most: a longer new name
+  // gives way to `standIn`, and the name box takes no more.
+  void LimitNameLength(int characters, const QString& standIn);
   // Runs once the player is admitted; the dialog closes only when it gives
   // true (a net game connects here). Unset, the dialog closes at once.
   std::function<bool()> AfterAdmission;

@@ -1,4 +1,4 @@
-#include "form_speed.h"
+#include "app/form_speed.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "kuv_button.h"
-#include "resources.h"
+#include "table/kuv_button.h"
+#include "resources/resources.h"
 
 namespace zarnet {
 

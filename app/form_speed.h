@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "form_common.h"
+#include "table/form_common.h"
 
 class QSlider;
 class QTimer;

@@ -1,4 +1,4 @@
-#include "form_top_ten.h"
+#include "app/form_top_ten.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "kuv_button.h"
-#include "player_list.h"
-#include "series_files.h"
+#include "table/kuv_button.h"
+#include "records/player_list.h"
+#include "records/series_files.h"
 
 namespace zarnet {
 

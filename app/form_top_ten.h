@@ -5,7 +5,7 @@
 #include <QColor>
 #include <string>
 
-#include "form_common.h"
+#include "table/form_common.h"
 
 namespace zarnet {
 

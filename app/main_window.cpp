@@ -1,6 +1,7 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
-#include "form_account.h"
+#include "web/form_account.h"
+#include "web/library_download.h"
 
 #include <QApplication>
 #include <QThread>
@@ -19,15 +20,15 @@
 #include <QWindow>
 #include <QToolTip>
 
-#include "atomic_file.h"
-#include "chat_room.h"
-#include "codec.h"
-#include "engine.h"
-#include "message_box.h"
-#include "peer_game.h"
-#include "series.h"
-#include "strong_opponent.h"
-#include "words.h"
+#include "base/atomic_file.h"
+#include "net/chat_room.h"
+#include "base/codec.h"
+#include "engine/engine.h"
+#include "table/message_box.h"
+#include "net/peer_game.h"
+#include "engine/series.h"
+#include "engine/strong_opponent.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 
@@ -1156,9 +1157,10 @@ void TForm1::Button10Click() {
   options.OpenSpeedWindow = [this] { MSpeedClick(); };
   options.OpenPassport = OpenPassport;
   // The libraries are fetched from the site that serves the service directory.
-  const std::string& dir = webAddresses.directory;
-  const size_t cut = dir.rfind('/');
-  options.DownloadBaseUrl = cut != std::string::npos && cut > dir.find("//") + 1 ? dir.substr(0, cut) : dir;
+  options.DownloadLibraryFile = [base = DownloadBaseUrl(webAddresses.directory), folder = ProgramFolder](
+                                    const std::string& fileName, std::string* error) {
+    return DownloadLibrary(base, folder, fileName, error);
+  };
   options.exec();
   SaveSettingsOrTell();
 }

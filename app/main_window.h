@@ -14,20 +14,20 @@
 #include <functional>
 #include <memory>
 
-#include "account_outlets.h"
-#include "calendar_panel.h"
-#include "card_art.h"
-#include "form_options.h"
-#include "game_state.h"
-#include "image_area.h"
-#include "kuv_button.h"
-#include "move_thinker.h"
-#include "player_list.h"
-#include "recorder.h"
-#include "series_files.h"
-#include "settings.h"
-#include "sound.h"
-#include "table_screen.h"
+#include "web/account_outlets.h"
+#include "app/calendar_panel.h"
+#include "table/card_art.h"
+#include "table/form_options.h"
+#include "engine/game_state.h"
+#include "table/image_area.h"
+#include "table/kuv_button.h"
+#include "engine/move_thinker.h"
+#include "records/player_list.h"
+#include "engine/recorder.h"
+#include "records/series_files.h"
+#include "table/settings.h"
+#include "table/sound.h"
+#include "table/table_screen.h"
 
 namespace zarnet {
 

@@ -1,11 +1,11 @@
-#include "program_folder.h"
+#include "app/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "atomic_file.h"
-#include "player_list.h"
+#include "base/atomic_file.h"
+#include "records/player_list.h"
 
 namespace zarnet {
 

@@ -1,17 +1,17 @@
-#include "tour_binding.h"
+#include "app/tour_binding.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <memory>
 
-#include "card_art.h"
-#include "form_link.h"
-#include "form_tour.h"
-#include "main_window.h"
-#include "service_client.h"
-#include "table_drawing.h"
-#include "words.h"
+#include "table/card_art.h"
+#include "table/form_link.h"
+#include "net/form_tour.h"
+#include "app/main_window.h"
+#include "web/service_client.h"
+#include "table/table_drawing.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "form_tour.h"
+#include "net/form_tour.h"
 
 namespace zarnet {
 

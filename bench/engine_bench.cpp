@@ -1,7 +1,7 @@
 // Whole deals with a view that shows nothing, and the shuffle alone.
 #include <benchmark/benchmark.h>
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "service_fixture.h"
+#include "tests/services/service_fixture.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine.h"
-#include "strong_opponent.h"
+#include "engine/engine.h"
+#include "engine/strong_opponent.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "atomic_file.h"
-#include "main_window.h"
-#include "player_list.h"
-#include "sprite.h"
+#include "base/atomic_file.h"
+#include "app/main_window.h"
+#include "records/player_list.h"
+#include "table/sprite.h"
 
 namespace {
 

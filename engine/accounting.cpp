@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace zarnet {
 

@@ -1,6 +1,6 @@
-#include "cards.h"
+#include "engine/cards.h"
 
-#include "codec.h"
+#include "base/codec.h"
 
 namespace zarnet {
 

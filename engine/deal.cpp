@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "engine.h"
-#include "number_text.h"
+#include "engine/engine.h"
+#include "base/number_text.h"
 
 namespace zarnet {
 namespace {

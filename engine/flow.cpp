@@ -1,6 +1,6 @@
-#include "engine.h"
-#include "series.h"
-#include "strong_opponent.h"
+#include "engine/engine.h"
+#include "engine/series.h"
+#include "engine/strong_opponent.h"
 
 namespace zarnet {
 

@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "engine/game_state.h"
 
 namespace zarnet {
 

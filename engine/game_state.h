@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "cards.h"
-#include "player_records.h"
-#include "random_source.h"
-#include "table_view.h"
+#include "engine/cards.h"
+#include "engine/player_records.h"
+#include "engine/random_source.h"
+#include "engine/table_view.h"
 
 namespace zarnet {
 

@@ -1,4 +1,4 @@
-#include "move_thinker.h"
+#include "engine/move_thinker.h"
 
 namespace zarnet {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <thread>
 
-#include "game_state.h"
-#include "strong_opponent.h"
+#include "engine/game_state.h"
+#include "engine/strong_opponent.h"
 
 namespace zarnet {
 

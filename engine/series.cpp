@@ -1,11 +1,11 @@
-#include "series.h"
+#include "engine/series.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine.h"
-#include "number_text.h"
-#include "text_fields.h"
+#include "engine/engine.h"
+#include "base/number_text.h"
+#include "base/text_fields.h"
 
 namespace zarnet {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game_state.h"
-#include "player_records.h"
+#include "engine/game_state.h"
+#include "engine/player_records.h"
 
 namespace zarnet {
 

@@ -1,4 +1,4 @@
-#include "strong_opponent.h"
+#include "engine/strong_opponent.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace zarnet {
 namespace {

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <vector>
 
-#include "game_state.h"
+#include "engine/game_state.h"
 
 namespace zarnet {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cards.h"
+#include "engine/cards.h"
 
 namespace zarnet {
 

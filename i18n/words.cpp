@@ -1,6 +1,6 @@
-#include "words.h"
+#include "i18n/words.h"
 
-#include "words_data.h"
+#include "i18n/words_data.h"
 
 namespace zarnet {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "words_ids.h"  // WordId and kWordCount, generated from words.tsv
+#include "i18n/words_ids.h"  // WordId and kWordCount, generated from words.tsv
 
 namespace zarnet {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "words.h"
+#include "i18n/words.h"
 
 namespace zarnet::detail {
 

@@ -1,4 +1,4 @@
-#include "chat_room.h"
+#include "net/chat_room.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -11,14 +11,14 @@
 #include <filesystem>
 #include <optional>
 
-#include "atomic_file.h"
-#include "codec.h"
-#include "kuv_button.h"
-#include "message_box.h"
-#include "passport.h"
-#include "resources.h"
-#include "table_drawing.h"
-#include "world_pictures.h"
+#include "base/atomic_file.h"
+#include "base/codec.h"
+#include "table/kuv_button.h"
+#include "table/message_box.h"
+#include "net/passport.h"
+#include "resources/resources.h"
+#include "table/table_drawing.h"
+#include "net/world_pictures.h"
 
 namespace zarnet {
 

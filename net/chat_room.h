@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "form_common.h"
-#include "passport.h"
-#include "service_requests.h"
-#include "settings.h"
+#include "table/form_common.h"
+#include "net/passport.h"
+#include "web/service_requests.h"
+#include "table/settings.h"
 
 class QCheckBox;
 class QLabel;

@@ -2,7 +2,7 @@
 // account's tables, under the names the passport and the boards use.
 #pragma once
 
-#include "account.h"
+#include "web/account.h"
 
 namespace zarnet::world {
 

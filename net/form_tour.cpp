@@ -1,4 +1,4 @@
-#include "form_tour.h"
+#include "net/form_tour.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "account.h"
-#include "form_account.h"
-#include "form_link.h"
-#include "kuv_button.h"
-#include "table_drawing.h"
-#include "words.h"
+#include "web/account.h"
+#include "web/form_account.h"
+#include "table/form_link.h"
+#include "table/kuv_button.h"
+#include "table/table_drawing.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "form_common.h"
-#include "online_table.h"
-#include "tour_service.h"
+#include "table/form_common.h"
+#include "net/online_table.h"
+#include "net/tour_service.h"
 
 namespace zarnet {
 

@@ -1,8 +1,8 @@
-#include "online_table.h"
+#include "net/online_table.h"
 
 #include <sys/ioctl.h>
 
-#include "words.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 

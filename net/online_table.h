@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game_state.h"
-#include "table_link.h"
-#include "tour_service.h"
+#include "engine/game_state.h"
+#include "net/table_link.h"
+#include "net/tour_service.h"
 
 namespace zarnet {
 

@@ -1,16 +1,16 @@
-#include "passport.h"
+#include "net/passport.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "codec.h"
-#include "countries.h"
-#include "kuv_button.h"
-#include "resources.h"
-#include "table_drawing.h"
-#include "world_pictures.h"
+#include "base/codec.h"
+#include "net/countries.h"
+#include "table/kuv_button.h"
+#include "resources/resources.h"
+#include "table/table_drawing.h"
+#include "net/world_pictures.h"
 
 namespace zarnet {
 

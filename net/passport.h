@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "form_common.h"
-#include "settings.h"
+#include "table/form_common.h"
+#include "table/settings.h"
 
 class QComboBox;
 class QLabel;

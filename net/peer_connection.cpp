@@ -1,4 +1,4 @@
-#include "peer_connection.h"
+#include "net/peer_connection.h"
 
 #include <QHostAddress>
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-#include "peer_protocol.h"
+#include "net/peer_protocol.h"
 
 class QTcpServer;
 class QTcpSocket;

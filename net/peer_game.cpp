@@ -1,4 +1,4 @@
-#include "peer_game.h"
+#include "net/peer_game.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -9,11 +9,11 @@
 #include <QMovie>
 #include <QVBoxLayout>
 
-#include "codec.h"
-#include "engine.h"
-#include "kuv_button.h"
-#include "table_screen.h"
-#include "words.h"
+#include "base/codec.h"
+#include "engine/engine.h"
+#include "table/kuv_button.h"
+#include "table/table_screen.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "form_common.h"
-#include "peer_connection.h"
-#include "peer_protocol.h"
+#include "table/form_common.h"
+#include "net/peer_connection.h"
+#include "net/peer_protocol.h"
 
 class QLabel;
 class QMovie;

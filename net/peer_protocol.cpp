@@ -1,8 +1,8 @@
-#include "peer_protocol.h"
+#include "net/peer_protocol.h"
 
 #include <algorithm>
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace zarnet {
 namespace {

@@ -1,8 +1,8 @@
-#include "table_link.h"
+#include "net/table_link.h"
 
-#include "engine.h"
-#include "number_text.h"
-#include "peer_protocol.h"
+#include "engine/engine.h"
+#include "base/number_text.h"
+#include "net/peer_protocol.h"
 
 namespace zarnet {
 namespace {

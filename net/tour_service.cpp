@@ -1,8 +1,8 @@
-#include "tour_service.h"
+#include "net/tour_service.h"
 
-#include "cipher.h"
+#include "base/cipher.h"
 
-#include "number_text.h"
+#include "base/number_text.h"
 
 namespace zarnet {
 

@@ -1,13 +1,13 @@
-#include "world_link.h"
+#include "net/world_link.h"
 
 #include <QMessageBox>
 #include <QWidget>
 
-#include "form_options.h"
-#include "message_box.h"
-#include "passport.h"
-#include "player_list.h"
-#include "world_top.h"
+#include "table/form_options.h"
+#include "table/message_box.h"
+#include "net/passport.h"
+#include "records/player_list.h"
+#include "net/world_top.h"
 
 namespace zarnet {
 

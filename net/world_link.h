@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "chat_room.h"
-#include "form_common.h"
-#include "service_requests.h"
-#include "settings.h"
+#include "net/chat_room.h"
+#include "table/form_common.h"
+#include "web/service_requests.h"
+#include "table/settings.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
-#include "world_pictures.h"
+#include "net/world_pictures.h"
 
-#include "form_account.h"
+#include "web/form_account.h"
 
 namespace zarnet {
 

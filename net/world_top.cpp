@@ -1,4 +1,4 @@
-#include "world_top.h"
+#include "net/world_top.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,13 +7,13 @@
 #include <QPainter>
 #include <QTabBar>
 
-#include "atomic_file.h"
-#include "countries.h"
-#include "kuv_button.h"
-#include "message_box.h"
-#include "player_list.h"
-#include "tour_service.h"
-#include "world_pictures.h"
+#include "base/atomic_file.h"
+#include "net/countries.h"
+#include "table/kuv_button.h"
+#include "table/message_box.h"
+#include "records/player_list.h"
+#include "net/tour_service.h"
+#include "net/world_pictures.h"
 
 namespace zarnet {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "form_common.h"
-#include "passport.h"
-#include "service_requests.h"
-#include "settings.h"
+#include "table/form_common.h"
+#include "net/passport.h"
+#include "web/service_requests.h"
+#include "table/settings.h"
 
 class QLabel;
 class QTabBar;

@@ -1,4 +1,4 @@
-#include "history.h"
+#include "records/history.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "atomic_file.h"
-#include "number_text.h"
-#include "text_fields.h"
+#include "base/atomic_file.h"
+#include "base/number_text.h"
+#include "base/text_fields.h"
 
 namespace zarnet {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "series.h"
+#include "engine/series.h"
 
 namespace zarnet {
 

@@ -1,4 +1,4 @@
-#include "player_list.h"
+#include "records/player_list.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "atomic_file.h"
-#include "number_text.h"
-#include "text_fields.h"
+#include "base/atomic_file.h"
+#include "base/number_text.h"
+#include "base/text_fields.h"
 
 namespace zarnet {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "series.h"
+#include "engine/series.h"
 
 namespace zarnet {
 

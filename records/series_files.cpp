@@ -1,11 +1,11 @@
-#include "series_files.h"
+#include "records/series_files.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <optional>
 
-#include "atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace zarnet {
 namespace {

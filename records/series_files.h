@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "history.h"
-#include "player_list.h"
-#include "series.h"
+#include "records/history.h"
+#include "records/player_list.h"
+#include "engine/series.h"
 
 namespace zarnet {
 

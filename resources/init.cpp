@@ -1,6 +1,6 @@
 #include <QtCore/qglobal.h>
 
-#include "resources.h"
+#include "resources/resources.h"
 
 // The resource initialiser lives at global scope; a static library drops it otherwise.
 static void InitArt() { Q_INIT_RESOURCE(zarnet_art); }

@@ -1,4 +1,4 @@
-#include "caller.h"
+#include "services/caller.h"
 
 #include <arpa/inet.h>
 

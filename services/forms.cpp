@@ -1,6 +1,6 @@
-#include "forms.h"
+#include "services/forms.h"
 
-#include "codec.h"
+#include "base/codec.h"
 
 namespace zarnet::services {
 namespace {

@@ -1,4 +1,4 @@
-#include "ftp.h"
+#include "services/ftp.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "handlers.h"
+#include "services/handlers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "cipher.h"
-#include "forms.h"
-#include "passwords.h"
+#include "base/cipher.h"
+#include "services/forms.h"
+#include "services/passwords.h"
 
 namespace zarnet::services {
 namespace {

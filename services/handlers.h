@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "storage.h"
+#include "services/storage.h"
 
 namespace zarnet::services {
 

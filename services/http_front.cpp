@@ -1,4 +1,4 @@
-#include "http_front.h"
+#include "services/http_front.h"
 
 #include <algorithm>
 #include <atomic>

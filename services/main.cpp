@@ -24,14 +24,14 @@
 #include <thread>
 #include <vector>
 
-#include "caller.h"
-#include "ftp.h"
-#include "handlers.h"
-#include "http_front.h"
-#include "passwords.h"
-#include "photos.h"
-#include "storage.h"
-#include "table_server.h"
+#include "services/caller.h"
+#include "services/ftp.h"
+#include "services/handlers.h"
+#include "services/http_front.h"
+#include "services/passwords.h"
+#include "services/photos.h"
+#include "services/storage.h"
+#include "services/table_server.h"
 
 using namespace zarnet::services;
 

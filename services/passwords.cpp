@@ -1,4 +1,4 @@
-#include "passwords.h"
+#include "services/passwords.h"
 
 #include <sodium.h>
 

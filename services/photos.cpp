@@ -1,4 +1,4 @@
-#include "photos.h"
+#include "services/photos.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "storage.h"
+#include "services/storage.h"
 
 namespace zarnet::services {
 

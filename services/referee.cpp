@@ -1,6 +1,6 @@
-#include "referee.h"
+#include "services/referee.h"
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace zarnet::services {
 

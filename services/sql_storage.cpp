@@ -21,8 +21,8 @@
 #include <thread>
 #include <unordered_map>
 
-#include "codec.h"
-#include "storage.h"
+#include "base/codec.h"
+#include "services/storage.h"
 
 namespace zarnet::services {
 

@@ -1,4 +1,4 @@
-#include "table_server.h"
+#include "services/table_server.h"
 
 #include <QPointer>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "cards.h"
+#include "engine/cards.h"
 
 namespace zarnet::services {
 

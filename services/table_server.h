@@ -14,9 +14,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "random_source.h"
-#include "referee.h"
-#include "storage.h"
+#include "engine/random_source.h"
+#include "services/referee.h"
+#include "services/storage.h"
 
 namespace zarnet::services {
 

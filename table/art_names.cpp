@@ -1,4 +1,4 @@
-#include "art_names.h"
+#include "table/art_names.h"
 
 #include <QPainter>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QString>
 
-#include "cards.h"
+#include "engine/cards.h"
 
 namespace zarnet {
 

@@ -1,4 +1,4 @@
-#include "caption_fit.h"
+#include "table/caption_fit.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 
-#include "kuv_button.h"
+#include "table/kuv_button.h"
 
 namespace zarnet {
 namespace {

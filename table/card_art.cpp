@@ -1,9 +1,9 @@
-#include "card_art.h"
+#include "table/card_art.h"
 
-#include "card_paint.h"
-#include "form_link.h"
-#include "resources.h"
-#include "words.h"
+#include "table/card_paint.h"
+#include "table/form_link.h"
+#include "resources/resources.h"
+#include "i18n/words.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

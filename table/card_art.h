@@ -11,9 +11,9 @@
 #include <memory>
 #include <tuple>
 
-#include "art_names.h"
-#include "cards.h"
-#include "deck_faces.h"
+#include "table/art_names.h"
+#include "engine/cards.h"
+#include "table/deck_faces.h"
 
 class QSvgRenderer;
 class QTimer;

@@ -1,4 +1,4 @@
-#include "card_paint.h"
+#include "table/card_paint.h"
 
 #include <QFont>
 #include <QFontMetricsF>

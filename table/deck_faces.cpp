@@ -1,4 +1,4 @@
-#include "deck_faces.h"
+#include "table/deck_faces.h"
 
 #include <QColor>
 #include <QPainter>
@@ -7,7 +7,7 @@
 #include <QTransform>
 #include <algorithm>
 
-#include "art_names.h"
+#include "table/art_names.h"
 
 namespace zarnet {
 

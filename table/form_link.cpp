@@ -1,13 +1,13 @@
-#include "form_link.h"
+#include "table/form_link.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "card_art.h"
-#include "kuv_button.h"
-#include "resources.h"
-#include "words.h"
+#include "table/card_art.h"
+#include "table/kuv_button.h"
+#include "resources/resources.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 

@@ -1,4 +1,4 @@
-#include "form_options.h"
+#include "table/form_options.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,13 +21,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "atomic_file.h"
-#include "card_art.h"
-#include "codec.h"
-#include "kuv_button.h"
-#include "resources.h"
-#include "service_client.h"
-#include "words.h"
+#include "table/card_art.h"
+#include "base/codec.h"
+#include "table/kuv_button.h"
+#include "resources/resources.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {
@@ -71,10 +69,6 @@ class TightTabs : public QProxyStyle {
 
 bool RandomBacks(int set) { return set >= 8 && set <= 11; }
 
-QString ParentFolder(const std::string& programFolder) {
-  return QDir::cleanPath(QString::fromStdString(programFolder) + "/..");
-}
-
 }  // namespace
 
 bool LibraryPresent(const std::string& programFolder, const std::string& fileName) {
@@ -82,24 +76,6 @@ bool LibraryPresent(const std::string& programFolder, const std::string& fileNam
   for (const QString& folder : LibraryFolders(QString::fromStdString(programFolder)))
     if (QFileInfo(QDir(folder).filePath(name)).isFile()) return true;
   return false;
-}
-
-bool DownloadLibrary(const std::string& baseUrl, const std::string& programFolder,
-                     const std::string& fileName, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (baseUrl.empty()) return fail("no download address");
-  const HttpReply reply = HttpGet(baseUrl + "/downloads/progr/cards/" + fileName, 30000);
-  if (!reply.ok) return fail("HTTP status " + std::to_string(reply.status));
-  if (reply.body.empty()) return fail("empty reply");
-  // An error page served with a good status must not be stored as a library.
-  const bool isLibrary = fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".dll") == 0;
-  if (isLibrary && reply.body.compare(0, 4, "qres") != 0) return fail("not a resource library");
-  const QString target = QDir(ParentFolder(programFolder)).filePath(QString::fromStdString(fileName));
-  if (!ReplaceFile(target.toStdString(), reply.body)) return fail("cannot write " + target.toStdString());
-  return true;
 }
 
 int WindowSizeItemsFor(QSize screen) {
@@ -933,7 +909,7 @@ void TFormOptions::DownloadClick(const std::string& fileName) {
   status->repaint();  // the download blocks until it ends
   std::string error;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ok = DownloadLibrary(DownloadBaseUrl, folder_, fileName, &error);
+  const bool ok = DownloadLibraryFile && DownloadLibraryFile(fileName, &error);
   QApplication::restoreOverrideCursor();
   host_.PlaySound(ok ? "WToMenK" : "WWrongs");
   status->setText(file + ": " + (ok ? W(WordId::Downloaded) : W(WordId::DownloadFailed)));

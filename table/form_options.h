@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "settings.h"
+#include "table/settings.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -65,12 +65,6 @@ inline constexpr std::array<const char*, 9> kDownloadLibraries = {
 // Whether a library lies in one of the folders it is looked for in.
 bool LibraryPresent(const std::string& programFolder, const std::string& fileName);
 
-// Fetches baseUrl + "/downloads/progr/cards/" + fileName into the parent folder.
-// A library must arrive as a resource file; anything else is refused and nothing
-// is written. False with a reason in *error on any failure.
-bool DownloadLibrary(const std::string& baseUrl, const std::string& programFolder,
-                     const std::string& fileName, std::string* error = nullptr);
-
 // Window-size items the screen can hold: 5, 4 or 3 of them.
 int WindowSizeItemsFor(QSize screen);
 
@@ -89,8 +83,9 @@ class TFormOptions : public QDialog {
   std::function<void()> OpenPassport;
   // The screen the window sizes are trimmed to; the primary screen by default.
   std::function<QSize()> ScreenSize;
-  // Where the libraries are downloaded from (scheme and host, no trailing "/").
-  std::string DownloadBaseUrl;
+  // Fetches a library file into the program folder's parent; false with the
+  // reason on failure. Unset, every download fails.
+  std::function<bool(const std::string& fileName, std::string* error)> DownloadLibraryFile;
 
   // Controls, named as the game names them.
   QTabWidget* PageControl1 = nullptr;

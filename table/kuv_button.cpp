@@ -1,4 +1,4 @@
-#include "kuv_button.h"
+#include "table/kuv_button.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <cmath>
 
-#include "card_art.h"
-#include "resources.h"
-#include "shading.h"
+#include "table/card_art.h"
+#include "resources/resources.h"
+#include "table/shading.h"
 
 namespace zarnet {
 

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "table/layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "table_view.h"
+#include "engine/table_view.h"
 
 namespace zarnet {
 

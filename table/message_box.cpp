@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "table/message_box.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -7,7 +7,7 @@
 #include <QTranslator>
 #include <QPushButton>
 
-#include "words.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

@@ -1,9 +1,9 @@
-#include "settings.h"
+#include "table/settings.h"
 
 #include <vector>
 
-#include "atomic_file.h"
-#include "number_text.h"
+#include "base/atomic_file.h"
+#include "base/number_text.h"
 
 namespace zarnet {
 namespace {

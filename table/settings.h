@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "game_state.h"
+#include "engine/game_state.h"
 
 namespace zarnet {
 

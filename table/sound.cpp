@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "table/sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,11 +10,11 @@
 #include <QThread>
 #include <chrono>
 
-#include "atomic_file.h"
-#include "message_box.h"
-#include "sound_catalogue.h"
-#include "sounds.h"
-#include "words.h"
+#include "base/atomic_file.h"
+#include "table/message_box.h"
+#include "table/sound_catalogue.h"
+#include "resources/sounds/sounds.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "card_art.h"
-#include "cards.h"
-#include "layout.h"
+#include "table/card_art.h"
+#include "engine/cards.h"
+#include "table/layout.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;

@@ -1,10 +1,10 @@
-#include "sprite.h"
+#include "table/sprite.h"
 
 #include <QPainter>
 #include <cstdlib>
 #include <cstring>
 
-#include "layout.h"
+#include "table/layout.h"
 
 namespace zarnet {
 

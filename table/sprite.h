@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "card_art.h"
+#include "table/card_art.h"
 
 namespace zarnet {
 

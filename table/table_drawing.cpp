@@ -1,11 +1,11 @@
-#include "table_drawing.h"
+#include "table/table_drawing.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "kuv_button.h"
+#include "table/kuv_button.h"
 
 namespace zarnet {
 

@@ -8,10 +8,10 @@
 #include <QString>
 #include <array>
 
-#include "card_art.h"
-#include "game_state.h"
-#include "layout.h"
-#include "settings.h"
+#include "table/card_art.h"
+#include "engine/game_state.h"
+#include "table/layout.h"
+#include "table/settings.h"
 
 namespace zarnet {
 

@@ -1,12 +1,12 @@
-#include "table_screen.h"
+#include "table/table_screen.h"
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <QThread>
 #include <QToolTip>
 
-#include "codec.h"
-#include "words.h"
+#include "base/codec.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 

@@ -8,14 +8,14 @@
 #include <functional>
 #include <memory>
 
-#include "card_art.h"
-#include "game_state.h"
-#include "image_area.h"
-#include "kuv_button.h"
-#include "layout.h"
-#include "settings.h"
-#include "sprite.h"
-#include "table_drawing.h"
+#include "table/card_art.h"
+#include "engine/game_state.h"
+#include "table/image_area.h"
+#include "table/kuv_button.h"
+#include "table/layout.h"
+#include "table/settings.h"
+#include "table/sprite.h"
+#include "table/table_drawing.h"
 
 namespace zarnet {
 

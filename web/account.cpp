@@ -1,13 +1,13 @@
-#include "account.h"
+#include "web/account.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
-#include "atomic_file.h"
-#include "cipher.h"
-#include "series.h"
-#include "service_client.h"
+#include "base/atomic_file.h"
+#include "base/cipher.h"
+#include "engine/series.h"
+#include "web/service_client.h"
 
 namespace zarnet {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "service_directory.h"
-#include "service_records.h"
-#include "service_requests.h"
+#include "web/service_directory.h"
+#include "web/service_records.h"
+#include "web/service_requests.h"
 
 namespace zarnet {
 

@@ -1,8 +1,8 @@
-#include "account_outlets.h"
+#include "web/account_outlets.h"
 
 #include <cmath>
 
-#include "number_text.h"
+#include "base/number_text.h"
 
 namespace zarnet {
 

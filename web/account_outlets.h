@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "account.h"
-#include "series_files.h"
+#include "web/account.h"
+#include "records/series_files.h"
 
 namespace zarnet {
 

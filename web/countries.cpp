@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "account.h"
+#include "web/account.h"
 
 namespace zarnet {
 namespace {

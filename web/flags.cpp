@@ -2,9 +2,9 @@
 // "GFlag_" pictures, looked up by the country's English name.
 #include <QPainter>
 
-#include "form_account.h"
-#include "resources.h"
-#include "table_drawing.h"
+#include "web/form_account.h"
+#include "resources/resources.h"
+#include "table/table_drawing.h"
 
 namespace zarnet {
 

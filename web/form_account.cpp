@@ -1,4 +1,4 @@
-#include "form_account.h"
+#include "web/form_account.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -16,12 +16,12 @@
 #include <QValidator>
 #include <algorithm>
 
-#include "codec.h"
-#include "kuv_button.h"
-#include "message_box.h"
-#include "resources.h"
-#include "service_client.h"
-#include "table_drawing.h"
+#include "base/codec.h"
+#include "table/kuv_button.h"
+#include "table/message_box.h"
+#include "resources/resources.h"
+#include "web/service_client.h"
+#include "table/table_drawing.h"
 
 namespace zarnet {
 namespace {

@@ -12,9 +12,9 @@
 #include <array>
 #include <functional>
 
-#include "account.h"
-#include "form_common.h"
-#include "settings.h"
+#include "web/account.h"
+#include "table/form_common.h"
+#include "table/settings.h"
 
 namespace zarnet {
 

@@ -1,4 +1,4 @@
-#include "service_directory.h"
+#include "web/service_directory.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

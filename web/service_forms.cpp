@@ -1,9 +1,9 @@
-#include "service_forms.h"
+#include "web/service_forms.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "codec.h"
+#include "base/codec.h"
 
 namespace zarnet {
 namespace {

@@ -1,6 +1,6 @@
-#include "service_requests.h"
+#include "web/service_requests.h"
 
-#include "number_text.h"
+#include "base/number_text.h"
 
 namespace zarnet {
 namespace {

@@ -6,10 +6,10 @@
 #include <array>
 #include <string>
 
-#include "player_records.h"
-#include "service_client.h"
-#include "service_forms.h"
-#include "service_records.h"
+#include "engine/player_records.h"
+#include "web/service_client.h"
+#include "web/service_forms.h"
+#include "web/service_records.h"
 
 namespace zarnet {
 

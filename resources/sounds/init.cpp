@@ -1,6 +1,6 @@
 #include <QtCore/qglobal.h>
 
-#include "sounds.h"
+#include "resources/sounds/sounds.h"
 
 // The resource initialiser lives at global scope; a static library drops it otherwise.
 static void InitSounds() {

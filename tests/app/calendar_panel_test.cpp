@@ -4,7 +4,7 @@
 #include <QMap>
 #include <QWidget>
 
-#include "calendar_panel.h"
+#include "app/calendar_panel.h"
 
 namespace zarnet {
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "calendar.h"
+#include "app/calendar.h"
 
 namespace zarnet {
 namespace {

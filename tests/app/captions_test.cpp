@@ -11,19 +11,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "../addresses_at.h"
-#include "caption_fit.h"
-#include "form_account.h"
-#include "form_count.h"
-#include "form_end_game.h"
-#include "form_history.h"
-#include "form_password.h"
-#include "form_speed.h"
-#include "form_top_ten.h"
-#include "main_window.h"
-#include "message_box.h"
-#include "series.h"
-#include "window_play.h"
+#include "tests/support/addresses_at.h"
+#include "table/caption_fit.h"
+#include "web/form_account.h"
+#include "app/form_count.h"
+#include "app/form_end_game.h"
+#include "app/form_history.h"
+#include "app/form_password.h"
+#include "app/form_speed.h"
+#include "app/form_top_ten.h"
+#include "app/main_window.h"
+#include "table/message_box.h"
+#include "engine/series.h"
+#include "tests/app/window_play.h"
 
 namespace zarnet {
 namespace {

@@ -4,17 +4,17 @@
 #include <QDir>
 #include <filesystem>
 
-#include "../records/temp_dir.h"
-#include "codec.h"
-#include "form_count.h"
-#include "form_end_game.h"
-#include "form_history.h"
-#include "form_password.h"
-#include "form_speed.h"
-#include "form_top_ten.h"
-#include "history.h"
-#include "number_text.h"
-#include "player_list.h"
+#include "tests/support/temp_dir.h"
+#include "base/codec.h"
+#include "app/form_count.h"
+#include "app/form_end_game.h"
+#include "app/form_history.h"
+#include "app/form_password.h"
+#include "app/form_speed.h"
+#include "app/form_top_ten.h"
+#include "records/history.h"
+#include "base/number_text.h"
+#include "records/player_list.h"
 
 using namespace zarnet;
 

@@ -11,16 +11,16 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "atomic_file.h"
-#include "cards.h"
-#include "engine.h"
-#include "history.h"
-#include "form_help.h"
-#include "main_window.h"
-#include "window_play.h"
-#include "player_list.h"
-#include "series.h"
-#include "settings.h"
+#include "base/atomic_file.h"
+#include "engine/cards.h"
+#include "engine/engine.h"
+#include "records/history.h"
+#include "app/form_help.h"
+#include "app/main_window.h"
+#include "tests/app/window_play.h"
+#include "records/player_list.h"
+#include "engine/series.h"
+#include "table/settings.h"
 
 namespace zarnet {
 namespace {

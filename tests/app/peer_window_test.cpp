@@ -1,6 +1,6 @@
 // Peer series on loopback played through the main window's own buttons and
 // hand clicks: two windows in one process, and a window against zarnet-netbot.
-#include "../spin_until.h"
+#include "tests/support/spin_until.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,14 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "engine.h"
-#include "main_window.h"
-#include "network_section.h"
-#include "peer_game.h"
-#include "service_client.h"
-#include "service_fixture.h"
-#include "window_play.h"
-#include "words.h"
+#include "engine/engine.h"
+#include "app/main_window.h"
+#include "app/network_section.h"
+#include "net/peer_game.h"
+#include "web/service_client.h"
+#include "tests/services/service_fixture.h"
+#include "tests/app/window_play.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "program_folder.h"
+#include "app/program_folder.h"
 
 using namespace zarnet;
 

@@ -16,14 +16,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "atomic_file.h"
-#include "form_history.h"
-#include "history.h"
-#include "main_window.h"
-#include "player_list.h"
-#include "settings.h"
-#include "window_play.h"
-#include "words.h"
+#include "base/atomic_file.h"
+#include "app/form_history.h"
+#include "records/history.h"
+#include "app/main_window.h"
+#include "records/player_list.h"
+#include "table/settings.h"
+#include "tests/app/window_play.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

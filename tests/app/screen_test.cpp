@@ -19,10 +19,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "card_paint.h"
-#include "deck_faces.h"
-#include "main_window.h"
-#include "window_play.h"
+#include "table/card_paint.h"
+#include "table/deck_faces.h"
+#include "app/main_window.h"
+#include "tests/app/window_play.h"
 
 namespace zarnet {
 namespace {

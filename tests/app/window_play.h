@@ -5,11 +5,11 @@
 
 #include <QTest>
 
-#include "atomic_file.h"
-#include "layout.h"
-#include "main_window.h"
-#include "player_list.h"
-#include "settings.h"
+#include "base/atomic_file.h"
+#include "table/layout.h"
+#include "app/main_window.h"
+#include "records/player_list.h"
+#include "table/settings.h"
 
 namespace zarnet::testing {
 

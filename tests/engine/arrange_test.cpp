@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "test_util.h"
+#include "tests/engine/test_util.h"
 
 namespace zarnet {
 namespace {

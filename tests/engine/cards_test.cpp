@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cards.h"
+#include "engine/cards.h"
 
 namespace zarnet {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine.h"
-#include "recording_view.h"
-#include "test_util.h"
+#include "engine/engine.h"
+#include "tests/support/recording_view.h"
+#include "tests/engine/test_util.h"
 
 namespace zarnet {
 namespace {

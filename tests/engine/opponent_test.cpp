@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine.h"
-#include "test_util.h"
+#include "engine/engine.h"
+#include "tests/engine/test_util.h"
 
 namespace zarnet {
 namespace {

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "recorder.h"
+#include "engine/recorder.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {
@@ -43,8 +44,8 @@ TEST(Recorder, DropsUnchangedFramesAndStopsAt250) {
 }
 
 TEST(Recorder, WritesOneGifWithTheLastFrameHeld) {
-  const fs::path dir = fs::temp_directory_path() / "zarnet-recorder-test";
-  fs::remove_all(dir);
+  const testing::TempDir folder("zarnet-recorder");
+  const fs::path dir = folder.path();
   Table table;
   GameRecorder r;
   r.Start([&](RecordedFrame* f) { return table.Grab(f); }, 200);
@@ -75,7 +76,6 @@ TEST(Recorder, WritesOneGifWithTheLastFrameHeld) {
   EXPECT_EQ(first.DelayTime, 20);
   EXPECT_EQ(last.DelayTime, 500);
   DGifCloseFile(gif, &error);
-  fs::remove_all(dir);
 }
 
 TEST(Recorder, NothingRecordedWritesNothing) {

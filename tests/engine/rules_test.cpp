@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine.h"
-#include "recording_view.h"
-#include "test_util.h"
+#include "engine/engine.h"
+#include "tests/support/recording_view.h"
+#include "tests/engine/test_util.h"
+#include "tests/support/play_deal.h"
 
 namespace zarnet {
 namespace {
@@ -103,11 +104,7 @@ void PlayDeal(Game& g) {
   GameState& gs = g.gs;
   gs.DealPhase = 2;
   CheckBlackHand(g);
-  while (!gs.DealOver) {
-    ComputerMove(g, gs.Leader);
-    ComputerMove(g, gs.Turn);
-    if (gs.DealOver) break;
-    CollectTrick(g);
+  testing::PlayDealOut(g, {}, [&] {
     if (gs.PlayedNext == 35) {  // the 17th trick was collected
       EXPECT_EQ(gs.DeckNext, 41);
       EXPECT_TRUE(gs.DeckEmptyAnnounced);
@@ -117,7 +114,7 @@ void PlayDeal(Game& g) {
     if (gs.PlayedNext == 33) {
       EXPECT_EQ(gs.DeckNext, 39);  // two cards left before the 17th trick
     }
-  }
+  });
 }
 
 TEST(WholeDeal, DeckRunsOutAfterTheSeventeenthTrick) {

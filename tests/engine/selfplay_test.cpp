@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "engine.h"
-#include "selfplay.h"
-#include "test_util.h"
+#include "engine/engine.h"
+#include "tools/selfplay/selfplay.h"
+#include "tests/engine/test_util.h"
 
 namespace zarnet {
 namespace {

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine.h"
-#include "number_text.h"
-#include "recording_view.h"
-#include "series.h"
+#include "engine/engine.h"
+#include "base/number_text.h"
+#include "tests/support/recording_view.h"
+#include "engine/series.h"
+#include "tests/support/play_deal.h"
 
 namespace zarnet {
 namespace {
@@ -383,11 +384,7 @@ TEST(LowerButton, LeavingAfterASettledDealBooksTheSeries) {
   EXPECT_FALSE(LowerButtonClick(g, books, out));  // mid-deal, no deuce to swap
   EXPECT_EQ(out.refiled, 0);
   g.gs.DealPhase = 2;
-  while (!g.gs.DealOver) {
-    ComputerMove(g, g.gs.Leader);
-    ComputerMove(g, g.gs.Turn);
-    if (!g.gs.DealOver) CollectTrick(g);
-  }
+  testing::PlayDealOut(g);
   ASSERT_TRUE(g.gs.DealSettled);
   EXPECT_TRUE(LowerButtonClick(g, books, out));
   EXPECT_EQ(out.refiled, 1);

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine.h"
-#include "move_thinker.h"
-#include "strong_opponent.h"
+#include "engine/engine.h"
+#include "engine/move_thinker.h"
+#include "engine/strong_opponent.h"
+#include "tests/support/play_deal.h"
 
 namespace zarnet {
 namespace {
@@ -163,18 +164,14 @@ class StrongDeals : public ::testing::Test {
       GameState& gs = g.gs;
       gs.DealPhase = 2;
       CheckBlackHand(g);
-      while (!gs.DealOver) {
-        for (int half = 0; half < 2 && !gs.DealOver; ++half) {
-          const int seat = gs.Turn;
-          if (seat == strongSeat) {
-            before(g, seat);
-            ASSERT_TRUE(StrongComputerMove(g, seat, settings));
-          } else {
-            ComputerMove(g, seat);
-          }
-        }
-        if (!gs.DealOver) CollectTrick(g);
-      }
+      const bool played = testing::PlayDealOut(g, [&](Game& game, int seat) {
+        if (seat != strongSeat) return ComputerMove(game, seat);
+        before(game, seat);
+        const bool moved = StrongComputerMove(game, seat, settings);
+        EXPECT_TRUE(moved);
+        return moved;
+      });
+      if (!played) return;
     }
   }
 };

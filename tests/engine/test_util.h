@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cards.h"
-#include "codec.h"
-#include "game_state.h"
+#include "engine/cards.h"
+#include "base/codec.h"
+#include "engine/game_state.h"
 
 namespace zarnet::testing {
 

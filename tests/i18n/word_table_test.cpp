@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +7,8 @@
 #include <sstream>
 #include <utility>
 
-#include "word_table.h"
+#include "tools/wordgen/word_table.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet::wordgen {
 namespace {
@@ -85,8 +84,8 @@ TEST(WordTable, FoldsAccentedLatinLettersOnly) {
 // The build step itself: a bad file stops it with "file:line:" and writes nothing.
 TEST(WordTable, GeneratorExitsWithFileAndLine) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("wordgen_test_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const zarnet::testing::TempDir folder("wordgen_test");
+  const fs::path dir = folder.path();
   const fs::path tsv = dir / "words.tsv";
   std::ofstream(tsv) << kHeader << Row("A") << Row("A");
   const fs::path ids = dir / "ids.h", data = dir / "data.cpp", log = dir / "log.txt";
@@ -105,7 +104,6 @@ TEST(WordTable, GeneratorExitsWithFileAndLine) {
   std::stringstream header;
   header << std::ifstream(ids).rdbuf();
   EXPECT_NE(header.str().find("kWordCount = 2;"), std::string::npos) << header.str();
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "codec.h"
-#include "words.h"
+#include "base/codec.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

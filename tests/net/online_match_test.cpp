@@ -8,15 +8,15 @@
 #include <functional>
 #include <set>
 
-#include "atomic_file.h"
-#include "engine.h"
-#include "form_tour.h"
-#include "kuv_button.h"
-#include "recording_view.h"
-#include "series.h"
-#include "service_fixture.h"
-#include "tour_players.h"
-#include "words.h"
+#include "base/atomic_file.h"
+#include "engine/engine.h"
+#include "net/form_tour.h"
+#include "table/kuv_button.h"
+#include "tests/support/recording_view.h"
+#include "engine/series.h"
+#include "tests/services/service_fixture.h"
+#include "tests/net/tour_players.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

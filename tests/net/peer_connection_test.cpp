@@ -1,4 +1,4 @@
-#include "../spin_until.h"
+#include "tests/support/spin_until.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,10 +8,10 @@
 #include <QTcpSocket>
 #include <algorithm>
 
-#include "engine.h"
-#include "peer_connection.h"
-#include "recording_view.h"
-#include "test_util.h"
+#include "engine/engine.h"
+#include "net/peer_connection.h"
+#include "tests/support/recording_view.h"
+#include "tests/engine/test_util.h"
 
 namespace zarnet {
 namespace {

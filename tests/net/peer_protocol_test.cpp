@@ -3,10 +3,11 @@
 #include <deque>
 #include <memory>
 
-#include "engine.h"
-#include "peer_protocol.h"
-#include "recording_view.h"
-#include "test_util.h"
+#include "engine/engine.h"
+#include "net/peer_protocol.h"
+#include "tests/support/recording_view.h"
+#include "tests/engine/test_util.h"
+#include "tests/support/play_deal.h"
 
 namespace zarnet {
 namespace {
@@ -342,29 +343,9 @@ TEST(PeerGame, BothSidesAgreeOnEveryTrick) {
     EXPECT_TRUE(side[1].opt.OptReplaceDeuce);
     UpperButtonClick(side[0]);  // the host begins
     deliver();
-    int guard = 0;
-    while (!side[0].gs.DealOver && ++guard < 200) {
-      for (int i = 0; i < 2; ++i) {
-        GameState& gs = side[i].gs;
-        if (gs.Turn != 2 || gs.DealOver) continue;
-        const bool leads = gs.Leader == 2;
-        if (leads && LowerButtonReplacesDeuce(side[i])) ++deuceSwaps;
-        const int slot =
-            leads ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump, gs.Played.data())
-                  : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(),
-                                 gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
-        ASSERT_TRUE(PlayerPlayCard(side[i], slot, 0));
-        deliver();
-      }
-      for (int i = 0; i < 2; ++i) {
-        // The side that led the trick collects it.
-        GameState& gs = side[i].gs;
-        if (gs.Turn == kTurnTrickDone && !gs.DealOver && gs.Leader == 2) {
-          UpperButtonClick(side[i]);
-          deliver();
-        }
-      }
-    }
+    ASSERT_TRUE(testing::PlayDealOut(side[0], side[1], deliver, [&](Game& g) {
+      if (LowerButtonReplacesDeuce(g)) ++deuceSwaps;
+    }));
     ASSERT_TRUE(side[0].gs.DealOver);
     ASSERT_TRUE(side[1].gs.DealOver);
     EXPECT_EQ(side[0].gs.GameScore[1], side[1].gs.GameScore[2]);

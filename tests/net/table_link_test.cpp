@@ -5,10 +5,11 @@
 #include <set>
 #include <memory>
 
-#include "engine.h"
-#include "recording_view.h"
-#include "table_link.h"
-#include "test_util.h"
+#include "engine/engine.h"
+#include "tests/support/recording_view.h"
+#include "net/table_link.h"
+#include "tests/engine/test_util.h"
+#include "tests/support/play_deal.h"
 
 namespace zarnet {
 namespace {
@@ -171,28 +172,7 @@ TEST(TableLink, AMatchOfTwoDealsThroughARelay) {
     Player& leader = seat[seat[1].game.gs.Leader == 2 ? 1 : 2];
     UpperButtonClick(leader.game);
     relay();
-    int guard = 0;
-    while (!seat[1].game.gs.DealOver && ++guard < 200) {
-      for (int s = 1; s <= 2; ++s) {
-        GameState& gs = seat[s].game.gs;
-        if (gs.Turn != 2 || gs.DealOver) continue;
-        const int slot = gs.Leader == 2
-                             ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump,
-                                          gs.Played.data())
-                             : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(),
-                                            gs.HandPoints[2].data(), gs.Trump, gs.Table[1],
-                                            gs.TableOrder[1], gs.TablePoints[1]);
-        ASSERT_TRUE(PlayerPlayCard(seat[s].game, slot, 0));
-        relay();
-      }
-      for (int s = 1; s <= 2; ++s) {
-        GameState& gs = seat[s].game.gs;
-        if (gs.Turn == kTurnTrickDone && !gs.DealOver && gs.Leader == 2) {
-          UpperButtonClick(seat[s].game);
-          relay();
-        }
-      }
-    }
+    ASSERT_TRUE(testing::PlayDealOut(seat[1].game, seat[2].game, relay));
     ASSERT_TRUE(seat[2].game.gs.DealOver);
     EXPECT_EQ(seat[1].game.gs.GameScore[2], seat[2].game.gs.GameScore[1]);
     if (d == 1) {

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "engine.h"
-#include "form_tour.h"
-#include "recording_view.h"
-#include "series.h"
+#include "engine/engine.h"
+#include "net/form_tour.h"
+#include "tests/support/recording_view.h"
+#include "engine/series.h"
 
 namespace zarnet {
 

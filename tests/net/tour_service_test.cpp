@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tour_service.h"
+#include "net/tour_service.h"
 
 namespace zarnet {
 namespace {

@@ -12,14 +12,14 @@
 #include <map>
 #include <set>
 
-#include "form_link.h"
-#include "kuv_button.h"
-#include "main_window.h"
-#include "service_fixture.h"
-#include "tour_binding.h"
-#include "tour_players.h"
-#include "window_play.h"
-#include "words.h"
+#include "table/form_link.h"
+#include "table/kuv_button.h"
+#include "app/main_window.h"
+#include "tests/services/service_fixture.h"
+#include "app/tour_binding.h"
+#include "tests/net/tour_players.h"
+#include "tests/app/window_play.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

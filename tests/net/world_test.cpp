@@ -11,16 +11,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "atomic_file.h"
-#include "chat_room.h"
-#include "codec.h"
-#include "kuv_button.h"
-#include "passport.h"
-#include "player_list.h"
-#include "service_fixture.h"
-#include "tour_service.h"
-#include "world_link.h"
-#include "world_top.h"
+#include "base/atomic_file.h"
+#include "net/chat_room.h"
+#include "base/codec.h"
+#include "table/kuv_button.h"
+#include "net/passport.h"
+#include "records/player_list.h"
+#include "tests/services/service_fixture.h"
+#include "net/tour_service.h"
+#include "net/world_link.h"
+#include "net/world_top.h"
 
 namespace zarnet {
 namespace {

@@ -6,15 +6,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "atomic_file.h"
-#include "engine.h"
-#include "main_window.h"
-#include "window_play.h"
-#include "player_list.h"
-#include "service_fixture.h"
-#include "settings.h"
-#include "world_link.h"
-#include "world_top.h"
+#include "base/atomic_file.h"
+#include "engine/engine.h"
+#include "app/main_window.h"
+#include "tests/app/window_play.h"
+#include "records/player_list.h"
+#include "tests/services/service_fixture.h"
+#include "table/settings.h"
+#include "net/world_link.h"
+#include "net/world_top.h"
 
 namespace zarnet {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "history.h"
-#include "temp_dir.h"
+#include "records/history.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "player_list.h"
-#include "temp_dir.h"
+#include "records/player_list.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {

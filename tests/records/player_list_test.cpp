@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "player_list.h"
-#include "temp_dir.h"
+#include "records/player_list.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {

@@ -5,11 +5,11 @@
 #include <csignal>
 #include <filesystem>
 
-#include "atomic_file.h"
-#include "engine.h"
-#include "recording_view.h"
-#include "series_files.h"
-#include "temp_dir.h"
+#include "base/atomic_file.h"
+#include "engine/engine.h"
+#include "tests/support/recording_view.h"
+#include "records/series_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "forms.h"
-#include "handlers.h"
+#include "services/forms.h"
+#include "services/handlers.h"
 
 namespace zarnet::services {
 namespace {

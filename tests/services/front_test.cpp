@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "http_front.h"
-#include "service_fixture.h"
+#include "services/http_front.h"
+#include "tests/services/service_fixture.h"
 
 namespace zarnet::test {
 namespace {

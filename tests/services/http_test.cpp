@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "cipher.h"
-#include "codec.h"
-#include "handlers.h"
-#include "service_fixture.h"
-#include "storage.h"
+#include "base/cipher.h"
+#include "base/codec.h"
+#include "services/handlers.h"
+#include "tests/services/service_fixture.h"
+#include "services/storage.h"
 
 namespace zarnet::test {
 namespace {

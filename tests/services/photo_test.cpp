@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "service_fixture.h"
+#include "tests/services/service_fixture.h"
 
 namespace zarnet::test {
 namespace {

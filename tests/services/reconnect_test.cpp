@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "service_fixture.h"
+#include "tests/services/service_fixture.h"
 
 namespace zarnet::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "cards.h"
-#include "referee.h"
+#include "engine/cards.h"
+#include "services/referee.h"
 
 namespace zarnet::services {
 namespace {

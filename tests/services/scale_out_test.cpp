@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "service_fixture.h"
-#include "table_players.h"
+#include "tests/services/service_fixture.h"
+#include "tests/services/table_players.h"
 
 namespace zarnet::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "service_fixture.h"
+#include "tests/services/service_fixture.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -25,17 +25,6 @@
 
 namespace zarnet::test {
 namespace fs = std::filesystem;
-
-std::string MakeTempDir(const char* stem) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
-
-void RemoveTree(const std::string& dir) {
-  std::error_code ec;
-  if (!dir.empty()) fs::remove_all(dir, ec);
-}
 
 int LoopbackConnect(int port, const std::string& source, int timeoutSeconds) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);

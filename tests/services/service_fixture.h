@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace zarnet::test {
 
 struct HttpReply {
@@ -78,7 +80,7 @@ class ServiceProcess {
 // with the reason, when the backend cannot run here.
 std::string BackendDb(const std::string& backend, PgCluster* cluster, std::string* why);
 
-std::string MakeTempDir(const char* stem);
-void RemoveTree(const std::string& dir);
+using zarnet::testing::MakeTempDir;
+using zarnet::testing::RemoveTree;
 
 }  // namespace zarnet::test

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "cards.h"
-#include "service_fixture.h"
+#include "engine/cards.h"
+#include "tests/services/service_fixture.h"
 
 namespace zarnet::test {
 

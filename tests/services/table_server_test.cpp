@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "cards.h"
-#include "service_fixture.h"
-#include "table_players.h"
+#include "engine/cards.h"
+#include "tests/services/service_fixture.h"
+#include "tests/services/table_players.h"
 
 namespace zarnet::test {
 namespace {

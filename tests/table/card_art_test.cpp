@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "card_art.h"
-#include "codec.h"
+#include "table/card_art.h"
+#include "base/codec.h"
 
 using namespace zarnet;
 

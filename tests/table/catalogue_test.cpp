@@ -7,7 +7,7 @@
 #include <QImageReader>
 #include <vector>
 
-#include "resources.h"
+#include "resources/resources.h"
 
 namespace {
 

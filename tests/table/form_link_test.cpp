@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-#include "form_link.h"
+#include "table/form_link.h"
 
 namespace zarnet {
 namespace {

@@ -4,8 +4,8 @@
 #include <QEnterEvent>
 #include <QFont>
 
-#include "kuv_button.h"
-#include "shading.h"
+#include "table/kuv_button.h"
+#include "table/shading.h"
 
 using namespace zarnet;
 

@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "card_art.h"
-#include "codec.h"
+#include "table/card_art.h"
+#include "base/codec.h"
 
 using namespace zarnet;
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,15 +14,15 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <chrono>
 #include <memory>
-#include <thread>
 
-#include "card_art.h"
-#include "form_options.h"
-#include "kuv_button.h"
-#include "settings.h"
-#include "words.h"
+#include "table/card_art.h"
+#include "table/form_options.h"
+#include "table/kuv_button.h"
+#include "table/settings.h"
+#include "web/library_download.h"
+#include "tests/support/loopback_http.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {
@@ -502,13 +500,11 @@ TEST_F(OptionsTest, DownloadButtonsAreEnabledOnlyWhileTheFileIsAbsent) {
   EXPECT_TRUE(f.ButtonDLLCardsA_1->isEnabled());
 }
 
-// A throw-away HTTP server on loopback serving the download folder.
+// The download folder on a loopback server.
 class DownloadServer {
  public:
-  httplib::Server server;
-  int port = 0;
   DownloadServer() {
-    server.Get(R"(/downloads/progr/cards/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+    http_.server.Get(R"(/downloads/progr/cards/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
       requested.push_back(req.matches[1].str());
       const auto it = files.find(req.matches[1].str());
       if (it == files.end()) {
@@ -517,20 +513,14 @@ class DownloadServer {
       }
       res.set_content(it->second, "application/octet-stream");
     });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    http_.Start();
   }
-  ~DownloadServer() {
-    server.stop();
-    thread_.join();
-  }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port); }
+  std::string Base() const { return http_.Base(); }
   std::map<std::string, std::string> files;
   std::vector<std::string> requested;
 
  private:
-  std::thread thread_;
+  testing::LoopbackHttp http_;
 };
 
 TEST_F(OptionsTest, DownloadPutsTheLibraryIntoTheParentFolder) {
@@ -539,7 +529,9 @@ TEST_F(OptionsTest, DownloadPutsTheLibraryIntoTheParentFolder) {
   server.files["KuvCGraph1.dll"] = library;
   server.files["KuvCards06A.dll"] = "<html>moved</html>";  // an error page with a good status
   TFormOptions& f = Open();
-  f.DownloadBaseUrl = server.Base();
+  f.DownloadLibraryFile = [&](const std::string& file, std::string* error) {
+    return DownloadLibrary(server.Base(), folders.program, file, error);
+  };
   EXPECT_FALSE(f.CheckBoxD1->isEnabled());
 
   f.LibraryButtons[8]->click();

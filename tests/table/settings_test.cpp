@@ -4,7 +4,7 @@
 #include <fstream>
 #include <vector>
 
-#include "settings.h"
+#include "table/settings.h"
 
 namespace zarnet {
 namespace {

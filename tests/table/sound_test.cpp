@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "table/sound.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "card_art.h"
-#include "sound_catalogue.h"
-#include "sounds.h"
-#include "words.h"
+#include "table/card_art.h"
+#include "table/sound_catalogue.h"
+#include "resources/sounds/sounds.h"
+#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

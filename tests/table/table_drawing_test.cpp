@@ -3,8 +3,8 @@
 
 #include <QPainter>
 
-#include "sprite.h"
-#include "table_drawing.h"
+#include "table/sprite.h"
+#include "table/table_drawing.h"
 
 namespace zarnet {
 namespace {
@@ -152,7 +152,7 @@ TEST(CaptionColours, VariantsTransformEveryPixel) {
 }  // namespace
 }  // namespace zarnet
 
-#include "table_screen.h"
+#include "table/table_screen.h"
 
 namespace zarnet {
 namespace {

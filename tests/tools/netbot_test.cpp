@@ -1,7 +1,7 @@
 // zarnet-netbot against raw peers on loopback, and two bots through a relay
 // that splits, delays and salts what they send each other. The wire bytes
 // here are written from the message layouts, not by the game's own code.
-#include "../spin_until.h"
+#include "tests/support/spin_until.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

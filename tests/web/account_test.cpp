@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <set>
 
-#include "account.h"
-#include "account_outlets.h"
-#include "atomic_file.h"
-#include "cipher.h"
-#include "engine.h"
-#include "recording_view.h"
-#include "service_fixture.h"
+#include "web/account.h"
+#include "web/account_outlets.h"
+#include "base/atomic_file.h"
+#include "base/cipher.h"
+#include "engine/engine.h"
+#include "tests/support/recording_view.h"
+#include "tests/services/service_fixture.h"
 
 namespace zarnet {
 namespace {

@@ -9,15 +9,15 @@
 #include <chrono>
 #include <filesystem>
 
-#include "atomic_file.h"
-#include "engine.h"
-#include "layout.h"
-#include "main_window.h"
-#include "window_play.h"
-#include "player_list.h"
-#include "series.h"
-#include "service_fixture.h"
-#include "settings.h"
+#include "base/atomic_file.h"
+#include "engine/engine.h"
+#include "table/layout.h"
+#include "app/main_window.h"
+#include "tests/app/window_play.h"
+#include "records/player_list.h"
+#include "engine/series.h"
+#include "tests/services/service_fixture.h"
+#include "table/settings.h"
 
 namespace zarnet {
 namespace {

@@ -1,39 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <chrono>
 #include <thread>
 
-#include "service_client.h"
+#include "web/service_client.h"
+#include "tests/support/loopback_http.h"
 
 namespace zarnet {
 namespace {
 
-// A throw-away HTTP server on loopback.
-class LocalServer {
- public:
-  httplib::Server server;
-  int port = 0;
-  void Start() {
-    port = server.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ~LocalServer() {
-    server.stop();
-    if (thread_.joinable()) thread_.join();
-  }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-  }
-
- private:
-  std::thread thread_;
-};
+using testing::LoopbackHttp;
 
 TEST(ServiceClient, PostsTheBodyBytesWithTheUserAgent) {
-  LocalServer s;
+  LoopbackHttp s;
   std::string body, agent, type;
   s.server.Post("/accounts", [&](const httplib::Request& req, httplib::Response& res) {
     body = req.body;
@@ -53,17 +32,17 @@ TEST(ServiceClient, PostsTheBodyBytesWithTheUserAgent) {
 }
 
 TEST(ServiceClient, ErrorStatusAndNoServerAreFailures) {
-  LocalServer s;
+  LoopbackHttp s;
   s.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
   s.Start();
   EXPECT_FALSE(HttpGet(s.Url("/missing")).ok);
-  const int port = s.port;
-  s.server.stop();
+  const int port = s.Port();
+  s.Stop();
   EXPECT_FALSE(HttpGet("http://127.0.0.1:" + std::to_string(port) + "/").ok);
 }
 
 TEST(ServiceClient, SilentServerHitsTheReadTimeOut) {
-  LocalServer s;
+  LoopbackHttp s;
   s.server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     res.set_content("late", "text/plain");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "service_directory.h"
+#include "web/service_directory.h"
 
 namespace zarnet {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "service_forms.h"
+#include "web/service_forms.h"
 
 namespace zarnet {
 namespace {

@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
-#include <thread>
 #include <vector>
 
-#include "service_requests.h"
+#include "web/service_requests.h"
+#include "tests/support/loopback_http.h"
 
 namespace zarnet {
 namespace {
+
+using testing::LoopbackHttp;
 
 TEST(AccountReplies, RecordFieldsInTheirPlaces) {
   TKuvUser u;
@@ -73,18 +68,16 @@ TEST(RecordReplies, BoardRowsAndStatistics) {
 }
 
 TEST(WebServices, RegistrationOverLoopback) {
-  httplib::Server server;
+  LoopbackHttp http;
   std::string body;
-  server.Post("/accounts", [&](const httplib::Request& req, httplib::Response& res) {
+  http.server.Post("/accounts", [&](const httplib::Request& req, httplib::Response& res) {
     body = req.body;
     res.set_header("Connection", "close");
     res.set_content(body.find("nick=Taken") != std::string::npos ? "is." : "ok.", "text/plain");
   });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread t([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  http.Start();
   ServiceClient client;
-  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  const std::string base = http.Base();
   WebServices web(client, {base + "/accounts", base + "/statistics", base + "/tables"});
   TKuvUser u;
   u.Nick = "Anna";
@@ -96,52 +89,17 @@ TEST(WebServices, RegistrationOverLoopback) {
             "dater=00.00.0000&R01=xxx&R02=xxx&R03=xxx&R04=0&R05=0&R06=0");
   u.Nick = "Taken";
   EXPECT_EQ(web.RegisterAccount(u), 1);
-  server.stop();
-  t.join();
+  http.Stop();
   EXPECT_EQ(web.RegisterAccount(u), 2);  // nobody answers
 }
 
-// Accepts connections and reads them, never answering, until it is
-// destroyed; a client without a read time-out would wait for it.
-class SilentServer {
- public:
-  SilentServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-    port = ntohs(a.sin_port);
-    listen(fd_, 8);
-    thread_ = std::thread([this] {
-      while (!stop_) {
-        const int c = accept(fd_, nullptr, nullptr);
-        if (c < 0) break;
-        clients_.push_back(c);
-      }
-    });
-  }
-  ~SilentServer() {
-    stop_ = true;
-    shutdown(fd_, SHUT_RDWR);
-    close(fd_);
-    thread_.join();
-    for (int c : clients_) close(c);
-  }
-  int port = 0;
-
- private:
-  int fd_ = -1;
-  std::atomic<bool> stop_{false};
-  std::vector<int> clients_;
-  std::thread thread_;
-};
-
 TEST(WebServices, RecordsListLeavesTheThreeSecondTimeOutOnTheSharedClient) {
-  SilentServer silent;
-  const std::string base = "http://127.0.0.1:" + std::to_string(silent.port);
+  // Takes the requests and never answers: a client without a read time-out
+  // would wait for it.
+  LoopbackHttp silent;
+  silent.AnswerNothing();
+  silent.Start();
+  const std::string base = silent.Base();
   ServiceClient client;
   WebServices web(client, {base + "/accounts", base + "/statistics", base + "/tables"});
   RecordList list;
@@ -159,18 +117,16 @@ TEST(WebServices, RecordsListLeavesTheThreeSecondTimeOutOnTheSharedClient) {
 }
 
 TEST(WebServices, CyrillicGoesEscapedInTheListFormAndRawInTheTextForm) {
-  httplib::Server server;
+  LoopbackHttp http;
   std::vector<std::string> bodies;
-  server.Post("/accounts", [&](const httplib::Request& req, httplib::Response& res) {
+  http.server.Post("/accounts", [&](const httplib::Request& req, httplib::Response& res) {
     bodies.push_back(req.body);
     res.set_header("Connection", "close");
     res.set_content("no\n", "text/plain");
   });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread t([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  http.Start();
   ServiceClient client;
-  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  const std::string base = http.Base();
   WebServices web(client, {base + "/accounts", base + "/statistics", base + "/tables"});
   const std::string ivan = "\xC8\xE2\xE0\xED";  // cp1251
   TKuvUser u;
@@ -181,8 +137,7 @@ TEST(WebServices, CyrillicGoesEscapedInTheListFormAndRawInTheTextForm) {
   TInfo14 info;
   info.About = ivan + " $x~";
   web.SaveProfile("Anna", "pass1", info);
-  server.stop();
-  t.join();
+  http.Stop();
   ASSERT_EQ(bodies.size(), 3u);
   EXPECT_EQ(bodies[0], "nick=%D0%98%D0%B2%D0%B0%D0%BD&pw=a+b&label0=0");
   EXPECT_EQ(bodies[1], "nick=%D0%98%D0%B2%D0%B0%D0%BD&labelinforead=0");

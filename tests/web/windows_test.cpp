@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../addresses_at.h"
-#include "codec.h"
-#include "form_account.h"
-#include "kuv_button.h"
-#include "service_fixture.h"
-#include "table_drawing.h"
+#include "tests/support/addresses_at.h"
+#include "base/codec.h"
+#include "web/form_account.h"
+#include "table/kuv_button.h"
+#include "tests/services/service_fixture.h"
+#include "table/table_drawing.h"
 
 namespace zarnet {
 namespace {

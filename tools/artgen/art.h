@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "card_paint.h"
+#include "table/card_paint.h"
 
 namespace artgen {
 

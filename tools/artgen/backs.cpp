@@ -2,8 +2,8 @@
 #include <QTransform>
 #include <cmath>
 
-#include "art.h"
-#include "shading.h"
+#include "tools/artgen/art.h"
+#include "table/shading.h"
 
 namespace artgen {
 

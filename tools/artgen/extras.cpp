@@ -7,7 +7,7 @@
 #include <random>
 #include <tuple>
 
-#include "art.h"
+#include "tools/artgen/art.h"
 
 namespace artgen {
 

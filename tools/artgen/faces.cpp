@@ -1,5 +1,5 @@
 // The built-in card faces: French-suited, with double-headed court figures.
-#include "art.h"
+#include "tools/artgen/art.h"
 
 namespace artgen {
 

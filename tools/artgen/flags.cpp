@@ -29,7 +29,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "art.h"
+#include "tools/artgen/art.h"
 
 namespace artgen {
 namespace {

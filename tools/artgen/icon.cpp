@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QSvgGenerator>
 
-#include "art.h"
+#include "tools/artgen/art.h"
 
 namespace artgen {
 

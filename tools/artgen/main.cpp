@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "art.h"
+#include "tools/artgen/art.h"
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "art.h"
+#include "tools/artgen/art.h"
 
 namespace artgen {
 

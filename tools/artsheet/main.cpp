@@ -15,10 +15,10 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "card_art.h"
-#include "codec.h"
-#include "kuv_button.h"
-#include "resources.h"
+#include "table/card_art.h"
+#include "base/codec.h"
+#include "table/kuv_button.h"
+#include "resources/resources.h"
 
 using namespace zarnet;
 

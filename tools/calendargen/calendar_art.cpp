@@ -1,4 +1,4 @@
-#include "calendar_art.h"
+#include "tools/calendargen/calendar_art.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "art.h"
+#include "tools/artgen/art.h"
 
 namespace calendargen {
 

@@ -7,9 +7,9 @@
 #include <QSet>
 #include <cstdio>
 
-#include "art.h"
-#include "calendar.h"
-#include "calendar_art.h"
+#include "tools/artgen/art.h"
+#include "app/calendar.h"
+#include "tools/calendargen/calendar_art.h"
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "calendar_panel.h"
+#include "app/calendar_panel.h"
 
 using namespace zarnet;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "art_names.h"
-#include "libgen.h"
+#include "table/art_names.h"
+#include "tools/libgen/libgen.h"
 
 namespace artgen {
 QImage PaintBaize(int w, int h, QColor base, unsigned seed);

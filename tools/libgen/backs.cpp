@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <map>
 
-#include "art_names.h"
-#include "card_paint.h"
-#include "deck_faces.h"
-#include "libgen.h"
+#include "table/art_names.h"
+#include "table/card_paint.h"
+#include "table/deck_faces.h"
+#include "tools/libgen/libgen.h"
 
 namespace libgen {
 

@@ -11,9 +11,9 @@
 #include <map>
 #include <memory>
 
-#include "art_names.h"
-#include "deck_faces.h"
-#include "libgen.h"
+#include "table/art_names.h"
+#include "table/deck_faces.h"
+#include "tools/libgen/libgen.h"
 
 namespace libgen {
 

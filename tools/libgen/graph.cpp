@@ -7,7 +7,7 @@
 #include <QRadialGradient>
 #include <cmath>
 
-#include "libgen.h"
+#include "tools/libgen/libgen.h"
 
 namespace libgen {
 

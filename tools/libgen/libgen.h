@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "art.h"
+#include "tools/artgen/art.h"
 
 namespace libgen {
 

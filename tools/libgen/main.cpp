@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "deck_faces.h"
-#include "libgen.h"
+#include "table/deck_faces.h"
+#include "tools/libgen/libgen.h"
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 
-#include "libgen.h"
+#include "tools/libgen/libgen.h"
 
 namespace libgen {
 

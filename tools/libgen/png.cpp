@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <libimagequant.h>
 
-#include "libgen.h"
+#include "tools/libgen/libgen.h"
 
 namespace libgen {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "atomic_file.h"
-#include "player_list.h"
+#include "base/atomic_file.h"
+#include "records/player_list.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine.h"
-#include "peer_connection.h"
-#include "peer_protocol.h"
-#include "strong_opponent.h"
+#include "engine/engine.h"
+#include "net/peer_connection.h"
+#include "net/peer_protocol.h"
+#include "engine/strong_opponent.h"
 
 namespace zarnet {
 namespace {

@@ -10,13 +10,13 @@
 #include <QTest>
 #include <cstdio>
 
-#include "atomic_file.h"
-#include "engine.h"
-#include "form_end_game.h"
-#include "form_options.h"
-#include "main_window.h"
-#include "player_list.h"
-#include "settings.h"
+#include "base/atomic_file.h"
+#include "engine/engine.h"
+#include "app/form_end_game.h"
+#include "table/form_options.h"
+#include "app/main_window.h"
+#include "records/player_list.h"
+#include "table/settings.h"
 
 using namespace zarnet;
 

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "cards.h"
-#include "selfplay.h"
+#include "engine/cards.h"
+#include "tools/selfplay/selfplay.h"
 
 namespace {
 

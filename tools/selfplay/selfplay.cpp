@@ -1,11 +1,11 @@
-#include "selfplay.h"
+#include "tools/selfplay/selfplay.h"
 
 #include <chrono>
 #include <cstdio>
 
-#include "codec.h"
-#include "engine.h"
-#include "strong_opponent.h"
+#include "base/codec.h"
+#include "engine/engine.h"
+#include "engine/strong_opponent.h"
 
 namespace zarnet {
 

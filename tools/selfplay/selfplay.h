@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "game_state.h"
+#include "engine/game_state.h"
 
 namespace zarnet {
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "sound.h"
-#include "sound_catalogue.h"
-#include "words.h"
+#include "table/sound.h"
+#include "table/sound_catalogue.h"
+#include "i18n/words.h"
 
 using namespace zarnet;
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "sound_catalogue.h"
-#include "wav.h"
+#include "table/sound_catalogue.h"
+#include "tools/soundgen/wav.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "sound_catalogue.h"
-#include "wav.h"
+#include "table/sound_catalogue.h"
+#include "tools/soundgen/wav.h"
 
 namespace {
 

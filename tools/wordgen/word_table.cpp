@@ -1,4 +1,4 @@
-#include "word_table.h"
+#include "tools/wordgen/word_table.h"
 
 #include <set>
 #include <sstream>

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "history.h"
-#include "player_list.h"
+#include "records/history.h"
+#include "records/player_list.h"
 
 namespace {
 

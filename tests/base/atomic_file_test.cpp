@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "atomic_file.h"
-#include "temp_dir.h"
+#include "base/atomic_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {

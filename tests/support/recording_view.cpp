@@ -1,6 +1,6 @@
-#include "recording_view.h"
+#include "tests/support/recording_view.h"
 
-#include "codec.h"
+#include "base/codec.h"
 
 namespace zarnet {
 namespace {

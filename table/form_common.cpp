@@ -1,4 +1,4 @@
-#include "form_common.h"
+#include "table/form_common.h"
 
 #include <QAbstractButton>
 #include <QFontDatabase>
@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QStringList>
 
-#include "codec.h"
-#include "kuv_button.h"
-#include "layout.h"
+#include "base/codec.h"
+#include "table/kuv_button.h"
+#include "table/layout.h"
 
 namespace zarnet {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string_view>
 
-#include "words.h"
+#include "i18n/words.h"
 
 class QAbstractButton;
 class QLabel;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "cards.h"
-#include "codec.h"
+#include "engine/cards.h"
+#include "base/codec.h"
 
 namespace zarnet {
 namespace {

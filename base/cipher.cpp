@@ -1,4 +1,4 @@
-#include "cipher.h"
+#include "base/cipher.h"
 
 #include <array>
 #include <cstdint>

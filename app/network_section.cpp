@@ -1,4 +1,4 @@
-#include "network_section.h"
+#include "app/network_section.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -13,11 +13,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "form_password.h"
-#include "kuv_button.h"
-#include "peer_connection.h"
-#include "peer_game.h"
-#include "settings.h"
+#include "app/form_password.h"
+#include "table/kuv_button.h"
+#include "net/peer_connection.h"
+#include "net/peer_game.h"
+#include "table/settings.h"
 
 namespace zarnet {
 
@@ -186,10 +186,7 @@ TNetworkSection* AttachNetworkSection(TFormPassword& dialog, TPeerGame& peer, Se
   layout->addWidget(section);
   box->show();
   // Names travel in nine characters at most in a net game.
-  if (auto* name = dialog.findChild<QLineEdit*>("Edit1")) {
-    if (dialog.Slot() == kSlotNewPlayer && name->text().size() > 9) name->setText(WordText(WordId::MrX));
-    name->setMaxLength(9);
-  }
+  dialog.LimitNameLength(9, WordText(WordId::MrX));
   for (QLineEdit* e : {section->EditAddress, section->EditPort})
     QObject::connect(e, &QLineEdit::textEdited, &dialog, [&dialog] { dialog.ShowMessageLine({}); });
   dialog.AfterAdmission = [&dialog, section, &peer] {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cipher.h"
+#include "base/cipher.h"
 
 namespace zarnet {
 namespace {

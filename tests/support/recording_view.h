@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "table_view.h"
+#include "engine/table_view.h"
 
 namespace zarnet {
 
