@@ -1,6 +1,5 @@
 // Zarnet: the program entry.
 #include <QApplication>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
@@ -16,7 +15,7 @@
 #include "app/form_speed.h"
 #include "app/form_top_ten.h"
 #include "app/main_window.h"
-#include "table/message_box.h"
+#include "table/desktop.h"
 #include "net/network_section.h"
 #include "net/peer_game.h"
 #include "app/program_folder.h"
@@ -71,7 +70,7 @@ void BindWindows(TForm1& form) {
     QString name = DisplayText(current).trimmed();
     for (;;) {
       bool ok = false;
-      name = AskLine(&form, W(WordId::MenuChangeName), W(WordId::Player), name, &ok);
+      name = TheDesktop().AskLine(&form, W(WordId::MenuChangeName), W(WordId::Player), name, &ok);
       if (!ok) return std::string();
       // The list stores cp1251: a letter it cannot hold is refused, not dropped.
       const QString outside = LettersOutsideCp1251(name);
@@ -115,13 +114,13 @@ void BindWindows(TForm1& form) {
   form.OpenAccount = [&form](bool ratedSwitchable) {
     form.game.Play("WOpenFo", false);
     TFAcc1 window(form.account, form.webAddresses, pictures, ratedSwitchable, StyleOf(form),
-                  DefaultDesktop(&form), &form);
+                  ServiceToday, &form);
     window.exec();
   };
   form.OpenStatistics = [&form] {
     form.game.Play("WOpenFo", false);
     TFStat window(form.web, form.settings, [&form] { form.SaveSettingsOrTell(); },
-                  StyleOf(form), DefaultDesktop(&form), &form);
+                  StyleOf(form), &form);
     window.exec();
   };
   form.OpenSpeed = [&form] {
@@ -157,7 +156,7 @@ int main(int argc, char** argv) {
                                                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
   if (place.folder.isEmpty()) {
     std::fprintf(stderr, "zarnet: %s\n", qPrintable(place.error));
-    TellPlayer(nullptr, "Zarnet", place.error, QMessageBox::Critical);
+    TheDesktop().Tell(nullptr, "Zarnet", place.error, Desktop::Tone::Critical);
     return 1;
   }
   SetInstalledLibraryFolder(place.installedLibraries);

@@ -12,7 +12,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QTime>
@@ -23,6 +22,7 @@
 #include "net/chat_room.h"
 #include "i18n/codec.h"
 #include "engine/engine.h"
+#include "table/desktop.h"
 #include "table/message_box.h"
 #include "net/peer_game.h"
 #include "engine/series.h"
@@ -65,41 +65,45 @@ std::string WithTrailingSeparator(std::string folder) {
 
 // --- Series outlets ---
 
-void WindowSeriesOutlets::ShowWaitNotice(bool shown) {
+void WindowSeriesScreen::ShowWaitNotice(bool shown) {
   if (shown) form_.table->ShowTable(false);
 }
 
-void WindowSeriesOutlets::ShowEndOfGame(int place, int32_t score, int bonus) {
+void WindowSeriesScreen::ShowEndOfGame(int place, int32_t score, int bonus) {
   if (form_.OpenEndOfGame) form_.OpenEndOfGame(place, score, bonus);
 }
 
-void WindowSeriesOutlets::ReturnToMenu() {
-  account_.EndRatedSeries();
+void WindowSeriesScreen::ReturnToMenu() {
+  form_.account.EndRatedSeries();
   form_.ReturnToMenu();
 }
 
-void WindowSeriesOutlets::ClosePeerSocket(uint8_t) {
+void WindowSeriesScreen::ClosePeerSocket(uint8_t) {
   if (form_.peer) form_.peer->CloseLink();
 }
 
-void WindowSeriesOutlets::OpenWorldTopTenEntry(int32_t score) {
+void WindowSeriesScreen::OpenWorldTopTenEntry(int32_t score) {
   if (form_.OpenWorldTopTenEntry) form_.OpenWorldTopTenEntry(score);
 }
 
-bool WindowSeriesOutlets::ReadTourRating(int32_t& score) {
+bool WindowSeriesScreen::AskRepeatSubmission() {
+  return form_.Confirm(W(WordId::UnableToWriteTheResultOfTheGame) + " " + W(WordId::Repeat));
+}
+
+bool WindowAccountBooks::ReadTourRating(int32_t& score) {
   return form_.ReadTourScore && form_.ReadTourScore(score);
 }
 
-void WindowSeriesOutlets::WriteHistory(const HisStr& entry) {
-  AccountSeriesOutlets::WriteHistory(entry);
-  if (lastHistory.status == HistoryWrite::Failed && form_.Inform) form_.Inform(W(WordId::CanntSaveHistory));
+void WindowSeriesFiles::WriteHistory(const HisStr& entry) {
+  FolderSeriesFiles::WriteHistory(entry);
+  if (lastHistory.status == HistoryWrite::Failed) form_.Inform(W(WordId::CanntSaveHistory));
 }
 
-int WindowSeriesOutlets::FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
-                                    const HisStr& entry) {
-  const int place = AccountSeriesOutlets::FileSeries(netList, slot, line, cycleEnded, entry);
+int WindowSeriesFiles::FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
+                                  const HisStr& entry) {
+  const int place = FolderSeriesFiles::FileSeries(netList, slot, line, cycleEnded, entry);
   form_.TellListStatus(lastFiling.status, lastListPath);
-  if (lastHistory.status == HistoryWrite::Failed && form_.Inform) form_.Inform(W(WordId::CanntSaveHistory));
+  if (lastHistory.status == HistoryWrite::Failed) form_.Inform(W(WordId::CanntSaveHistory));
   return place;
 }
 
@@ -116,10 +120,12 @@ TForm1::TForm1(const std::string& programFolder)
       webAddresses(DefaultAddresses()),
       web(webClient, webAddresses.scripts),
       account(web, UserFilePath(programFolder)),
-      records(account, ProgramFiles{programFolder}) {
+      listPlayers(ProgramFiles{programFolder}),
+      accountPlayer(account),
+      seriesFiles(*this, ProgramFiles{programFolder}),
+      accountBooks(*this, account) {
   // 1-2: names, folder and constants.
   ProgramFolder = WithTrailingSeparator(programFolder);
-  outlets = std::make_unique<WindowSeriesOutlets>(*this, account, ProgramFiles{programFolder});
   // 3: caption.
   setWindowTitle(W(WordId::GameName));
   // 4: temporary folder.
@@ -150,7 +156,7 @@ TForm1::TForm1(const std::string& programFolder)
   InstallFontSubstitutes();
   table = std::make_unique<TTableScreen>(Stage, game, art, settings);
   game.view = table.get();
-  game.records = &records;
+  game.records = {&listPlayers, &accountPlayer, nullptr};
   game.hooks = &hooks;
   // 7: every table control hidden.
   CreateMenuControls();
@@ -191,7 +197,7 @@ TForm1::TForm1(const std::string& programFolder)
 
   sound = std::make_unique<Sound>(QString::fromStdString(ProgramFolder), QString::fromStdString(TempFolder));
   sound->CantCreateMusicFile = [this] {
-    if (Inform) Inform(W(WordId::CantCreateMusicFile));
+    Inform(W(WordId::CantCreateMusicFile));
   };
   table->OnPlayEffect = [this](std::string_view name, bool wait, bool enabled) {
     sound->PlayEffect(name, wait, enabled);
@@ -221,15 +227,8 @@ TForm1::TForm1(const std::string& programFolder)
   table->ImageStol->MouseUp = [this](QMouseEvent* e) { ImageStolMouseUp(e); };
   table->ImageKoloda->MouseUp = [this](QMouseEvent* e) { ImageKolodaMouseUp(e); };
 
-  Confirm = [this](const QString& text) {
-    return AskYesNo(this, W(WordId::GameName), text);
-  };
-  Inform = [this](const QString& text) { TellPlayer(this, W(WordId::GameName), text); };
   account.ask.repeatAfterNoConnection = [this] {
-    return Confirm && Confirm(W(WordId::CouldNotConnectToServer) + "\n" + W(WordId::Repeat));
-  };
-  outlets->askRepeatSubmission = [this] {
-    return Confirm && Confirm(W(WordId::UnableToWriteTheResultOfTheGame) + " " + W(WordId::Repeat));
+    return Confirm(W(WordId::CouldNotConnectToServer) + "\n" + W(WordId::Repeat));
   };
 
   Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(QString::fromStdString(programFolder)));
@@ -241,9 +240,6 @@ TForm1::TForm1(const std::string& programFolder)
 
   peer = std::make_unique<TPeerGame>(game, *table, this);
   peer->HookSlot = &hooks.peer;  // the recorder's hooks stay in place
-  peer->ShowError = [this](const QString& text) {
-    TellPlayer(this, W(WordId::GameName), text, QMessageBox::Critical);
-  };
   peer->BackToMenu = [this] {
     ReturnToMenu();
     if (settings.MusicOn) MusicChanged();
@@ -354,11 +350,11 @@ void TForm1::RunStartUp() {
       const QString label = c.status == ListStatus::Missing ? W(WordId::CantFindTheFile)
                                                             : W(WordId::TheIncorrectFile);
       StartUpFailed = true;
-      if (Inform) Inform(QString::fromStdString(FileMessage(label.toStdString(), path)));
+      Inform(QString::fromStdString(FileMessage(label.toStdString(), path)));
       close();
       return;
     }
-    if (c.badAttributes && Inform) {
+    if (c.badAttributes) {
       Inform(W(WordId::TheFile) + " \"" + QString::fromStdString(path) + "\"" +
              W(WordId::HasIncorrectAttributes) + "\n" + W(WordId::TheWorkOfTheProgramWillBeIncorrect));
     }
@@ -968,7 +964,7 @@ void TForm1::Button8Click() {
   if (busy_ || !table->Button8->isEnabled()) return;
   busy_ = true;
   const bool online = game.opt.OnlineGame;
-  LowerButtonClick(game, books, *outlets);
+  LowerButtonClick(game, books, {seriesFiles, accountBooks, seriesScreen});
   busy_ = false;
   SyncTimer();
   if (online && !game.opt.OnlineGame && AfterOnlineMatch) AfterOnlineMatch();
@@ -1044,7 +1040,7 @@ bool TForm1::QuitClick() {
   if (busy_ || !table->TableShown()) return false;
   game.Play("WOpenFo", false);
   const QString text = W(WordId::YouWantToLeaveInTheMainMenu) + "\n" + W(WordId::AllDatasForWantOfItWillBeLost);
-  if (!Confirm || !Confirm(text)) return false;
+  if (!Confirm(text)) return false;
   const uint8_t slot = game.opt.PlayerSlot;
   RemoveAbandonedLine(slot);
   if (game.opt.NetGame) peer->CloseLink();
@@ -1126,7 +1122,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
   if (!StartUpFailed && table->TableShown() && game.gs.DealActive) {
     game.Play("WOpenFo", false);
     const QString text = W(WordId::YouWantToLeaveFromGame) + " " + W(WordId::AllDatasForWantOfItWillBeLost);
-    if (!Confirm || !Confirm(text)) {
+    if (!Confirm(text)) {
       e->ignore();
       return;
     }
@@ -1165,7 +1161,7 @@ void TForm1::Button10Click() {
 
 bool TForm1::SaveSettingsOrTell() {
   if (SaveSettings(ProgramFolder, settings)) return true;
-  if (Inform) Inform(W(WordId::CantSaveOptions));
+  Inform(W(WordId::CantSaveOptions));
   return false;
 }
 
@@ -1175,8 +1171,11 @@ void TForm1::RemoveAbandonedLine(uint8_t slot) {
   TellListStatus(RemovePlayerLine(path, slot), path);
 }
 
+bool TForm1::Confirm(const QString& text) { return TheDesktop().AskYesNo(this, W(WordId::GameName), text); }
+
+void TForm1::Inform(const QString& text) { TheDesktop().Tell(this, W(WordId::GameName), text); }
+
 void TForm1::TellListStatus(ListStatus status, const std::string& path) {
-  if (!Inform) return;
   switch (status) {
     case ListStatus::Ok: return;
     case ListStatus::WriteError: Inform(W(WordId::ErrorOfDiskWriting)); return;
@@ -1408,7 +1407,7 @@ bool TForm1::BeginRatedSeries() {
       books.LoggedIn = true;
       return true;
     }
-    if (Inform) Inform(W(WordId::CouldNotConnectToServer));
+    Inform(W(WordId::CouldNotConnectToServer));
     account.State = AccountState::Guest;
     ShowPlayerListOnMenu();
     return false;

@@ -51,21 +51,40 @@ struct WelcomeResult {
 class TForm1;
 class TPeerGame;
 
-// The close of a series as the window carries it out.
-class WindowSeriesOutlets : public AccountSeriesOutlets {
+// The file steps of a series' close, each followed by the message of a
+// write that failed.
+class WindowSeriesFiles : public FolderSeriesFiles {
  public:
-  WindowSeriesOutlets(TForm1& form, AccountSession& account, ProgramFiles files)
-      : AccountSeriesOutlets(account, std::move(files)), form_(form) {}
-  void ShowWaitNotice(bool shown) override;
-  void ShowEndOfGame(int place, int32_t score, int bonus) override;
-  void ReturnToMenu() override;
-  void ClosePeerSocket(uint8_t netRole) override;
-  void OpenWorldTopTenEntry(int32_t score) override;
-  bool ReadTourRating(int32_t& score) override;
-  // The file steps, each followed by the message of a write that failed.
+  WindowSeriesFiles(TForm1& form, ProgramFiles files) : FolderSeriesFiles(std::move(files)), form_(form) {}
   void WriteHistory(const HisStr& entry) override;
   int FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
                  const HisStr& entry) override;
+
+ private:
+  TForm1& form_;
+};
+
+// The account's books, and the tournament's rating from the tournament binding.
+class WindowAccountBooks : public AccountSeriesBooks {
+ public:
+  WindowAccountBooks(TForm1& form, AccountSession& account) : AccountSeriesBooks(account), form_(form) {}
+  bool ReadTourRating(int32_t& score) override;
+
+ private:
+  TForm1& form_;
+};
+
+// The window's side of a series' close.
+class WindowSeriesScreen : public SeriesScreen {
+ public:
+  explicit WindowSeriesScreen(TForm1& form) : form_(form) {}
+  void RestoreRecorderScreen() override {}  // the return to the menu puts the background back
+  void ShowWaitNotice(bool shown) override;
+  void ClosePeerSocket(uint8_t netRole) override;
+  void ShowEndOfGame(int place, int32_t score, int bonus) override;
+  void OpenWorldTopTenEntry(int32_t score) override;
+  bool AskRepeatSubmission() override;
+  void ReturnToMenu() override;
 
  private:
   TForm1& form_;
@@ -129,9 +148,12 @@ class TForm1 : public QWidget, public OptionsHost {
   bool BeginRatedSeries();
   void StartUpWeb();
 
-  AccountPlayerRecords records;
+  FilePlayerRecords listPlayers;
+  AccountPlayerRecords accountPlayer;
   SeriesBooks books;
-  std::unique_ptr<WindowSeriesOutlets> outlets;
+  WindowSeriesFiles seriesFiles;
+  WindowAccountBooks accountBooks;
+  WindowSeriesScreen seriesScreen{*this};
   QTimer Timer1;
   std::unique_ptr<Sound> sound;
   QTimer Timer2;  // the tune's watch, every second
@@ -151,8 +173,9 @@ class TForm1 : public QWidget, public OptionsHost {
 
   // --- Seams for the windows other modules open, and for tests ---
   std::function<WelcomeResult(int slot)> OpenWelcome;
-  std::function<bool(const QString& text)> Confirm;  // Yes/No
-  std::function<void(const QString& text)> Inform;
+  // A Yes/No question and a message on the desktop, titled with the game's name.
+  bool Confirm(const QString& text);
+  void Inform(const QString& text);
   std::function<void(int place, int32_t score, int bonus)> OpenEndOfGame;
   // A new name for the current player (cp1251); empty keeps the old one.
   std::function<std::string(const std::string& current)> AskName;

@@ -16,19 +16,13 @@
 namespace zarnet {
 namespace {
 
-// The list records of the window, with the tournament's player for online series.
-class TourRecords : public PlayerRecords {
+// The tournament's player for online series.
+class TourPlayer : public TablePlayer {
  public:
-  TourRecords(PlayerRecords& base, const TKuvClient& me) : base_(base), me_(me) {}
-  std::string PlayerLine(bool netList, int line) override {
-    return base_.PlayerLine(netList, line);
-  }
-  TKuvGame AccountGame() override { return base_.AccountGame(); }
-  std::string AccountNick() override { return base_.AccountNick(); }
+  explicit TourPlayer(const TKuvClient& me) : me_(me) {}
   TKuvClient OnlineClient() override { return me_; }
 
  private:
-  PlayerRecords& base_;
   const TKuvClient& me_;
 };
 
@@ -38,13 +32,13 @@ struct Tournament {
         binding(std::move(b)),
         service(client, binding.address),
         table(f.game, &f),
-        records(f.records, f.books.MyClient) {}
+        player(f.books.MyClient) {}
   TForm1& form;
   TournamentBinding binding;
   ServiceClient client;
   TourService service;
   OnlineTable table;
-  TourRecords records;
+  TourPlayer player;
 };
 
 // The own-address script sits beside the tournament script.
@@ -91,7 +85,7 @@ QImage GraphicLookBackground(const std::string& programFolder) {
 void BindTournament(TForm1& form, std::function<FormStyle()> style, TournamentBinding binding) {
   auto* t = new Tournament(form, std::move(binding));
   QObject::connect(&form, &QObject::destroyed, [t] { delete t; });
-  form.game.records = &t->records;
+  form.game.records.table = &t->player;
   t->table.inMenu = [&form] { return !form.InSeries(); };
   t->table.onDealStarted = [t](int table, int playSeat) {
     TKuvClient players[3];
@@ -139,13 +133,12 @@ void BindTournament(TForm1& form, std::function<FormStyle()> style, TournamentBi
     if (t->binding.account) {
       account = t->binding.account();
     } else {
-      account.Nick = f.game.records->AccountNick();
+      account.Nick = f.game.records.account->AccountNick();
       account.Country = account.City = "X";
     }
     TourSeams seams;
     seams.play = [&f](const std::string& name) { f.game.Play(name, false); };
     seams.notice = [&f](const QStringList& lines) { TFormLink::Show(lines, LanguageIndex(), &f); };
-    seams.message = [&f](const QString& text) { TFormLink::Show({text}, LanguageIndex(), &f); };
     seams.externalAddress = [t] { return ExternalAddress(t->binding.address); };
     // The match is played with the table's own rules and the move clocks.
     f.game.opt.NetGame = false;

@@ -63,9 +63,9 @@ bool PlayerPlayCard(Game& g, int slot, int x);
 bool LowerButtonReplacesDeuce(Game& g);
 // The lower game button: Replace deuce during a deal, or, after a settled
 // deal, leaving to the menu, which books the series.
-class SeriesOutlets;
+struct SeriesOutlets;
 struct SeriesBooks;
-bool LowerButtonClick(Game& g, SeriesBooks& books, SeriesOutlets& out);
+bool LowerButtonClick(Game& g, SeriesBooks& books, const SeriesOutlets& out);
 
 // --- Accounting ----------------------------------------------------------
 void BookDealResult(Game& g);

@@ -127,7 +127,7 @@ bool PlayerPlayCard(Game& g, int slot, int x) {
 }
 
 
-bool LowerButtonClick(Game& g, SeriesBooks& books, SeriesOutlets& out) {
+bool LowerButtonClick(Game& g, SeriesBooks& books, const SeriesOutlets& out) {
   GameState& gs = g.gs;
   if (!gs.DealSettled) return LowerButtonReplacesDeuce(g);
   gs.FinalScore = gs.SeriesScore;

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -321,7 +320,7 @@ void TFTour::Timer1Timer() {
 void TFTour::Timer2Timer() {
   if (!online_.ConnectionError) return;
   online_.ConnectionError = false;
-  if (seams_.message) seams_.message(WordText(WordId::ServerConnectionError));
+  if (seams_.notice) seams_.notice({WordText(WordId::ServerConnectionError)});
   if (MyTable != 0) {
     FreeHeldSeat('M');
     if (MySeat == 1) service_.SetSeat(MyTable, 2, 0, FreeSeatRecord('M'));

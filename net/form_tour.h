@@ -34,9 +34,8 @@ TKuvClient FreeSeatRecord(char sex);
 // What the lobby needs of the program around it.
 struct TourSeams {
   std::function<void(const std::string& sound)> play;
-  // The Attention window with its lines; a plain message box.
+  // The Attention window with its lines.
   std::function<void(const QStringList& lines)> notice;
-  std::function<void(const QString& text)> message;
   // The player's address as the outside sees it.
   std::function<std::string()> externalAddress;
   // The world top ten on its tournament category (graphic look); when unset

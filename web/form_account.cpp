@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
@@ -18,7 +17,7 @@
 
 #include "i18n/codec.h"
 #include "table/kuv_button.h"
-#include "table/message_box.h"
+#include "table/desktop.h"
 #include "resources/resources.h"
 #include "web/service_client.h"
 #include "table/table_drawing.h"
@@ -76,27 +75,16 @@ std::string ServiceDate(const QDate& date) {
   return date.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
 }
 
-AccountDesktop DefaultDesktop(QWidget* parent) {
-  AccountDesktop d;
-  d.inform = [parent](const QString& t) { TellPlayer(parent, WordText(WordId::GameName), t); };
-  d.confirm = [parent](const QString& t) {
-    return AskYesNo(parent, WordText(WordId::GameName), t);
-  };
-  d.choosePhoto = [parent] {
-    return ChooseFile(parent, WordText(WordId::ChoosePhoto), "JPEG (*.jpg *.jpeg)");
-  };
-  d.openUrl = [](const QString& t) {
-    QDesktopServices::openUrl(QUrl::fromUserInput(t));
-  };
-  d.copy = [](const QString& t) { QApplication::clipboard()->setText(t); };
-  d.askNick = [parent] {
-    bool ok = false;
-    const QString n = AskLine(parent, WordText(WordId::Nick), WordText(WordId::Nick), QString(), &ok);
-    return ok ? n : QString();
-  };
-  d.today = [] { return ServiceDate(QDate::currentDate()); };
-  return d;
+std::string ServiceToday() { return ServiceDate(QDate::currentDate()); }
+
+namespace {
+
+// The account windows' messages, over the window that opened them.
+void TellFrom(QWidget* window, const QString& text) {
+  TheDesktop().Tell(window->parentWidget(), WordText(WordId::GameName), text);
 }
+
+}  // namespace
 
 bool DownloadAvatar(const std::string& folder, const std::string& nick, QImage* slot) {
   const HttpReply r = HttpGet(folder + nick + ".jpg", 3000);
@@ -203,14 +191,14 @@ DialLabels DialWords() {
 // --- TFAcc1 ---
 
 TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, AccountPictures& pictures,
-               bool ratedSwitchable, const FormStyle& style, AccountDesktop desktop, QWidget* parent)
+               bool ratedSwitchable, const FormStyle& style, std::function<std::string()> today, QWidget* parent)
     : TRecordDialog(parent),
       s_(session),
       addr_(addresses),
       pics_(pictures),
       ratedSwitchable_(ratedSwitchable),
       style_(style),
-      desk_(std::move(desktop)) {
+      today_(std::move(today)) {
   setObjectName("FAcc1");
   setWindowTitle(WordText(WordId::MyAccount));
   const QFont font = style.Font(15);
@@ -556,11 +544,11 @@ void TFAcc1::RedrawPresident() {
 
 void TFAcc1::CreateAccountClick() {
   if (!Button1->isEnabled()) return;
-  const int r = s_.CreateAccount(desk_.today ? desk_.today() : std::string("00.00.0000"));
+  const int r = s_.CreateAccount(today_ ? today_() : std::string("00.00.0000"));
   const WordId w = r == 0 ? WordId::YourAccountHasBeenSuccessfullyCreated
                    : r == 1 ? WordId::TheClubAlreadyHasAPlayerWithTheSameNick
                             : WordId::CouldNotCreateAccount;
-  if (desk_.inform) desk_.inform(WordText(w));
+  TellFrom(this, WordText(w));
   if (r == 0) pics_.photo[1] = QImage();  // a new account has no photo yet
   RedrawMyAccount();
   RedrawMyResults();
@@ -571,7 +559,7 @@ void TFAcc1::LoginOrLogoutClick() {
   if (!Button2->isEnabled()) return;
   const bool wasIn = s_.LoggedIn();
   if (!s_.LoginOrLogout()) {
-    if (desk_.inform) desk_.inform(WordText(WordId::LoginFailed));
+    TellFrom(this, WordText(WordId::LoginFailed));
   } else if (wasIn) {
     pics_.photo[1] = QImage();
   } else {
@@ -607,7 +595,7 @@ void TFAcc1::RefreshTopTenClick() {
 
 void TFAcc1::OpenProfileEditor() {
   if (!s_.LoggedIn()) return;
-  TFAcc2 editor(s_, addr_, pics_, style_, desk_, this);
+  TFAcc2 editor(s_, addr_, pics_, style_, this);
   editor.exec();
   s_.ReadTopProfile();
   if (!s_.Top[1].Nick.empty()) DownloadAvatar(addr_.avatars, s_.Top[1].Nick, &pics_.photo[2]);
@@ -622,18 +610,18 @@ void TFAcc1::PresidentLineClick(int field) {
   // About, Telephone, public e-mail, Skype and Telegram are copied; the rest are addresses.
   const bool copied = field == 2 || field == 3 || field == 4 || field == 5 || field == 9;
   if (copied) {
-    if (desk_.copy) desk_.copy(text);
-    if (desk_.inform) desk_.inform(WordText(WordId::CopiedToClipboard));
-  } else if (field >= 6 && desk_.openUrl) {
-    desk_.openUrl(text);
+    TheDesktop().CopyText(text);
+    TellFrom(this, WordText(WordId::CopiedToClipboard));
+  } else if (field >= 6) {
+    TheDesktop().OpenLink(text);
   }
 }
 
 // --- TFAcc2 ---
 
 TFAcc2::TFAcc2(AccountSession& session, const BuiltInAddresses& addresses, AccountPictures& pictures,
-               const FormStyle& style, AccountDesktop desktop, QWidget* parent)
-    : TRecordDialog(parent), s_(session), addr_(addresses), pics_(pictures), desk_(std::move(desktop)) {
+               const FormStyle& style, QWidget* parent)
+    : TRecordDialog(parent), s_(session), addr_(addresses), pics_(pictures) {
   setObjectName("FAcc2");
   setWindowTitle(WordText(WordId::MyAccount));
   const QFont font = style.Font(15);
@@ -691,10 +679,10 @@ void TFAcc2::UpdateInfoClick() {
 }
 
 void TFAcc2::PhotoClick() {
-  const QString path = desk_.choosePhoto ? desk_.choosePhoto() : QString();
+  const QString path = TheDesktop().ChooseFile(parentWidget(), WordText(WordId::ChoosePhoto), "JPEG (*.jpg *.jpeg)");
   if (path.isEmpty()) return;
   if (!AcceptablePhoto(path)) {
-    if (desk_.inform) desk_.inform(WordText(WordId::ThePhotoMustBeInJpgFormat200x250PixelsInSize));
+    TellFrom(this, WordText(WordId::ThePhotoMustBeInJpgFormat200x250PixelsInSize));
     return;
   }
   chosen_ = path;
@@ -711,7 +699,7 @@ void TFAcc2::RefreshPhotoClick() {
     ok = FtpUpload(t, s_.User.Nick + ".jpg", bytes.toStdString());
   }
   if (!ok) {
-    if (desk_.inform) desk_.inform(WordText(WordId::FailedToUploadPhotoToServer));
+    TellFrom(this, WordText(WordId::FailedToUploadPhotoToServer));
     return;
   }
   DownloadAvatar(addr_.avatars, s_.User.Nick, &pics_.photo[1]);
@@ -721,8 +709,8 @@ void TFAcc2::RefreshPhotoClick() {
 // --- TFStat ---
 
 TFStat::TFStat(WebServices& web, Settings& settings, std::function<void()> saveSettings, const FormStyle& style,
-               AccountDesktop desktop, QWidget* parent)
-    : TRecordDialog(parent), web_(web), settings_(settings), save_(std::move(saveSettings)), desk_(std::move(desktop)) {
+               QWidget* parent)
+    : TRecordDialog(parent), web_(web), settings_(settings), save_(std::move(saveSettings)) {
   setObjectName("FStat");
   setWindowTitle(WordText(WordId::Statistics));
   const QFont bold = style.Font(15, true);
@@ -773,7 +761,9 @@ void TFStat::SendLikeAction() {
   std::string nick = settings_.PassportNick;
   if (nick == "Incognito") {
     for (;;) {
-      const QString answer = desk_.askNick ? desk_.askNick() : QString();
+      bool ok = false;
+      QString answer = TheDesktop().AskLine(parentWidget(), WordText(WordId::Nick), WordText(WordId::Nick), QString(), &ok);
+      if (!ok) answer.clear();
       if (answer.isEmpty()) return;
       nick = Cp(answer.trimmed());
       if (CheckNameField(nick, 1) != 1) break;

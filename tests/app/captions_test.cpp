@@ -24,6 +24,7 @@
 #include "table/message_box.h"
 #include "engine/series.h"
 #include "tests/app/window_play.h"
+#include "tests/scripted_desktop.h"
 
 namespace zarnet {
 namespace {
@@ -43,6 +44,7 @@ class Captions : public ::testing::TestWithParam<int> {
 
 TEST_P(Captions, FitInEveryLanguage) {
   const int mode = GetParam();
+  testing::ScriptedDesktop desk;  // a box would wait for a click offscreen
   for (int language = 0; language < kLanguageCount; ++language) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
@@ -52,8 +54,6 @@ TEST_P(Captions, FitInEveryLanguage) {
     testing::InstallProgramFolder(folder, s);
     TForm1 form(folder);
     form.table->PauseScale = 0;
-    form.Confirm = [](const QString&) { return true; };
-    form.Inform = [](const QString&) {};  // a box would wait for a click offscreen
     form.OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form.show();
     form.RunStartUp();
@@ -111,11 +111,7 @@ TEST_P(Captions, FitInEveryLanguage) {
     WebServices web(client, addr.scripts);
     AccountSession session(web, folder + "/" + kUserFileName);
     AccountPictures pictures;
-    AccountDesktop quiet;
-    quiet.inform = [](const QString&) {};
-    quiet.confirm = [](const QString&) { return false; };
-    quiet.today = [] { return std::string("11.12.2026"); };
-    TFAcc1 account(session, addr, pictures, true, style, quiet, &form);
+    TFAcc1 account(session, addr, pictures, true, style, [] { return std::string("11.12.2026"); }, &form);
     account.show();
     for (int i = 0; i < account.PageControl1->count(); ++i) {
       account.PageControl1->setCurrentIndex(i);
@@ -123,9 +119,9 @@ TEST_P(Captions, FitInEveryLanguage) {
       Check(account, tag + "account tab " + QString::number(i + 1));
     }
     account.close();
-    TFAcc2 profile(session, addr, pictures, style, quiet, &form);
+    TFAcc2 profile(session, addr, pictures, style, &form);
     Show(profile, tag + "profile");
-    TFStat statistics(web, form.settings, {}, style, quiet, &form);
+    TFStat statistics(web, form.settings, {}, style, &form);
     Show(statistics, tag + "statistics");
 
     // Qt's own file chooser speaks the game's language too.

@@ -18,6 +18,7 @@
 #include "app/form_help.h"
 #include "app/main_window.h"
 #include "tests/app/window_play.h"
+#include "tests/scripted_desktop.h"
 #include "records/player_list.h"
 #include "engine/series.h"
 #include "table/settings.h"
@@ -39,8 +40,6 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> Open() {
     auto form = std::make_unique<TForm1>(folder);
     form->table->PauseScale = 0;
-    form->Confirm = [this](const QString&) { return confirmAnswer; };
-    form->Inform = [this](const QString& t) { informed.push_back(t); };
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->OpenEndOfGame = [this](int place, int32_t score, int) {
       endPlace = place;
@@ -65,8 +64,9 @@ class MainWindowTest : public ::testing::Test {
 
   QTemporaryDir dir;
   std::string folder;
-  bool confirmAnswer = true;
-  std::vector<QString> informed;
+  testing::ScriptedDesktop desk;
+  bool& confirmAnswer = desk.answer;
+  std::vector<QString>& informed = desk.told;
   int endPlace = -1;
   int32_t endScore = 0;
 };
@@ -90,7 +90,6 @@ TEST_F(MainWindowTest, CreatedWithTheTableHiddenAndSeriesItemsOff) {
 TEST_F(MainWindowTest, MissingListEndsStartUpWithItsMessage) {
   std::filesystem::remove(ListPath());
   auto form = std::make_unique<TForm1>(folder);
-  form->Inform = [this](const QString& t) { informed.push_back(t); };
   form->RunStartUp();
   EXPECT_TRUE(form->StartUpFailed);
   ASSERT_EQ(informed.size(), 1u);

@@ -20,15 +20,26 @@
 #include "web/service_client.h"
 #include "tests/services/service_fixture.h"
 #include "tests/app/window_play.h"
+#include "tests/scripted_desktop.h"
 #include "i18n/words.h"
 
 namespace zarnet {
 namespace {
 
+// The desktop of the windows alive in one test, shared by them.
+std::shared_ptr<testing::ScriptedDesktop> SharedDesktop() {
+  static std::weak_ptr<testing::ScriptedDesktop> alive;
+  std::shared_ptr<testing::ScriptedDesktop> d = alive.lock();
+  if (!d) alive = d = std::make_shared<testing::ScriptedDesktop>();
+  return d;
+}
+
 struct Seat {
   QTemporaryDir dir;
+  std::shared_ptr<testing::ScriptedDesktop> desk = SharedDesktop();
   std::unique_ptr<TForm1> form;
-  std::vector<QString> errors;
+  // The messages of the peer leaving, over this window.
+  std::vector<QString> Errors() const { return desk->Told(Desktop::Tone::Critical, form.get()); }
   explicit Seat() {
     const std::string folder = dir.path().toStdString();
     Settings s = testing::QuietSettings("Mr.X");
@@ -37,10 +48,7 @@ struct Seat {
     testing::InstallProgramFolder(folder, s);
     form = std::make_unique<TForm1>(folder);
     form->table->PauseScale = 0;
-    form->Confirm = [](const QString&) { return true; };
-    form->Inform = [](const QString&) {};
     form->OpenEndOfGame = [](int, int32_t, int) {};
-    form->peer->ShowError = [this](const QString& t) { errors.push_back(t); };
     form->show();
     form->RunStartUp();
     form->EndIntro();
@@ -131,7 +139,7 @@ TEST(PeerWindows, TwoWindowsPlayASeriesAndAgree) {
   QTest::mouseClick(guest.form->table->Button8, Qt::LeftButton);
   SpinUntil([&] { return !host.form->peer->connection.HasPeer(); }, 1000);
   QTest::mouseClick(host.form->table->Button8, Qt::LeftButton);
-  EXPECT_TRUE(host.errors.empty());
+  EXPECT_TRUE(host.Errors().empty());
   EXPECT_FALSE(host.form->table->TableShown());
 }
 
@@ -143,11 +151,11 @@ TEST(PeerWindows, GuestLeavingMidDealSendsTheHostToTheMenu) {
   QTest::mouseClick(host.form->table->Button7, Qt::LeftButton);
   ASSERT_TRUE(SpinUntil([&] { return guest.gs().DealPhase == 2; }));
   ASSERT_TRUE(guest.form->QuitClick());
-  ASSERT_TRUE(SpinUntil([&] { return !host.errors.empty(); }));
-  EXPECT_EQ(host.errors[0], WordText(WordId::Client) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
+  ASSERT_TRUE(SpinUntil([&] { return !host.Errors().empty(); }));
+  EXPECT_EQ(host.Errors()[0], WordText(WordId::Client) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
                                 WordText(WordId::PressOkForExitToTheMainMenu));
   EXPECT_FALSE(host.form->table->TableShown());
-  EXPECT_TRUE(guest.errors.empty());
+  EXPECT_TRUE(guest.Errors().empty());
   // The listening socket closes on the next tick, not inside its own event.
   EXPECT_TRUE(host.form->peer->connection.Active());
   host.form->Timer1Timer();
@@ -242,8 +250,8 @@ TEST(PeerWindows, DeckWithWrongValuesShowsThePeerLeftMessage) {
     return WelcomeResult{guest.form->peer->StartLink(2, "127.0.0.1", server.serverPort(), "Guest"), "Guest", {}};
   };
   guest.form->MenuLineClick(kSlotNewPlayer);
-  ASSERT_TRUE(SpinUntil([&] { return !guest.errors.empty(); }));
-  EXPECT_EQ(guest.errors[0], WordText(WordId::Server) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
+  ASSERT_TRUE(SpinUntil([&] { return !guest.Errors().empty(); }));
+  EXPECT_EQ(guest.Errors()[0], WordText(WordId::Server) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
                                  WordText(WordId::PressOkForExitToTheMainMenu));
   EXPECT_FALSE(guest.form->table->TableShown());
   ASSERT_NE(raw, nullptr);
@@ -317,7 +325,7 @@ TEST(PeerWindows, GuestWindowPlaysTheNetbotHost) {
   // The bot leaving after the pair is no interruption; the lower button leaves.
   QTest::mouseClick(guest.form->table->Button8, Qt::LeftButton);
   EXPECT_FALSE(guest.form->table->TableShown());
-  EXPECT_TRUE(guest.errors.empty());
+  EXPECT_TRUE(guest.Errors().empty());
 }
 
 TEST(PeerWindows, HostWindowPlaysTheNetbotGuest) {
@@ -342,7 +350,7 @@ TEST(PeerWindows, HostWindowPlaysTheNetbotGuest) {
   ExpectSameScores(host, *bot);
   QTest::mouseClick(host.form->table->Button8, Qt::LeftButton);
   EXPECT_FALSE(host.form->table->TableShown());
-  EXPECT_TRUE(host.errors.empty());
+  EXPECT_TRUE(host.Errors().empty());
 }
 
 // The first deck a run of the netbot deals, as a guest window receives it.

@@ -23,6 +23,7 @@
 #include "records/player_list.h"
 #include "table/settings.h"
 #include "tests/app/window_play.h"
+#include "tests/scripted_desktop.h"
 #include "i18n/words.h"
 
 namespace zarnet {
@@ -41,8 +42,6 @@ class RecordsWindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> Open() {
     auto form = std::make_unique<TForm1>(folder);
     form->table->PauseScale = 0;
-    form->Confirm = [](const QString&) { return true; };
-    form->Inform = [this](const QString& t) { informed.push_back(t); };
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester", {}}; };
     form->OpenEndOfGame = [](int, int32_t, int) {};
     form->show();
@@ -65,7 +64,8 @@ class RecordsWindowTest : public ::testing::Test {
 
   QTemporaryDir dir;
   std::string folder;
-  std::vector<QString> informed;
+  testing::ScriptedDesktop desk;
+  std::vector<QString>& informed = desk.told;
 };
 
 TEST_F(RecordsWindowTest, TwoStartsDealDifferentFirstHands) {

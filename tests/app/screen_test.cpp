@@ -18,6 +18,7 @@
 
 #include "app/main_window.h"
 #include "tests/app/window_play.h"
+#include "tests/scripted_desktop.h"
 
 namespace zarnet {
 namespace {
@@ -33,8 +34,6 @@ class ScreenTest : public ::testing::Test {
     s.FlySpeed = speed;
     testing::InstallProgramFolder(dir.path().toStdString(), s);
     auto form = std::make_unique<TForm1>(dir.path().toStdString());
-    form->Confirm = [](const QString&) { return true; };
-    form->Inform = [](const QString&) {};
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->show();
     form->RunStartUp();
@@ -60,6 +59,7 @@ class ScreenTest : public ::testing::Test {
     return all;
   }
 
+  testing::ScriptedDesktop desk;  // a box would wait for a click offscreen
   QTemporaryDir dir;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "app/main_window.h"
 #include "tests/app/window_play.h"
+#include "tests/scripted_desktop.h"
 #include "records/player_list.h"
 #include "tests/services/service_fixture.h"
 #include "table/settings.h"
@@ -48,8 +49,6 @@ class WorldWindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> Open() {
     auto form = std::make_unique<TForm1>(folder);
     form->table->PauseScale = 0;
-    form->Confirm = [](const QString&) { return true; };
-    form->Inform = [](const QString&) {};
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->OpenEndOfGame = [](int, int32_t, int) {};
     return form;
@@ -72,6 +71,7 @@ class WorldWindowTest : public ::testing::Test {
     QTimer::singleShot(10, *poll);
   }
 
+  testing::ScriptedDesktop desk;
   QTemporaryDir dir;
   std::string folder;
   test::ServiceProcess service;

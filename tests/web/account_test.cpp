@@ -11,6 +11,8 @@
 #include "web/cipher.h"
 #include "engine/engine.h"
 #include "engine/recording_view.h"
+#include "records/series_files.h"
+#include "tests/engine/quiet_outlets.h"
 #include "tests/services/service_fixture.h"
 
 namespace zarnet {
@@ -104,6 +106,12 @@ TEST(InfoDial, FiguresAndModes) {
 }
 
 // One service instance and a session pointed at it.
+// The account's books of a series played off the tournament.
+struct NoTourBooks : AccountSeriesBooks {
+  using AccountSeriesBooks::AccountSeriesBooks;
+  bool ReadTourRating(int32_t&) override { return false; }
+};
+
 class AccountService : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -218,8 +226,10 @@ TEST_F(AccountService, RatedSeriesBooksTheChargeAndSettles) {
   SeriesBooks books;
   books.Account = session->Game;
   books.LoggedIn = true;
-  AccountSeriesOutlets out(*session, ProgramFiles{dir + "/Zarnet"});
-  const SeriesCloseResult r = CloseSeries(g, books, out, 30, 2);
+  FolderSeriesFiles files(ProgramFiles{dir + "/Zarnet"});
+  NoTourBooks accounts(*session);
+  testing::QuietSeriesScreen screen;
+  const SeriesCloseResult r = CloseSeries(g, books, {files, accounts, screen}, 30, 2);
   EXPECT_TRUE(r.accountSettled);
   session->EndRatedSeries();
   EXPECT_EQ(session->State, AccountState::LoggedIn);
@@ -255,8 +265,10 @@ TEST_F(AccountService, CompletedCycleGoesToTheAccountBoardWithItsBonus) {
   g.gs.ScoreBase = 100;
   SeriesBooks books;
   books.Account = session->Game;
-  AccountSeriesOutlets out(*session, ProgramFiles{dir + "/Zarnet"});
-  const SeriesCloseResult r = CloseSeries(g, books, out, 20, 2);
+  FolderSeriesFiles files(ProgramFiles{dir + "/Zarnet"});
+  NoTourBooks accounts(*session);
+  testing::QuietSeriesScreen screen;
+  const SeriesCloseResult r = CloseSeries(g, books, {files, accounts, screen}, 20, 2);
   ASSERT_TRUE(r.accountSettled);
   EXPECT_EQ(r.place, 1);
   EXPECT_EQ(r.bonus, 25);

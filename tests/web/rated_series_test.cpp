@@ -14,6 +14,7 @@
 #include "table/layout.h"
 #include "app/main_window.h"
 #include "tests/app/window_play.h"
+#include "tests/scripted_desktop.h"
 #include "records/player_list.h"
 #include "engine/series.h"
 #include "tests/services/service_fixture.h"
@@ -44,8 +45,6 @@ class RatedSeries : public ::testing::Test {
     form->webAddresses.directory = base + "directory";
     form->webAddresses.avatars = base + "avatars/";
     form->web.Addresses() = form->webAddresses.scripts;
-    form->Confirm = [this](const QString&) { return confirmAnswer; };
-    form->Inform = [this](const QString& t) { informed.push_back(t); };
     form->OpenAccount = [this, f = form.get()](bool switchable) {
       ++accountOpened;
       if (switchable && tickRated) f->account.SetRatedPlay(true);
@@ -59,10 +58,11 @@ class RatedSeries : public ::testing::Test {
 
   QTemporaryDir tmp;
   std::string root, folder;
-  bool confirmAnswer = true;
+  testing::ScriptedDesktop desk;
+  bool& confirmAnswer = desk.answer;
   bool tickRated = true;
   int accountOpened = 0;
-  std::vector<QString> informed;
+  std::vector<QString>& informed = desk.told;
 };
 
 TEST_F(RatedSeries, BookedAtTheStartSettledAtTheEndAbandonedKeepsTheCharge) {

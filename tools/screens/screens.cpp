@@ -16,6 +16,7 @@
 #include "table/form_options.h"
 #include "app/main_window.h"
 #include "records/player_list.h"
+#include "table/desktop.h"
 #include "table/settings.h"
 
 using namespace zarnet;
@@ -40,6 +41,28 @@ std::string MakeFolder(const QTemporaryDir& dir, int windowMode, int language) {
   return folder;
 }
 
+// The real desktop, but every question answered Yes without a box.
+class YesDesktop : public Desktop {
+ public:
+  void Tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override {
+    real_.Tell(parent, title, text, tone);
+  }
+  void Notice(QWidget* parent, const QStringList& lines) override { real_.Notice(parent, lines); }
+  bool AskYesNo(QWidget*, const QString&, const QString&) override { return true; }
+  QString AskLine(QWidget* parent, const QString& title, const QString& label, const QString& text,
+                  bool* ok) override {
+    return real_.AskLine(parent, title, label, text, ok);
+  }
+  QString ChooseFile(QWidget* parent, const QString& title, const QString& filter) override {
+    return real_.ChooseFile(parent, title, filter);
+  }
+  void OpenLink(const QString& address) override { real_.OpenLink(address); }
+  void CopyText(const QString& text) override { real_.CopyText(text); }
+
+ private:
+  Desktop& real_ = TheDesktop();
+};
+
 // Plays on until the deal is over: the computer on the timer, the player slot 1.
 void PlayOut(TForm1& form) {
   for (int guard = 0; guard < 400 && !form.game.gs.DealOver; ++guard) {
@@ -55,7 +78,6 @@ void LanguageShots(const QString& out, int windowMode, const QString& tag, int l
   const std::string folder = MakeFolder(dir, windowMode, language);
   TForm1 form(folder);
   form.table->PauseScale = 0;
-  form.Confirm = [](const QString&) { return true; };
   form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
   form.show();
   form.RunStartUp();
@@ -74,7 +96,6 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   const std::string folder = MakeFolder(dir, windowMode, 0);
   TForm1 form(folder);
   form.table->PauseScale = 0;
-  form.Confirm = [](const QString&) { return true; };
   form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
   form.show();
   QTest::qWait(50);
@@ -137,6 +158,8 @@ int main(int argc, char** argv) {
   }
   const QString out = argv[1];
   QDir().mkpath(out);
+  YesDesktop desktop;
+  UseDesktop(&desktop);
   Shots(out, 1, "small");
   Shots(out, 5, "large");
   for (int language = 0; language < 10; ++language) {
