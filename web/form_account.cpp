@@ -679,7 +679,8 @@ void TFAcc2::UpdateInfoClick() {
 }
 
 void TFAcc2::PhotoClick() {
-  const QString path = TheDesktop().ChooseFile(parentWidget(), WordText(WordId::ChoosePhoto), "JPEG (*.jpg *.jpeg)");
+  const QString path =
+      TheDesktop().ChooseFile(parentWidget(), WordText(WordId::ChoosePhoto), "JPEG (*.jpg *.jpeg)");
   if (path.isEmpty()) return;
   if (!AcceptablePhoto(path)) {
     TellFrom(this, WordText(WordId::ThePhotoMustBeInJpgFormat200x250PixelsInSize));
@@ -762,7 +763,8 @@ void TFStat::SendLikeAction() {
   if (nick == "Incognito") {
     for (;;) {
       bool ok = false;
-      QString answer = TheDesktop().AskLine(parentWidget(), WordText(WordId::Nick), WordText(WordId::Nick), QString(), &ok);
+      QString answer =
+          TheDesktop().AskLine(parentWidget(), WordText(WordId::Nick), WordText(WordId::Nick), QString(), &ok);
       if (!ok) answer.clear();
       if (answer.isEmpty()) return;
       nick = Cp(answer.trimmed());
