@@ -39,6 +39,10 @@ QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
 constexpr uint32_t kIntroRing[10] = {0x800080, 0xFFFF00, 0x4080FF, 0x800000, 0x0000FF,
                                      0x008000, 0x00FFFF, 0xFF0000, 0x000080, 0x00FF00};
 
+// The program folder as the files and libraries name it, without the separator.
+std::string Bare(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
+QString BareQ(const std::string& folder) { return QString::fromStdString(Bare(folder)); }
+
 void RaisedFrame(QPainter& p, QRect r) {
   p.fillRect(r, QColor(0xc0, 0xc0, 0xc0));
   auto edges = [&](QRect e, QColor light, QColor dark) {
@@ -57,11 +61,6 @@ void RaisedFrame(QPainter& p, QRect r) {
 }
 
 }  // namespace
-
-std::string WithTrailingSeparator(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
 
 // --- Series outlets ---
 
@@ -114,22 +113,26 @@ void TStage::paintEvent(QPaintEvent*) {
   if (Paint) Paint(p);
 }
 
-TForm1::TForm1(const std::string& programFolder)
+TForm1::TForm1(Program& program)
     : Stage(new TStage(this)),
-      art(std::make_unique<ResourceSource>(QString::fromStdString(programFolder))),
-      webAddresses(DefaultAddresses()),
-      web(webClient, webAddresses.scripts),
-      account(web, UserFilePath(programFolder)),
-      listPlayers(ProgramFiles{programFolder}),
-      accountPlayer(account),
-      seriesFiles(*this, ProgramFiles{programFolder}),
-      accountBooks(*this, account) {
-  // 1-2: names, folder and constants.
-  ProgramFolder = WithTrailingSeparator(programFolder);
+      ProgramFolder(program.ProgramFolder),
+      TempFolder(program.TempFolder),
+      settings(program.settings),
+      game(program.game),
+      web(program.web),
+      webAddresses(program.webAddresses),
+      account(program.account),
+      directoryFlags(program.directoryFlags),
+      books(program.books),
+      sound(program.sound),
+      recorder(program.recorder),
+      peer(program.peer),
+      art(std::make_unique<ResourceSource>(BareQ(ProgramFolder))),
+      seriesFiles(*this, ProgramFiles{Bare(ProgramFolder)}),
+      accountBooks(*this, account),
+      program_(program) {
   // 3: caption.
   setWindowTitle(W(WordId::GameName));
-  // 4: temporary folder.
-  TempFolder = WithTrailingSeparator(QDir::tempPath().toStdString());
   // 5: geometry.
   setMinimumSize(760, 500);
   resize(760, 500);
@@ -156,7 +159,6 @@ TForm1::TForm1(const std::string& programFolder)
   InstallFontSubstitutes();
   table = std::make_unique<TTableScreen>(Stage, game, art, settings);
   game.view = table.get();
-  game.records = {&listPlayers, &accountPlayer, nullptr};
   game.hooks = &hooks;
   // 7: every table control hidden.
   CreateMenuControls();
@@ -195,16 +197,15 @@ TForm1::TForm1(const std::string& programFolder)
   // 11: the top-ten button's hint.
   Button9->setToolTip("50");
 
-  sound = std::make_unique<Sound>(QString::fromStdString(ProgramFolder), QString::fromStdString(TempFolder));
-  sound->CantCreateMusicFile = [this] {
+  sound.CantCreateMusicFile = [this] {
     Inform(W(WordId::CantCreateMusicFile));
   };
   table->OnPlayEffect = [this](std::string_view name, bool wait, bool enabled) {
-    sound->PlayEffect(name, wait, enabled);
+    sound.PlayEffect(name, wait, enabled);
   };
-  table->OnSayCard = [this](CardCode card, bool wait) { return sound->SayCard(card, wait); };
+  table->OnSayCard = [this](CardCode card, bool wait) { return sound.SayCard(card, wait); };
   QObject::connect(&Timer2, &QTimer::timeout, this,
-                   [this] { sound->MusicTimerTick(settings.MusicOn, MenuShown); });
+                   [this] { sound.MusicTimerTick(settings.MusicOn, MenuShown); });
   table->OnLayoutMenu = [this] { LayoutMenuScreen(); };
   table->OnTableLaidOut = [this] {
     // Each deal is recorded from its first picture, once the deal is on the table.
@@ -231,7 +232,7 @@ TForm1::TForm1(const std::string& programFolder)
     return Confirm(W(WordId::CouldNotConnectToServer) + "\n" + W(WordId::Repeat));
   };
 
-  Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(QString::fromStdString(programFolder)));
+  Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(BareQ(ProgramFolder)));
   Calendar->Background = [this] { return &art.Background; };
   Calendar->MenuShown = [this] { return MenuShown; };
 
@@ -251,6 +252,7 @@ TForm1::~TForm1() {
   thinker_.Cancel();
   peer.reset();
   game.view = nullptr;
+  game.hooks = nullptr;
 }
 
 void TForm1::CreateMenuControls() {
@@ -375,8 +377,8 @@ void TForm1::RunStartUp() {
   ApplyCursors();
   StartUpWeb();
   // 9: the tune.
-  sound->PrepareMusic();
-  sound->PlayMusic(settings.MusicOn);
+  sound.PrepareMusic();
+  sound.PlayMusic(settings.MusicOn);
   Timer2.start(1000);
   Timer1.setInterval(20);
   Timer1.start();
@@ -866,11 +868,9 @@ void TForm1::Timer1Timer() {
   if (FrameMargins() != frameUsed_) RefitLater();
   peer->Tick(!table->TableShown());
   if (!table->TableShown()) {
-    static int ticks = 0;
-    if (ImClock1->isVisible() && ++ticks % 25 == 0) DrawClock();
-    static int dialMinute = -1;
-    if (ImClock2->isVisible() && QTime::currentTime().minute() != dialMinute) {
-      dialMinute = QTime::currentTime().minute();
+    if (ImClock1->isVisible() && ++menuTicks_ % 25 == 0) DrawClock();
+    if (ImClock2->isVisible() && QTime::currentTime().minute() != dialMinute_) {
+      dialMinute_ = QTime::currentTime().minute();
       DrawInfoDial();
     }
     return;
@@ -928,7 +928,7 @@ void TForm1::StartSeries(int slot, const WelcomeResult& a) {
   }
   LeaveMenuScreen();
   busy_ = true;
-  game.gs.DealActive = true;
+  BeginSeries(game);
   peer->BindSeries();
   StartDeal(game, false);
   busy_ = false;
@@ -948,7 +948,7 @@ void TForm1::LeaveMenuScreen() {
   ShowChatIndicator();
   Calendar->HideCalendar();
   table->memo = MessagePanel{};
-  if (settings.MusicOn) sound->PlayMusic(false);
+  if (settings.MusicOn) sound.PlayMusic(false);
   Timer1.stop();
 }
 
@@ -1056,12 +1056,12 @@ void TForm1::ReturnToMenu() {
     game.opt.Recording = false;
     art.LoadBackground(settings.MenuDesign);
   }
-  game.gs.DealActive = false;
+  EndSeries(game);
   game.TimerEnabled = false;
   table->SetButtonsVisible(false);
   table->ShowTable(false);
   for (QAction* a : {Quit, GenCount, ChangeName}) a->setEnabled(false);
-  if (settings.MusicOn) sound->PlayMusic(true);
+  if (settings.MusicOn) sound.PlayMusic(true);
   LayoutMenuScreen();
   Timer1.setInterval(20);
   Timer1.start();
@@ -1135,7 +1135,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
   FinishRecording();
   if (!StartUpFailed && !FirstPaint) {
     SaveSettingsOrTell();
-    sound->DeleteMusicFile();
+    sound.DeleteMusicFile();
   }
   e->accept();
 }
@@ -1190,7 +1190,7 @@ void TForm1::TellListStatus(ListStatus status, const std::string& path) {
 
 void TForm1::SoundChanged() { game.opt.SoundOn = settings.SoundOn; }
 
-void TForm1::MusicChanged() { sound->PlayMusic(settings.MusicOn); }
+void TForm1::MusicChanged() { sound.PlayMusic(settings.MusicOn); }
 
 void TForm1::GifAnimationChanged() {
   for (QMovie* m : {Gif1, Gif2}) {

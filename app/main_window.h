@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/program.h"
 #include "web/account_outlets.h"
 #include "app/calendar_panel.h"
 #include "table/card_art.h"
@@ -37,9 +38,6 @@ inline constexpr int GameCode = 808;
 inline constexpr const char* GameTag = "crdtol";
 inline constexpr int PairSize = 2;
 inline constexpr int RatingCharge = 150;
-
-// The folder with exactly one trailing separator.
-std::string WithTrailingSeparator(std::string folder);
 
 // What the welcome dialog decided for a menu line.
 struct WelcomeResult {
@@ -123,48 +121,44 @@ class TStage : public QWidget {
 
 class TForm1 : public QWidget, public OptionsHost {
  public:
-  // programFolder: where the lists, settings and history live.
-  explicit TForm1(const std::string& programFolder);
+  // The window shows and plays `program`, which outlives it.
+  explicit TForm1(Program& program);
   ~TForm1() override;
 
   // Every control of the menu and the table stands on it; created first.
   TStage* Stage;
-  // --- The program's own state ---
-  std::string ProgramFolder;
-  std::string TempFolder;
-  Settings settings;
+  // The program this window shows.
+  Program& ProgramShown() const { return program_; }
+  // --- The program's state, as this window uses it ---
+  const std::string& ProgramFolder;
+  const std::string& TempFolder;
+  Settings& settings;
+  Game& game;
+  WebServices& web;
+  BuiltInAddresses& webAddresses;
+  AccountSession& account;
+  ServiceDirectory& directoryFlags;
+  SeriesBooks& books;
+  Sound& sound;
+  GameRecorder& recorder;
+  std::unique_ptr<TPeerGame>& peer;
   CardArt art;
-  Game game;
   std::unique_ptr<TTableScreen> table;
-  // --- The web services and the account ---
-  ServiceClient webClient;
-  BuiltInAddresses webAddresses;
-  WebServices web;
-  AccountSession account;
-  ServiceDirectory directoryFlags;
   std::function<void(bool ratedSwitchable)> OpenAccount;
   std::function<void()> OpenStatistics;
   // The account's place on the menu: the account window, then the booking.
   bool BeginRatedSeries();
   void StartUpWeb();
 
-  FilePlayerRecords listPlayers;
-  AccountPlayerRecords accountPlayer;
-  SeriesBooks books;
   WindowSeriesFiles seriesFiles;
   WindowAccountBooks accountBooks;
   WindowSeriesScreen seriesScreen{*this};
   QTimer Timer1;
-  std::unique_ptr<Sound> sound;
   QTimer Timer2;  // the tune's watch, every second
   WindowHooks hooks{*this};
-  GameRecorder recorder;
   QTimer TimerGIF;
   void StartRecording();
   void FinishRecording();
-
-  // The peer game: its link, wait window and table chat.
-  std::unique_ptr<TPeerGame> peer;
 
   bool FirstPaint = true;
   bool IntroRunning = true;
@@ -309,6 +303,7 @@ class TForm1 : public QWidget, public OptionsHost {
   void changeEvent(QEvent* e) override;
 
  private:
+  Program& program_;
   // The window manager's frame around the client area; none before it shows.
   QMargins FrameMargins() const;
   // Maximised or full screen: the window has the size the window manager gave it.
@@ -324,6 +319,8 @@ class TForm1 : public QWidget, public OptionsHost {
   void DrawTopPanel(int k);
   void DrawClock();
   bool busy_ = false;  // an engine call is running
+  int menuTicks_ = 0;     // Timer1's ticks at the menu, for the clock
+  int dialMinute_ = -1;   // the minute the information dial shows
   // The searching players think off this thread; their moves land on Timer1.
   MoveThinker thinker_;
   bool closing_ = false;

@@ -77,6 +77,10 @@ void TellPeer(Game& g, PeerEvent e, CardCode card = EmptyCard) {
 
 }  // namespace
 
+void BeginSeries(Game& g) { g.gs.DealActive = true; }
+
+void EndSeries(Game& g) { g.gs.DealActive = false; }
+
 void UpperButtonClick(Game& g) {
   GameState& gs = g.gs;
   TableView& v = g.View();

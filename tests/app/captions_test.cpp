@@ -52,7 +52,8 @@ TEST_P(Captions, FitInEveryLanguage) {
     s.Language = language;
     s.WindowMode = mode;
     testing::InstallProgramFolder(folder, s);
-    TForm1 form(folder);
+    auto formWindow = testing::OpenWindow(folder);
+    TForm1& form = *formWindow;
     form.table->PauseScale = 0;
     form.OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form.show();

@@ -38,7 +38,7 @@ class MainWindowTest : public ::testing::Test {
 
   // A started window at the menu.
   std::unique_ptr<TForm1> Open() {
-    auto form = std::make_unique<TForm1>(folder);
+    auto form = testing::OpenWindow(folder);
     form->table->PauseScale = 0;
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->OpenEndOfGame = [this](int place, int32_t score, int) {
@@ -77,7 +77,8 @@ TEST(MainWindowFolder, TrailingSeparatorOnce) {
 }
 
 TEST_F(MainWindowTest, CreatedWithTheTableHiddenAndSeriesItemsOff) {
-  TForm1 form(folder);
+  auto formWindow = testing::OpenWindow(folder);
+  TForm1& form = *formWindow;
   for (QWidget* w : {static_cast<QWidget*>(form.table->ImageCards[1]),
                      static_cast<QWidget*>(form.table->ImageCards[2]),
                      static_cast<QWidget*>(form.table->ImageKoloda),
@@ -89,7 +90,7 @@ TEST_F(MainWindowTest, CreatedWithTheTableHiddenAndSeriesItemsOff) {
 
 TEST_F(MainWindowTest, MissingListEndsStartUpWithItsMessage) {
   std::filesystem::remove(ListPath());
-  auto form = std::make_unique<TForm1>(folder);
+  auto form = testing::OpenWindow(folder);
   form->RunStartUp();
   EXPECT_TRUE(form->StartUpFailed);
   ASSERT_EQ(informed.size(), 1u);

@@ -46,7 +46,7 @@ struct Seat {
     s.OptFlyCards = true;  // flights run their own loops while messages arrive
     s.NetGame = true;
     testing::InstallProgramFolder(folder, s);
-    form = std::make_unique<TForm1>(folder);
+    form = testing::OpenWindow(folder);
     form->table->PauseScale = 0;
     form->OpenEndOfGame = [](int, int32_t, int) {};
     form->show();

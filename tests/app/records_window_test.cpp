@@ -40,7 +40,7 @@ class RecordsWindowTest : public ::testing::Test {
   }
 
   std::unique_ptr<TForm1> Open() {
-    auto form = std::make_unique<TForm1>(folder);
+    auto form = testing::OpenWindow(folder);
     form->table->PauseScale = 0;
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester", {}}; };
     form->OpenEndOfGame = [](int, int32_t, int) {};

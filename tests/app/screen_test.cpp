@@ -33,7 +33,7 @@ class ScreenTest : public ::testing::Test {
     s.OptFlyCards = fly;
     s.FlySpeed = speed;
     testing::InstallProgramFolder(dir.path().toStdString(), s);
-    auto form = std::make_unique<TForm1>(dir.path().toStdString());
+    auto form = testing::OpenWindow(dir.path().toStdString());
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->show();
     form->RunStartUp();

@@ -27,6 +27,15 @@ inline void InstallProgramFolder(const std::string& folder, const Settings& s) {
   SaveSettings(folder, s);
 }
 
+// A main window over a program of its own, as main() makes the pair; the
+// program goes with the window.
+inline std::unique_ptr<TForm1> OpenWindow(const std::string& folder) {
+  auto* program = new Program(folder);
+  auto form = std::make_unique<TForm1>(*program);
+  QObject::connect(form.get(), &QObject::destroyed, [program] { delete program; });
+  return form;
+}
+
 // A click on the card in `slot` of the player's hand.
 inline void ClickCard(TForm1& form, int slot) {
   const auto xs = LayoutHand(form.table->layout.hand[2].width, form.game.gs.HandCount[2], form.art.CardWidth);

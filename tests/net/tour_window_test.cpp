@@ -51,7 +51,7 @@ struct TableWindow {
   TableWindow(const std::string& url, const std::string& nick) {
     const std::string folder = dir.path().toStdString();
     testing::InstallProgramFolder(folder, testing::QuietSettings(nick));
-    form = std::make_unique<TForm1>(folder);
+    form = testing::OpenWindow(folder);
     form->table->PauseScale = 0;
     form->OpenEndOfGame = [](int, int32_t, int) {};
     form->show();
@@ -61,8 +61,7 @@ struct TableWindow {
     TournamentBinding binding;
     binding.address = url;
     binding.account = [nick] { return TourAccount{nick, "Russia", "Omsk", 'M'}; };
-    BindTournament(
-        *form, [] { return FormStyle{}; }, binding);
+    BindTournament(form->ProgramShown(), *form, [] { return FormStyle{}; }, binding);
   }
   GameState& gs() { return form->game.gs; }
   TFTour* Lobby() { return Showing<TFTour>(form.get()); }
@@ -137,7 +136,8 @@ class TourWindow : public ::testing::Test {
 };
 
 TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
-  TForm1 form(folder_);
+  auto formWindow = testing::OpenWindow(folder_);
+  TForm1& form = *formWindow;
   form.table->PauseScale = 0;
   form.show();
   form.RunStartUp();
@@ -145,8 +145,7 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   TournamentBinding binding;
   binding.address = url_;
   binding.account = [] { return TourAccount{"Tom", "Russia", "Omsk", 'M'}; };
-  BindTournament(
-      form, [] { return FormStyle{}; }, binding);
+  BindTournament(form.ProgramShown(), form, [] { return FormStyle{}; }, binding);
 
   // Not logged in: the lobby stays shut.
   QStringList shown;

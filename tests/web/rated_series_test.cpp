@@ -39,7 +39,7 @@ class RatedSeries : public ::testing::Test {
 
   // A started window at the menu, its services at `base`.
   std::unique_ptr<TForm1> Open(const std::string& base) {
-    auto form = std::make_unique<TForm1>(folder);
+    auto form = testing::OpenWindow(folder);
     form->table->PauseScale = 0;
     form->webAddresses.scripts = {base + "accounts", base + "statistics", base + "tables"};
     form->webAddresses.directory = base + "directory";

@@ -76,7 +76,8 @@ void PlayOut(TForm1& form) {
 void LanguageShots(const QString& out, int windowMode, const QString& tag, int language) {
   QTemporaryDir dir;
   const std::string folder = MakeFolder(dir, windowMode, language);
-  TForm1 form(folder);
+  Program program(folder);
+  TForm1 form(program);
   form.table->PauseScale = 0;
   form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
   form.show();
@@ -94,7 +95,8 @@ void LanguageShots(const QString& out, int windowMode, const QString& tag, int l
 void Shots(const QString& out, int windowMode, const QString& tag) {
   QTemporaryDir dir;
   const std::string folder = MakeFolder(dir, windowMode, 0);
-  TForm1 form(folder);
+  Program program(folder);
+  TForm1 form(program);
   form.table->PauseScale = 0;
   form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
   form.show();
