@@ -115,6 +115,7 @@ void BindWindows(Program& program, TForm1& form) {
     program.game.Play("WOpenFo", false);
     TFAcc1 window(program.account, program.webAddresses, pictures, ratedSwitchable, StyleOf(program, form),
                   ServiceToday, &form);
+    window.Refresh();
     window.exec();
   };
   form.OpenStatistics = [&program, &form] {

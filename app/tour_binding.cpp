@@ -153,6 +153,7 @@ void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> s
     TFTour lobby(t->service, t->table, p.books.MyClient, account, seams,
                  style ? style() : FormStyle{}, GraphicLookBackground(p.ProgramFolder), &f);
     // The first deck leaves the menu for the table before the deal is laid out.
+    lobby.Refresh();
     auto closeLobby = t->table.onCloseLobby;
     t->table.onCloseLobby = [t, closeLobby] {
       if (closeLobby) closeLobby();

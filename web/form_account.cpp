@@ -201,19 +201,26 @@ TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, Accou
       today_(std::move(today)) {
   setObjectName("FAcc1");
   setWindowTitle(WordText(WordId::MyAccount));
-  const QFont font = style.Font(15);
-  const QFont bold = style.Font(15, true);
-  const QFont title = style.Font(18, true);
-  auto label = [&](const QString& name, const QString& text, const QFont& f = QFont()) {
-    return MakeLabel(name, text, f == QFont() ? style_.Font(15) : f, this);
-  };
-  auto lamp = [&](const QString& name) {
-    auto* l = label(name, "");
-    l->setFixedSize(24, 24);
-    return l;
-  };
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setFont(style_.Font(15, true));
+  PageControl1->addTab(BuildAccountTab(), WordText(WordId::MyAccount));
+  PageControl1->addTab(BuildResultsTab(), WordText(WordId::MyResults));
+  PageControl1->addTab(BuildTopTenTab(), WordText(WordId::Top10));
+  auto* tab4 = BuildProfileTab(&PhotoMe, AboutLine, "About", false);
+  ButtonAva1 = MakeButton("ButtonAva1", WordText(WordId::Refresh), 120, style_, tab4);
+  static_cast<QHBoxLayout*>(tab4->layout())->insertWidget(1, ButtonAva1, 0, Qt::AlignBottom);
+  connect(ButtonAva1, &QAbstractButton::clicked, this, [this] { OpenProfileEditor(); });
+  PageControl1->addTab(tab4, WordText(WordId::AboutMe));
+  PageControl1->addTab(BuildProfileTab(&PhotoPresident, PresidentLine, "President", true),
+                       WordText(WordId::President));
 
-  // What the window fetches as it opens.
+  QVBoxLayout* all = MakeFrame(style_);
+  all->addWidget(PageControl1);
+  AddOkButton(all, style_);
+}
+
+void TFAcc1::Refresh() {
   s_.RefreshTopTen();
   if (s_.LoggedIn()) s_.RefreshMyResults();
   s_.ReadMembers();
@@ -221,12 +228,26 @@ TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, Accou
   s_.ReadTopProfile();
   if (!s_.Top[1].Nick.empty()) DownloadAvatar(addr_.avatars, s_.Top[1].Nick, &pics_.photo[2]);
   if (!s_.LoggedIn()) s_.PutRegistrationDefaults();
+  RedrawMyAccount();
+  RedrawMyResults();
+  RedrawTopTen();
+  RedrawAboutMe();
+  RedrawPresident();
+}
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
-  PageControl1->setFont(bold);
+QLabel* TFAcc1::Label(const QString& name, const QString& text, const QFont& font) {
+  return MakeLabel(name, text, font == QFont() ? style_.Font(15) : font, this);
+}
 
-  // "My account"
+QWidget* TFAcc1::BuildAccountTab() {
+  const FormStyle& style = style_;
+  const QFont font = style.Font(15);
+  const QFont bold = style.Font(15, true);
+  auto lamp = [&](const QString& name) {
+    auto* l = Label(name, "");
+    l->setFixedSize(24, 24);
+    return l;
+  };
   auto* tab1 = new QWidget;
   auto* g1 = new QGridLayout(tab1);
   auto edit = [&](const QString& name, int maxLen, bool filtered) {
@@ -263,7 +284,7 @@ TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, Accou
   ComboSex->addItem(Pix(SexFace('W')), WordText(WordId::Female));
   int row = 0;
   auto put = [&](WordId w, QWidget* box, QLabel* l) {
-    g1->addWidget(label("", WordText(w), bold), row, 0);
+    g1->addWidget(Label("", WordText(w), bold), row, 0);
     g1->addWidget(box, row, 1);
     if (l) g1->addWidget(l, row, 2);
     ++row;
@@ -292,86 +313,14 @@ TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, Accou
   CheckBox2 = new QCheckBox(WordText(WordId::PlayGlobalRating), tab1);
   CheckBox2->setObjectName("CheckBox2");
   CheckBox2->setFont(bold);
-  ImageState = label("ImageState", "");
+  ImageState = Label("ImageState", "");
   auto* stateRow = new QHBoxLayout;
   stateRow->addWidget(ImageState);
   stateRow->addWidget(CheckBox2);
   stateRow->addStretch();
-  LabelMembers = label("LabelMembers", "", bold);
+  LabelMembers = Label("LabelMembers", "", bold);
   stateRow->addWidget(LabelMembers);
   g1->addLayout(stateRow, row++, 0, 1, 3);
-  PageControl1->addTab(tab1, WordText(WordId::MyAccount));
-
-  // "My results"
-  auto* tab2 = new QWidget;
-  auto* g2 = new QGridLayout(tab2);
-  g2->addWidget(label("LabelResults", WordText(WordId::InformationAboutYourGames), title), 0, 0, 1, 2,
-                Qt::AlignHCenter);
-  const WordId resultWords[10] = {WordId::Game,        WordId::Game,        WordId::Player,
-                                  WordId::Rating,      WordId::Place,       WordId::PlayedGames,
-                                  WordId::MyBestScore, WordId::PlayedCycles, WordId::CurrentDeal,
-                                  WordId::CurrentScore};
-  for (int k = 1; k <= 9; ++k) {
-    g2->addWidget(label("", WordText(resultWords[k]), bold), k, 0);
-    ResultValue[k] = label(QString("ResultValue%1").arg(k), "");
-    g2->addWidget(ResultValue[k], k, 1);
-  }
-  ButtonRef2 = MakeButton("ButtonRef2", WordText(WordId::Refresh), 120, style, tab2);
-  g2->addWidget(ButtonRef2, 10, 0, 1, 2, Qt::AlignHCenter);
-  PageControl1->addTab(tab2, WordText(WordId::MyResults));
-
-  // "Top 10"
-  auto* tab3 = new QWidget;
-  auto* g3 = new QGridLayout(tab3);
-  g3->addWidget(label("LabelTop", WordText(WordId::Top10BestRatedPlayers), title), 0, 0, 1, 6, Qt::AlignHCenter);
-  const WordId heads[6] = {WordId::NumberSign, WordId::Nick, WordId::CountryLetter, WordId::Sex, WordId::City,
-                           WordId::Rating};
-  for (int c = 0; c < 6; ++c) g3->addWidget(label("", WordText(heads[c]), bold), 1, c);
-  for (int k = 1; k <= 10; ++k)
-    for (int c = 0; c < 6; ++c) {
-      TopCell[k][c] = label(QString("Top%1_%2").arg(k).arg(c), "");
-      g3->addWidget(TopCell[k][c], k + 1, c);
-    }
-  TopNoConnect = label("TopNoConnect", WordText(WordId::NoConnect), title);
-  g3->addWidget(TopNoConnect, 2, 0, 10, 6, Qt::AlignCenter);
-  ButtonRef3 = MakeButton("ButtonRef3", WordText(WordId::Refresh), 120, style, tab3);
-  g3->addWidget(ButtonRef3, 12, 0, 1, 6, Qt::AlignHCenter);
-  PageControl1->addTab(tab3, WordText(WordId::Top10));
-
-  // "About me" and "President"
-  auto profileTab = [&](QLabel** photo, std::array<QLabel*, 14>& lines, const QString& prefix, bool clickable) {
-    auto* tab = new QWidget;
-    auto* h = new QHBoxLayout(tab);
-    *photo = label(prefix + "Photo", "");
-    h->addWidget(*photo, 0, Qt::AlignTop);
-    auto* g = new QGridLayout;
-    for (int k = 0; k < 14; ++k) {
-      g->addWidget(label("", WordText(kProfileWords[k]), bold), k, 0);
-      auto* l = new ClickLabel(tab);
-      l->setObjectName(QString("%1Line%2").arg(prefix).arg(k));
-      l->setFont(font);
-      if (clickable) {
-        l->setCursor(Qt::PointingHandCursor);
-        l->clicked = [this, k] { PresidentLineClick(k); };
-      }
-      lines[k] = l;
-      g->addWidget(l, k, 1);
-    }
-    h->addLayout(g, 1);
-    return tab;
-  };
-  auto* tab4 = profileTab(&PhotoMe, AboutLine, "About", false);
-  ButtonAva1 = MakeButton("ButtonAva1", WordText(WordId::Refresh), 120, style, tab4);
-  static_cast<QHBoxLayout*>(tab4->layout())->insertWidget(1, ButtonAva1, 0, Qt::AlignBottom);
-  PageControl1->addTab(tab4, WordText(WordId::AboutMe));
-  auto* tab5 = profileTab(&PhotoPresident, PresidentLine, "President", true);
-  PageControl1->addTab(tab5, WordText(WordId::President));
-
-  QVBoxLayout* all = MakeFrame(style);
-  all->addWidget(PageControl1);
-  AddOkButton(all, style);
-
-  // Bindings.
   connect(EditNick, &QLineEdit::textChanged, this, [this](const QString& t) {
     if (!filling_) s_.User.Nick = Cp(t), UpdateButtons();
   });
@@ -411,15 +360,78 @@ TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, Accou
   connect(Button2, &QAbstractButton::clicked, this, [this] { LoginOrLogoutClick(); });
   connect(Button3, &QAbstractButton::clicked, this, [this] { RememberLoginClick(); });
   connect(Button4, &QAbstractButton::clicked, this, [this] { ForgetLoginClick(); });
-  connect(ButtonRef2, &QAbstractButton::clicked, this, [this] { RefreshMyResultsClick(); });
-  connect(ButtonRef3, &QAbstractButton::clicked, this, [this] { RefreshTopTenClick(); });
-  connect(ButtonAva1, &QAbstractButton::clicked, this, [this] { OpenProfileEditor(); });
+  return tab1;
+}
 
-  RedrawMyAccount();
-  RedrawMyResults();
-  RedrawTopTen();
-  RedrawAboutMe();
-  RedrawPresident();
+QWidget* TFAcc1::BuildResultsTab() {
+  const FormStyle& style = style_;
+  const QFont bold = style.Font(15, true);
+  const QFont title = style.Font(18, true);
+  auto* tab2 = new QWidget;
+  auto* g2 = new QGridLayout(tab2);
+  g2->addWidget(Label("LabelResults", WordText(WordId::InformationAboutYourGames), title), 0, 0, 1, 2,
+                Qt::AlignHCenter);
+  const WordId resultWords[10] = {WordId::Game,        WordId::Game,        WordId::Player,
+                                  WordId::Rating,      WordId::Place,       WordId::PlayedGames,
+                                  WordId::MyBestScore, WordId::PlayedCycles, WordId::CurrentDeal,
+                                  WordId::CurrentScore};
+  for (int k = 1; k <= 9; ++k) {
+    g2->addWidget(Label("", WordText(resultWords[k]), bold), k, 0);
+    ResultValue[k] = Label(QString("ResultValue%1").arg(k), "");
+    g2->addWidget(ResultValue[k], k, 1);
+  }
+  ButtonRef2 = MakeButton("ButtonRef2", WordText(WordId::Refresh), 120, style, tab2);
+  g2->addWidget(ButtonRef2, 10, 0, 1, 2, Qt::AlignHCenter);
+  connect(ButtonRef2, &QAbstractButton::clicked, this, [this] { RefreshMyResultsClick(); });
+  return tab2;
+}
+
+QWidget* TFAcc1::BuildTopTenTab() {
+  const FormStyle& style = style_;
+  const QFont bold = style.Font(15, true);
+  const QFont title = style.Font(18, true);
+  auto* tab3 = new QWidget;
+  auto* g3 = new QGridLayout(tab3);
+  g3->addWidget(Label("LabelTop", WordText(WordId::Top10BestRatedPlayers), title), 0, 0, 1, 6, Qt::AlignHCenter);
+  const WordId heads[6] = {WordId::NumberSign, WordId::Nick, WordId::CountryLetter, WordId::Sex, WordId::City,
+                           WordId::Rating};
+  for (int c = 0; c < 6; ++c) g3->addWidget(Label("", WordText(heads[c]), bold), 1, c);
+  for (int k = 1; k <= 10; ++k)
+    for (int c = 0; c < 6; ++c) {
+      TopCell[k][c] = Label(QString("Top%1_%2").arg(k).arg(c), "");
+      g3->addWidget(TopCell[k][c], k + 1, c);
+    }
+  TopNoConnect = Label("TopNoConnect", WordText(WordId::NoConnect), title);
+  g3->addWidget(TopNoConnect, 2, 0, 10, 6, Qt::AlignCenter);
+  ButtonRef3 = MakeButton("ButtonRef3", WordText(WordId::Refresh), 120, style, tab3);
+  g3->addWidget(ButtonRef3, 12, 0, 1, 6, Qt::AlignHCenter);
+  connect(ButtonRef3, &QAbstractButton::clicked, this, [this] { RefreshTopTenClick(); });
+  return tab3;
+}
+
+QWidget* TFAcc1::BuildProfileTab(QLabel** photo, std::array<QLabel*, 14>& lines, const QString& prefix,
+                                 bool clickable) {
+  const QFont font = style_.Font(15);
+  const QFont bold = style_.Font(15, true);
+  auto* tab = new QWidget;
+  auto* h = new QHBoxLayout(tab);
+  *photo = Label(prefix + "Photo", "");
+  h->addWidget(*photo, 0, Qt::AlignTop);
+  auto* g = new QGridLayout;
+  for (int k = 0; k < 14; ++k) {
+    g->addWidget(Label("", WordText(kProfileWords[k]), bold), k, 0);
+    auto* l = new ClickLabel(tab);
+    l->setObjectName(QString("%1Line%2").arg(prefix).arg(k));
+    l->setFont(font);
+    if (clickable) {
+      l->setCursor(Qt::PointingHandCursor);
+      l->clicked = [this, k] { PresidentLineClick(k); };
+    }
+    lines[k] = l;
+    g->addWidget(l, k, 1);
+  }
+  h->addLayout(g, 1);
+  return tab;
 }
 
 void TFAcc1::LoadOwn() {

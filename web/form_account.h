@@ -57,11 +57,14 @@ class TFAcc1 : public TRecordDialog {
   Q_OBJECT
 
  public:
-  // `ratedSwitchable`: opened from the menu's account place.
+  // `ratedSwitchable`: opened from the menu's account place. Builds the
+  // controls only; Refresh reads what the window shows.
   TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, AccountPictures& pictures,
          bool ratedSwitchable, const FormStyle& style, std::function<std::string()> today = ServiceToday,
          QWidget* parent = nullptr);
 
+  // Opening: the top ten, the player's results and profile, the members.
+  void Refresh();
   void CreateAccountClick();
   void LoginOrLogoutClick();
   void RememberLoginClick();
@@ -91,6 +94,14 @@ class TFAcc1 : public TRecordDialog {
   std::array<QLabel*, 14> AboutLine{}, PresidentLine{};
 
  private:
+  // One tab per function, each with its controls and their bindings.
+  QWidget* BuildAccountTab();
+  QWidget* BuildResultsTab();
+  QWidget* BuildTopTenTab();
+  QWidget* BuildProfileTab(QLabel** photo, std::array<QLabel*, 14>& lines, const QString& prefix,
+                           bool clickable);
+  // A label in the window's font unless `font` is given.
+  QLabel* Label(const QString& name, const QString& text, const QFont& font = QFont());
   void UpdateButtons();
   void FillCountries(int continent);
   void LoadOwn();

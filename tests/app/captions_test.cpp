@@ -113,6 +113,7 @@ TEST_P(Captions, FitInEveryLanguage) {
     AccountSession session(web, folder + "/" + kUserFileName);
     AccountPictures pictures;
     TFAcc1 account(session, addr, pictures, true, style, [] { return std::string("11.12.2026"); }, &form);
+    account.Refresh();
     account.show();
     for (int i = 0; i < account.PageControl1->count(); ++i) {
       account.PageControl1->setCurrentIndex(i);

@@ -91,6 +91,7 @@ struct Seat {
     seams.externalAddress = [this] { return ip; };
     lobby = std::make_unique<TFTour>(service, table, books.MyClient,
                                      TourAccount{nick, "Russia", "Omsk", 'M'}, seams, FormStyle{});
+    lobby->Refresh();
   }
   // One step of a player who plays by the computer's rules; false when there was nothing to do.
   bool Step() {

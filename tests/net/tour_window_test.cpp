@@ -403,6 +403,7 @@ TEST_F(TourWindow, GraphicLookSheet) {
   p.end();
   TFTour lobby(service, table, me, TourAccount{"Tom", "Russia", "Omsk", 'M'}, TourSeams{},
                FormStyle{}, background);
+  lobby.Refresh();
   lobby.show();
   ASSERT_TRUE(lobby.GraphicLook());
   EXPECT_TRUE(lobby.Image1->isVisible());

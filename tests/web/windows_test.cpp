@@ -77,6 +77,7 @@ int Windows::ftpPort_ = 0;
 
 TEST_F(Windows, RegistrationThroughTheBoxes) {
   TFAcc1 w(*session, addr, pics, true, style, Desk::Today);
+  w.Refresh();
   EXPECT_EQ(w.EditCity->text(), "");
   EXPECT_EQ(w.EditCountry->text(), "Russia");
   w.EditNick->setText("Ni");
@@ -148,6 +149,7 @@ TEST_F(Windows, RegistrationAndLoginUnderTheSystemLocale) {
   const char* lc = std::getenv("LC_ALL");
   if (lc && *lc && !std::setlocale(LC_ALL, "")) GTEST_SKIP() << lc << " is not installed here";
   TFAcc1 w(*session, addr, pics, true, style, ServiceToday);
+  w.Refresh();
   w.EditNick->setText("Lebanese");
   w.EditPw->setText("pass1");
   w.EditEMail->setText("anon@no.ru");
@@ -187,6 +189,8 @@ TEST_F(Windows, ProfilePresidentAndPhoto) {
   ASSERT_TRUE(web->SaveGameResults("Pres", "pass1", g));
 
   TFAcc1 w(*session, addr, pics, false, style, Desk::Today);
+
+  w.Refresh();
   EXPECT_FALSE(w.CheckBox2->isEnabled());  // not from the menu's account place
   TFAcc2 editor(*session, addr, pics, style);
   EXPECT_FALSE(editor.ButtonUpdate->isEnabled());
@@ -234,6 +238,7 @@ TEST_F(Windows, PresidentLinesCopyOrOpen) {
   session->TopInfo.WebSite = "https://example.org";
   session->TopRead = true;
   TFAcc1 w(*session, addr, pics, false, style, Desk::Today);
+  w.Refresh();
   session->TopInfo.About = "about";
   session->TopInfo.WebSite = "https://example.org";
   w.PresidentLineClick(2);
@@ -343,6 +348,7 @@ TEST(WindowsOffline, EveryFigureSaysNoConnect) {
   Desk desk;
   FormStyle style;
   TFAcc1 w(s, addr, pics, false, style, Desk::Today);
+  w.Refresh();
   EXPECT_EQ(w.ResultValue[1]->text(), WordText(WordId::NoConnect));
   EXPECT_FALSE(w.TopNoConnect->isHidden());
   EXPECT_EQ(w.LabelMembers->text(), "");
