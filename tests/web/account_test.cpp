@@ -122,6 +122,23 @@ class AccountService : public ::testing::Test {
     delete service_;
     service_ = nullptr;
   }
+  // An account series from `konAtStart` to `konNo` deals, closed through the engine's books.
+  SeriesCloseResult CloseAccountSeries(int32_t konAtStart, int32_t konNo, int32_t scoreBase, int32_t diff,
+                                       bool loggedIn) {
+    RecordingView view;
+    Game g(&view);
+    g.opt.PlayerSlot = kSlotAccount;
+    g.gs.KonAtStart = konAtStart;
+    g.gs.KonNo = konNo;
+    g.gs.ScoreBase = scoreBase;
+    SeriesBooks books;
+    books.Account = session->Game;
+    books.LoggedIn = loggedIn;
+    FolderSeriesFiles files(ProgramFiles{dir + "/Zarnet"});
+    NoTourBooks accounts(*session);
+    testing::QuietSeriesScreen screen;
+    return CloseSeries(g, books, {files, accounts, screen}, diff, konNo - konAtStart);
+  }
   void SetUp() override {
     dir = test::MakeTempDir("zarnet-account");
     std::filesystem::create_directory(dir + "/Zarnet");
@@ -217,19 +234,7 @@ TEST_F(AccountService, RatedSeriesBooksTheChargeAndSettles) {
   EXPECT_EQ(session->Game.Kon, 0);  // the series counts from the values read
 
   // Two deals won by 30 in all, closed through the engine's books.
-  RecordingView view;
-  Game g(&view);
-  g.opt.PlayerSlot = kSlotAccount;
-  g.gs.KonAtStart = 0;
-  g.gs.KonNo = 2;
-  g.gs.ScoreBase = 0;
-  SeriesBooks books;
-  books.Account = session->Game;
-  books.LoggedIn = true;
-  FolderSeriesFiles files(ProgramFiles{dir + "/Zarnet"});
-  NoTourBooks accounts(*session);
-  testing::QuietSeriesScreen screen;
-  const SeriesCloseResult r = CloseSeries(g, books, {files, accounts, screen}, 30, 2);
+  const SeriesCloseResult r = CloseAccountSeries(0, 2, 0, 30, true);
   EXPECT_TRUE(r.accountSettled);
   session->EndRatedSeries();
   EXPECT_EQ(session->State, AccountState::LoggedIn);
@@ -257,18 +262,7 @@ TEST_F(AccountService, CompletedCycleGoesToTheAccountBoardWithItsBonus) {
   ASSERT_TRUE(session->BookRatedStart());
   EXPECT_EQ(session->Game.KonL, 48);
 
-  RecordingView view;
-  Game g(&view);
-  g.opt.PlayerSlot = kSlotAccount;
-  g.gs.KonAtStart = 48;
-  g.gs.KonNo = 50;
-  g.gs.ScoreBase = 100;
-  SeriesBooks books;
-  books.Account = session->Game;
-  FolderSeriesFiles files(ProgramFiles{dir + "/Zarnet"});
-  NoTourBooks accounts(*session);
-  testing::QuietSeriesScreen screen;
-  const SeriesCloseResult r = CloseSeries(g, books, {files, accounts, screen}, 20, 2);
+  const SeriesCloseResult r = CloseAccountSeries(48, 50, 100, 20, false);
   ASSERT_TRUE(r.accountSettled);
   EXPECT_EQ(r.place, 1);
   EXPECT_EQ(r.bonus, 25);
