@@ -135,13 +135,11 @@ class TForm1 : public QWidget, public OptionsHost {
   TStage* Stage;
   // The program this window shows.
   Program& ProgramShown() const { return program_; }
-  // --- The program's state, as this window uses it ---
-  const std::string& ProgramFolder;
 
  private:
+  // --- The program's state, as this window uses it ---
+  const std::string& ProgramFolder;
   const std::string& TempFolder;
-
- public:
   Settings& settings;
   Game& game;
   WebServices& web;
@@ -152,6 +150,8 @@ class TForm1 : public QWidget, public OptionsHost {
   Sound& sound;
   GameRecorder& recorder;
   std::unique_ptr<TPeerGame>& peer;
+
+ public:
   CardArt art;
   std::unique_ptr<TTableScreen> table;
   std::function<void(bool ratedSwitchable)> OpenAccount;

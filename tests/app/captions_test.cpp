@@ -62,7 +62,7 @@ TEST_P(Captions, FitInEveryLanguage) {
     const QString tag = QString("language %1, mode %2, ").arg(language).arg(mode);
     Check(form, tag + "menu");
     for (int listMode : {1, 2}) {
-      form.settings.PlayerListMode = listMode;
+      form.ProgramShown().settings.PlayerListMode = listMode;
       form.ShowPlayerListOnMenu();
       Check(form, tag + "menu list " + QString::number(listMode));
     }
@@ -75,7 +75,8 @@ TEST_P(Captions, FitInEveryLanguage) {
       Check(form, tag + "table");
     }
 
-    TFormOptions options(form.settings, form, form.ProgramFolder, &form.art, &form);
+    TFormOptions options(form.ProgramShown().settings, form, form.ProgramShown().ProgramFolder,
+                         &form.art, &form);
     options.show();
     auto* tabs = options.findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
@@ -99,7 +100,8 @@ TEST_P(Captions, FitInEveryLanguage) {
     end.animate = false;
     TFormEndGame endGame(end, style, &form);
     Show(endGame, tag + "end of game");
-    TFormCount count(ShowGeneralCount(form.game, form.books), "Tester", style, &form);
+    TFormCount count(ShowGeneralCount(form.ProgramShown().game, form.ProgramShown().books),
+                     "Tester", style, &form);
     Show(count, tag + "running score");
     TFormTopTen top(folder, false, style, &form);
     Show(top, tag + "top ten");
@@ -123,7 +125,7 @@ TEST_P(Captions, FitInEveryLanguage) {
     account.close();
     TFAcc2 profile(session, addr, pictures, style, &form);
     Show(profile, tag + "profile");
-    TFStat statistics(web, form.settings, {}, style, &form);
+    TFStat statistics(web, form.ProgramShown().settings, {}, style, &form);
     Show(statistics, tag + "statistics");
 
     // Qt's own file chooser speaks the game's language too.

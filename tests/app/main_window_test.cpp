@@ -99,16 +99,16 @@ TEST_F(MainWindowTest, MissingListEndsStartUpWithItsMessage) {
 
 TEST_F(MainWindowTest, CoveringTheWindowDoesNotLoadSettingsAgain) {
   auto form = Open();
-  form->settings.FlySpeed = 2;
+  form->ProgramShown().settings.FlySpeed = 2;
   form->repaint();
   QApplication::processEvents();
-  EXPECT_EQ(form->settings.FlySpeed, 2);
+  EXPECT_EQ(form->ProgramShown().settings.FlySpeed, 2);
 }
 
 TEST_F(MainWindowTest, ClicksThatPlayNothing) {
   auto form = Open();
   form->MenuLineClick(kSlotNewPlayer);
-  GameState& gs = form->game.gs;
+  GameState& gs = form->ProgramShown().game.gs;
   ASSERT_TRUE(form->table->TableShown());
   ASSERT_EQ(gs.DealPhase, 1);
   // Before the deal is begun.
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, ClicksThatPlayNothing) {
 TEST_F(MainWindowTest, KeysPlayTheSlotAndPressTheUpperButton) {
   auto form = Open();
   form->MenuLineClick(kSlotNewPlayer);
-  GameState& gs = form->game.gs;
+  GameState& gs = form->ProgramShown().game.gs;
   QTest::keyClick(form.get(), Qt::Key_Return);
   ASSERT_EQ(gs.DealPhase, 2);
   const CardCode second = gs.Hand[2][2];
@@ -158,9 +158,9 @@ TEST_F(MainWindowTest, ReplaceDeuceOfferIsWithdrawnOnPlay) {
   }
   deck += underDeck;
   ASSERT_EQ(deck.size(), 80u);
-  form->game.PresetDeck = deck;
+  form->ProgramShown().game.PresetDeck = deck;
   form->MenuLineClick(kSlotNewPlayer);
-  GameState& gs = form->game.gs;
+  GameState& gs = form->ProgramShown().game.gs;
   ASSERT_EQ(gs.Trump, '\xF7');
   QTest::mouseClick(form->table->Button7, Qt::LeftButton);
   ASSERT_EQ(gs.Turn, 2);
@@ -213,10 +213,10 @@ TEST_F(MainWindowTest, WholeSeriesThroughTheWindowIsFiled) {
     if (deal < 3) {
       ASSERT_TRUE(form->table->Button7->isEnabled());
       QTest::mouseClick(form->table->Button7, Qt::LeftButton);
-      ASSERT_FALSE(form->game.gs.DealOver);
+      ASSERT_FALSE(form->ProgramShown().game.gs.DealOver);
     }
   }
-  EXPECT_EQ(form->game.gs.KonNo, 3);
+  EXPECT_EQ(form->ProgramShown().game.gs.KonNo, 3);
   QTest::mouseClick(form->table->Button8, Qt::LeftButton);
   EXPECT_TRUE(form->MenuShown);
   bool filed = false;
@@ -255,8 +255,8 @@ TEST_F(MainWindowTest, ExpertPlaysADealWhileTheTableKeepsRunning) {
   testing::InstallProgramFolder(folder, s);
   auto form = Open();
   form->MenuLineClick(kSlotNewPlayer);
-  ASSERT_EQ(form->game.opt.Opponent, OpponentLevel::Expert);
-  GameState& gs = form->game.gs;
+  ASSERT_EQ(form->ProgramShown().game.opt.Opponent, OpponentLevel::Expert);
+  GameState& gs = form->ProgramShown().game.gs;
 
   PaintsWhileSearching paints(*form);
   for (TImageArea* area : {form->table->ImageStol, form->table->ImageCards[1], form->table->ImageCards[2]})
@@ -300,7 +300,7 @@ TEST_F(MainWindowTest, FiftiethDealStopsAndEntersTheTopTen) {
   auto form = Open();
   form->MenuLineClick(1);
   PlayDeal(*form);
-  EXPECT_EQ(form->game.gs.KonNo, 50);
+  EXPECT_EQ(form->ProgramShown().game.gs.KonNo, 50);
   EXPECT_FALSE(form->table->Button7->isEnabled());
   ASSERT_TRUE(form->table->Button8->isEnabled());
   QTest::mouseClick(form->table->Button8, Qt::LeftButton);
@@ -340,9 +340,9 @@ TEST_F(MainWindowTest, RecordedDealIsWrittenAsAnAnimation) {
   auto form = Open();
   form->MenuLineClick(kSlotNewPlayer);
   QApplication::processEvents();  // the recording starts once the deal is shown
-  ASSERT_TRUE(form->recorder.Recording());
+  ASSERT_TRUE(form->ProgramShown().recorder.Recording());
   PlayDeal(*form);
-  EXPECT_FALSE(form->recorder.Recording());
+  EXPECT_FALSE(form->ProgramShown().recorder.Recording());
   const std::filesystem::path gifs = std::filesystem::path(folder) / "GIFGame";
   ASSERT_TRUE(std::filesystem::is_directory(gifs));
   int count = 0;

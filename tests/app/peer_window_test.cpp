@@ -53,7 +53,7 @@ struct Seat {
     form->RunStartUp();
     form->EndIntro();
   }
-  GameState& gs() { return form->game.gs; }
+  GameState& gs() { return form->ProgramShown().game.gs; }
   // One step of what a player would do now; false when nothing is offered.
   bool Step() {
     TKuvCardsButton* upper = form->table->Button7;
@@ -90,25 +90,26 @@ bool PairOver(Seat& s) { return s.gs().DealOver && s.gs().KonNo == 2; }
 // The host opens its table; from inside its wait window the guest joins,
 // after `beforeGuest` has had the listening port.
 void Link(Seat& host, Seat& guest, std::function<void(quint16)> beforeGuest = {}) {
-  guest.form->peer->RunWait = [](TFormWait& w) {
+  guest.form->ProgramShown().peer->RunWait = [](TFormWait& w) {
     w.show();
     SpinUntil([&] { return !w.isVisible(); });
   };
   guest.form->OpenWelcome = [&guest, &host](int) {
-    const quint16 port = host.form->peer->connection.ListeningPort();
-    return WelcomeResult{guest.form->peer->StartLink(2, "127.0.0.1", port, "Guest"), "Guest", {}};
+    const quint16 port = host.form->ProgramShown().peer->connection.ListeningPort();
+    return WelcomeResult{
+        guest.form->ProgramShown().peer->StartLink(2, "127.0.0.1", port, "Guest"), "Guest", {}};
   };
-  host.form->peer->RunWait = [&guest, &host, beforeGuest](TFormWait& w) {
+  host.form->ProgramShown().peer->RunWait = [&guest, &host, beforeGuest](TFormWait& w) {
     w.show();
     EXPECT_EQ(w.Status(), WordText(WordId::ExpectationOfConnectionOfOtherPlayers));
     EXPECT_FALSE(w.Button1->isEnabled());
-    if (beforeGuest) beforeGuest(host.form->peer->connection.ListeningPort());
+    if (beforeGuest) beforeGuest(host.form->ProgramShown().peer->connection.ListeningPort());
     guest.form->MenuLineClick(kSlotNewPlayer);
     ASSERT_TRUE(SpinUntil([&] { return w.Button1->isEnabled(); }));
     QTest::mouseClick(w.Button1, Qt::LeftButton);
   };
   host.form->OpenWelcome = [&host](int) {
-    return WelcomeResult{host.form->peer->StartLink(1, {}, 0, "Host"), "Host", {}};
+    return WelcomeResult{host.form->ProgramShown().peer->StartLink(1, {}, 0, "Host"), "Host", {}};
   };
   host.form->MenuLineClick(kSlotNewPlayer);
 }
@@ -137,7 +138,7 @@ TEST(PeerWindows, TwoWindowsPlayASeriesAndAgree) {
   EXPECT_GT(host.gs().GameScore[1] + host.gs().GameScore[2], 200);
   // After the pair both leave through the lower button; nobody is told of an interruption.
   QTest::mouseClick(guest.form->table->Button8, Qt::LeftButton);
-  SpinUntil([&] { return !host.form->peer->connection.HasPeer(); }, 1000);
+  SpinUntil([&] { return !host.form->ProgramShown().peer->connection.HasPeer(); }, 1000);
   QTest::mouseClick(host.form->table->Button8, Qt::LeftButton);
   EXPECT_TRUE(host.Errors().empty());
   EXPECT_FALSE(host.form->table->TableShown());
@@ -147,7 +148,7 @@ TEST(PeerWindows, GuestLeavingMidDealSendsTheHostToTheMenu) {
   Seat host, guest;
   Link(host, guest);
   // The host begins the deal; the guest then leaves by the menu command.
-  ASSERT_TRUE(SpinUntil([&] { return !guest.form->game.WaitingForDeck; }));
+  ASSERT_TRUE(SpinUntil([&] { return !guest.form->ProgramShown().game.WaitingForDeck; }));
   QTest::mouseClick(host.form->table->Button7, Qt::LeftButton);
   ASSERT_TRUE(SpinUntil([&] { return guest.gs().DealPhase == 2; }));
   ASSERT_TRUE(guest.form->QuitClick());
@@ -157,9 +158,9 @@ TEST(PeerWindows, GuestLeavingMidDealSendsTheHostToTheMenu) {
   EXPECT_FALSE(host.form->table->TableShown());
   EXPECT_TRUE(guest.Errors().empty());
   // The listening socket closes on the next tick, not inside its own event.
-  EXPECT_TRUE(host.form->peer->connection.Active());
+  EXPECT_TRUE(host.form->ProgramShown().peer->connection.Active());
   host.form->Timer1Timer();
-  EXPECT_FALSE(host.form->peer->connection.Active());
+  EXPECT_FALSE(host.form->ProgramShown().peer->connection.Active());
 }
 
 // A port scan's silent connection, in before the guest, does not take the seat.
@@ -173,7 +174,7 @@ TEST(PeerWindows, SilentFirstConnectionDoesNotKeepTheGuestOut) {
   });
   ASSERT_TRUE(host.form->table->TableShown());
   ASSERT_TRUE(guest.form->table->TableShown());
-  EXPECT_EQ(host.form->game.SeatName[1], PadName("Guest"));
+  EXPECT_EQ(host.form->ProgramShown().game.SeatName[1], PadName("Guest"));
   EXPECT_TRUE(SpinUntil([&] { return silent.state() == QAbstractSocket::UnconnectedState; }));
 }
 
@@ -183,16 +184,16 @@ struct RawGuest {
   QTcpSocket guest;
   QByteArray wire;  // what the guest has read
   RawGuest() {
-    host.form->peer->RunWait = [this](TFormWait& w) {
+    host.form->ProgramShown().peer->RunWait = [this](TFormWait& w) {
       w.show();
-      guest.connectToHost("127.0.0.1", host.form->peer->connection.ListeningPort());
+      guest.connectToHost("127.0.0.1", host.form->ProgramShown().peer->connection.ListeningPort());
       guest.waitForConnected(2000);
       guest.write(QByteArray::fromStdString(HelloMessage("Raw")));
       SpinUntil([&] { return w.Button1->isEnabled(); });
       QTest::mouseClick(w.Button1, Qt::LeftButton);
     };
     host.form->OpenWelcome = [this](int) {
-      return WelcomeResult{host.form->peer->StartLink(1, {}, 0, "Host"), "Host", {}};
+      return WelcomeResult{host.form->ProgramShown().peer->StartLink(1, {}, 0, "Host"), "Host", {}};
     };
     host.form->MenuLineClick(kSlotNewPlayer);
     Read(int(kWelcomeLength + kDeckLength));
@@ -237,7 +238,7 @@ TEST(PeerWindows, DeckWithWrongValuesShowsThePeerLeftMessage) {
   deck.replace(161, 2, dealer.gs.DeckPoints[1] == 11 ? "00" : "11");
   QTcpSocket* raw = nullptr;
   Seat guest;
-  guest.form->peer->RunWait = [&](TFormWait& w) {
+  guest.form->ProgramShown().peer->RunWait = [&](TFormWait& w) {
     w.show();
     ASSERT_TRUE(SpinUntil([&] { return server.hasPendingConnections(); }));
     raw = server.nextPendingConnection();
@@ -247,7 +248,10 @@ TEST(PeerWindows, DeckWithWrongValuesShowsThePeerLeftMessage) {
     SpinUntil([&] { return !w.isVisible(); });
   };
   guest.form->OpenWelcome = [&](int) {
-    return WelcomeResult{guest.form->peer->StartLink(2, "127.0.0.1", server.serverPort(), "Guest"), "Guest", {}};
+    return WelcomeResult{
+        guest.form->ProgramShown().peer->StartLink(2, "127.0.0.1", server.serverPort(), "Guest"),
+        "Guest",
+        {}};
   };
   guest.form->MenuLineClick(kSlotNewPlayer);
   ASSERT_TRUE(SpinUntil([&] { return !guest.Errors().empty(); }));
@@ -301,12 +305,13 @@ void ExpectSameScores(Seat& window, Bot& bot) {
 
 // The guest window takes a seat at the table a bot hosts on `port`.
 void JoinAsGuest(Seat& guest, quint16 port) {
-  guest.form->peer->RunWait = [](TFormWait& w) {
+  guest.form->ProgramShown().peer->RunWait = [](TFormWait& w) {
     w.show();
     SpinUntil([&] { return !w.isVisible(); });
   };
   guest.form->OpenWelcome = [&guest, port](int) {
-    return WelcomeResult{guest.form->peer->StartLink(2, "127.0.0.1", port, "Guest"), "Guest", {}};
+    return WelcomeResult{
+        guest.form->ProgramShown().peer->StartLink(2, "127.0.0.1", port, "Guest"), "Guest", {}};
   };
   guest.form->MenuLineClick(kSlotNewPlayer);
 }
@@ -318,7 +323,7 @@ TEST(PeerWindows, GuestWindowPlaysTheNetbotHost) {
   Seat guest;
   JoinAsGuest(guest, port);
   ASSERT_TRUE(guest.form->table->TableShown());
-  EXPECT_EQ(guest.form->game.SeatName[1].substr(0, 4), "Bot ");
+  EXPECT_EQ(guest.form->ProgramShown().game.SeatName[1].substr(0, 4), "Bot ");
   ASSERT_TRUE(PlayUntil({&guest}, [&] { return PairOver(guest); }));
   ASSERT_EQ(bot.Finish(), 0) << bot.process.readAllStandardError().toStdString();
   ExpectSameScores(guest, bot);
@@ -331,20 +336,21 @@ TEST(PeerWindows, GuestWindowPlaysTheNetbotHost) {
 TEST(PeerWindows, HostWindowPlaysTheNetbotGuest) {
   Seat host;
   std::unique_ptr<Bot> bot;
-  host.form->peer->RunWait = [&](TFormWait& w) {
+  host.form->ProgramShown().peer->RunWait = [&](TFormWait& w) {
     w.show();
-    const QString to = "127.0.0.1:" + QString::number(host.form->peer->connection.ListeningPort());
+    const QString to =
+        "127.0.0.1:" + QString::number(host.form->ProgramShown().peer->connection.ListeningPort());
     bot = std::make_unique<Bot>(QStringList{"--guest", to, "--name", "Bot", "--timeout", "60"});
     ASSERT_TRUE(SpinUntil([&] { return w.Button1->isEnabled(); }));
     QTest::mouseClick(w.Button1, Qt::LeftButton);
   };
   host.form->OpenWelcome = [&](int) {
-    return WelcomeResult{host.form->peer->StartLink(1, {}, 0, "Host"), "Host", {}};
+    return WelcomeResult{host.form->ProgramShown().peer->StartLink(1, {}, 0, "Host"), "Host", {}};
   };
   host.form->MenuLineClick(kSlotNewPlayer);
   ASSERT_TRUE(host.form->table->TableShown());
   ASSERT_NE(bot, nullptr);
-  EXPECT_EQ(host.form->game.SeatName[1].substr(0, 4), "Bot ");
+  EXPECT_EQ(host.form->ProgramShown().game.SeatName[1].substr(0, 4), "Bot ");
   ASSERT_TRUE(PlayUntil({&host}, [&] { return PairOver(host); }));
   ASSERT_EQ(bot->Finish(), 0) << bot->process.readAllStandardError().toStdString();
   ExpectSameScores(host, *bot);
@@ -359,7 +365,9 @@ std::array<CardCode, 41> NetbotFirstDeck() {
   const quint16 port = bot.ListeningPort();
   Seat guest;
   JoinAsGuest(guest, port);
-  EXPECT_TRUE(SpinUntil([&] { return guest.form->table->TableShown() && !guest.form->game.WaitingForDeck; }));
+  EXPECT_TRUE(SpinUntil([&] {
+    return guest.form->table->TableShown() && !guest.form->ProgramShown().game.WaitingForDeck;
+  }));
   const std::array<CardCode, 41> deck = guest.gs().Deck;
   bot.process.kill();
   bot.process.waitForFinished();

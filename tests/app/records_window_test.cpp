@@ -74,7 +74,7 @@ TEST_F(RecordsWindowTest, TwoStartsDealDifferentFirstHands) {
     auto form = Open();
     form->MenuLineClick(kSlotNewPlayer);
     ASSERT_TRUE(form->table->TableShown());
-    deck = form->game.gs.Deck;
+    deck = form->ProgramShown().game.gs.Deck;
   }
   EXPECT_NE(decks[0], decks[1]);
 }
@@ -132,7 +132,7 @@ TEST_F(RecordsWindowTest, SettingsThatCannotBeSavedAreToldOnClosing) {
   ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
   const std::string before = *ReadWholeFile(ini);
   auto form = Open();
-  form->settings.FlySpeed = form->settings.FlySpeed == 6 ? 1 : 6;
+  form->ProgramShown().settings.FlySpeed = form->ProgramShown().settings.FlySpeed == 6 ? 1 : 6;
   form->close();
   EXPECT_EQ(informed, std::vector<QString>{W(WordId::CantSaveOptions)});
   EXPECT_EQ(*ReadWholeFile(ini), before);

@@ -81,12 +81,13 @@ class WorldWindowTest : public ::testing::Test {
 
 TEST_F(WorldWindowTest, FiftiethDealScoreReachesTheWindowsBoard) {
   auto form = Open();
-  TWorldLink world(form.get(), form->settings, form->ProgramFolder, *web);
+  TWorldLink world(form.get(), form->ProgramShown().settings, form->ProgramShown().ProgramFolder,
+                   *web);
   form->OpenWorldTopTenEntry = [&](int32_t score) { world.SubmitResult(score); };
   Start(*form);
   form->MenuLineClick(1);
   PlayDeal(*form);
-  ASSERT_EQ(form->game.gs.KonNo, 50);
+  ASSERT_EQ(form->ProgramShown().game.gs.KonNo, 50);
   long long place = -1;
   int32_t shown = 0;
   WhenModal([&](QWidget* w) {
@@ -98,7 +99,7 @@ TEST_F(WorldWindowTest, FiftiethDealScoreReachesTheWindowsBoard) {
     result->accept();
   });
   QTest::mouseClick(form->table->Button8, Qt::LeftButton);
-  EXPECT_EQ(shown, form->game.gs.FinalScore);
+  EXPECT_EQ(shown, form->ProgramShown().game.gs.FinalScore);
   ASSERT_GE(place, 1);
   RecordList board;
   ASSERT_TRUE(web->ReadRecords(kWindowsBoard, &board));

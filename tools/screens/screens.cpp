@@ -65,10 +65,11 @@ class YesDesktop : public Desktop {
 
 // Plays on until the deal is over: the computer on the timer, the player slot 1.
 void PlayOut(TForm1& form) {
-  for (int guard = 0; guard < 400 && !form.game.gs.DealOver; ++guard) {
+  for (int guard = 0; guard < 400 && !form.ProgramShown().game.gs.DealOver; ++guard) {
     form.Timer1Timer();
-    if (form.game.gs.Turn == 2) form.PlaySlot(1);
-    if (form.game.gs.Turn == kTurnTrickDone && !form.game.gs.DealOver) form.Button7Click();
+    if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
+    if (form.ProgramShown().game.gs.Turn == kTurnTrickDone && !form.ProgramShown().game.gs.DealOver)
+      form.Button7Click();
   }
 }
 
@@ -117,10 +118,11 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   // A few tricks: the computer moves on the timer, the player plays slot 1.
   for (int step = 0; step < 12; ++step) {
     form.Timer1Timer();
-    if (form.game.gs.Turn == 2) form.PlaySlot(1);
+    if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
     form.Timer1Timer();
     if (step == 4) Save(form, out + "/trick_" + tag + ".png");
-    if (form.game.gs.Turn == kTurnTrickDone && !form.game.gs.DealOver) form.Button7Click();
+    if (form.ProgramShown().game.gs.Turn == kTurnTrickDone && !form.ProgramShown().game.gs.DealOver)
+      form.Button7Click();
   }
   Save(form, out + "/deal_" + tag + ".png");
   PlayOut(form);
@@ -138,7 +140,8 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   Save(end, out + "/endgame_" + tag + ".png");
   if (windowMode == 1) {
     // Every tab of the options window.
-    TFormOptions options(form.settings, form, form.ProgramFolder, &form.art, &form);
+    TFormOptions options(form.ProgramShown().settings, form, form.ProgramShown().ProgramFolder,
+                         &form.art, &form);
     options.show();
     if (auto* tabs = options.findChild<QTabWidget*>()) {
       for (int i = 0; i < tabs->count(); ++i) {
