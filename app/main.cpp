@@ -1,6 +1,5 @@
 // Zarnet: the program entry.
 #include <QApplication>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
@@ -16,8 +15,8 @@
 #include "app/form_speed.h"
 #include "app/form_top_ten.h"
 #include "app/main_window.h"
-#include "table/message_box.h"
 #include "app/network_section.h"
+#include "table/desktop.h"
 #include "net/peer_game.h"
 #include "app/program_folder.h"
 #include "engine/series.h"
@@ -32,27 +31,27 @@ namespace {
 
 QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
 
-FormStyle StyleOf(const TForm1& form) {
+FormStyle StyleOf(const Program& program, const TForm1& form) {
   FormStyle style;
   style.scale = form.Factors.Scale;
-  style.serifFamily = QString::fromStdString(form.settings.Fonts[1].name);
-  style.serifPercentage = form.settings.Fonts[1].percentage;
+  style.serifFamily = QString::fromStdString(program.settings.Fonts[1].name);
+  style.serifPercentage = program.settings.Fonts[1].percentage;
   return style;
 }
 
-std::string ListPath(const TForm1& form) {
-  return form.ProgramFolder + (form.settings.NetGame ? kNetListName : kClubListName);
+std::string ListPath(const Program& program) {
+  return program.ProgramFolder + (program.settings.NetGame ? kNetListName : kClubListName);
 }
 
 // The windows the main window opens.
-void BindWindows(TForm1& form) {
-  form.OpenWelcome = [&form](int slot) {
+void BindWindows(Program& program, TForm1& form) {
+  form.OpenWelcome = [&program, &form](int slot) {
     WelcomeResult result;
-    TFormPassword dialog(ListPath(form), slot, form.settings.LastPlayerName, StyleOf(form), &form);
-    if (form.settings.NetGame) {
-      form.peer->style = StyleOf(form);
-      TNetworkSection* section = AttachNetworkSection(dialog, *form.peer, form.settings, StyleOf(form));
-      const std::string script = form.webAddresses.ownAddress;
+    TFormPassword dialog(ListPath(program), slot, program.settings.LastPlayerName, StyleOf(program, form), &form);
+    if (program.settings.NetGame) {
+      program.peer->style = StyleOf(program, form);
+      TNetworkSection* section = AttachNetworkSection(dialog, *program.peer, program.settings, StyleOf(program, form));
+      const std::string script = program.webAddresses.ownAddress;
       section->ExternalAddress = [script] { return QString::fromStdString(LookUpExternalAddress(script)); };
       section->ExternalHint = QUrl(QString::fromStdString(script)).host();
     }
@@ -63,7 +62,7 @@ void BindWindows(TForm1& form) {
     result.passwordField = p.PasswordField;
     if (slot == kSlotNewPlayer) {
       const auto end = p.Name.find_last_not_of(' ');
-      form.settings.LastPlayerName = end == std::string::npos ? std::string() : p.Name.substr(0, end + 1);
+      program.settings.LastPlayerName = end == std::string::npos ? std::string() : p.Name.substr(0, end + 1);
     }
     return result;
   };
@@ -71,7 +70,7 @@ void BindWindows(TForm1& form) {
     QString name = DisplayText(current).trimmed();
     for (;;) {
       bool ok = false;
-      name = AskLine(&form, W(WordId::MenuChangeName), W(WordId::Player), name, &ok);
+      name = TheDesktop().AskLine(&form, W(WordId::MenuChangeName), W(WordId::Player), name, &ok);
       if (!ok) return std::string();
       // The list stores cp1251: a letter it cannot hold is refused, not dropped.
       const QString outside = LettersOutsideCp1251(name);
@@ -79,30 +78,30 @@ void BindWindows(TForm1& form) {
       form.Inform(RefusedLettersMessage(outside));
     }
   };
-  form.OpenEndOfGame = [&form](int place, int32_t score, int bonus) {
+  form.OpenEndOfGame = [&program, &form](int place, int32_t score, int bonus) {
     EndGameData data;
     data.place = place;
     data.score = score;
     data.bonus = bonus;
-    data.kind = KindOfSeries(form.game.opt.NetGame, form.game.opt.PlayerSlot);
-    data.animate = form.settings.GifAnimation;
-    TFormEndGame window(data, StyleOf(form), &form);
-    window.PlaySound = [&form](const std::string& name) { form.game.Play(name, false); };
+    data.kind = KindOfSeries(program.game.opt.NetGame, program.game.opt.PlayerSlot);
+    data.animate = program.settings.GifAnimation;
+    TFormEndGame window(data, StyleOf(program, form), &form);
+    window.PlaySound = [&program](const std::string& name) { program.game.Play(name, false); };
     window.exec();
   };
-  form.OpenTopTen = [&form] {
-    form.game.Play("WOpenFo", false);
-    TFormTopTen window(form.ProgramFolder, form.settings.NetGame, StyleOf(form), &form);
+  form.OpenTopTen = [&program, &form] {
+    program.game.Play("WOpenFo", false);
+    TFormTopTen window(program.ProgramFolder, program.settings.NetGame, StyleOf(program, form), &form);
     window.exec();
   };
-  form.OpenHistory = [&form] {
-    form.game.Play("WOpenFo", false);
-    TFHistory window(form.ProgramFolder, StyleOf(form), &form);
+  form.OpenHistory = [&program, &form] {
+    program.game.Play("WOpenFo", false);
+    TFHistory window(program.ProgramFolder, StyleOf(program, form), &form);
     window.exec();
   };
-  form.OpenCount = [&form] {
-    const TCount count = ShowGeneralCount(form.game, form.books);
-    TFormCount window(count, form.game.player.Name, StyleOf(form), &form);
+  form.OpenCount = [&program, &form] {
+    const TCount count = ShowGeneralCount(program.game, program.books);
+    TFormCount window(count, program.game.player.Name, StyleOf(program, form), &form);
     window.exec();
   };
   form.OpenHelp = [&form] {
@@ -112,30 +111,31 @@ void BindWindows(TForm1& form) {
   form.OpenAbout = [&form] { ShowAbout(&form); };
   // The web account and the world statistics.
   static AccountPictures pictures;
-  form.OpenAccount = [&form](bool ratedSwitchable) {
-    form.game.Play("WOpenFo", false);
-    TFAcc1 window(form.account, form.webAddresses, pictures, ratedSwitchable, StyleOf(form),
-                  DefaultDesktop(&form), &form);
+  form.OpenAccount = [&program, &form](bool ratedSwitchable) {
+    program.game.Play("WOpenFo", false);
+    TFAcc1 window(program.account, program.webAddresses, pictures, ratedSwitchable, StyleOf(program, form),
+                  ServiceToday, &form);
+    window.Refresh();
     window.exec();
   };
-  form.OpenStatistics = [&form] {
-    form.game.Play("WOpenFo", false);
-    TFStat window(form.web, form.settings, [&form] { form.SaveSettingsOrTell(); },
-                  StyleOf(form), DefaultDesktop(&form), &form);
+  form.OpenStatistics = [&program, &form] {
+    program.game.Play("WOpenFo", false);
+    TFStat window(program.web, program.settings, [&form] { form.SaveSettingsOrTell(); },
+                  StyleOf(program, form), &form);
     window.exec();
   };
-  form.OpenSpeed = [&form] {
-    TFormSpeed window(&form.settings.FlySpeed, StyleOf(form), &form);
+  form.OpenSpeed = [&program, &form] {
+    TFormSpeed window(&program.settings.FlySpeed, StyleOf(program, form), &form);
     window.exec();
   };
 }
 
 // The world boards and the chat room.
-void BindWorld(TForm1& form, TWorldLink& world) {
-  world.Style = [&form] { return StyleOf(form); };
-  world.PlaySound = [&form](const std::string& name) { form.game.Play(name, false); };
+void BindWorld(Program& program, TForm1& form, TWorldLink& world) {
+  world.Style = [&program, &form] { return StyleOf(program, form); };
+  world.PlaySound = [&program](const std::string& name) { program.game.Play(name, false); };
   world.MenuShown = [&form] { return form.MenuShown; };
-  world.DealActive = [&form] { return form.InSeries() && form.game.gs.DealActive; };
+  world.DealActive = [&program, &form] { return form.InSeries() && program.game.gs.DealActive; };
   world.RedrawIndicators = [&form, &world] {
     form.ChatUnread = world.Chat.Unread;
     form.ShowChatIndicator();
@@ -157,27 +157,28 @@ int main(int argc, char** argv) {
                                                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
   if (place.folder.isEmpty()) {
     std::fprintf(stderr, "zarnet: %s\n", qPrintable(place.error));
-    TellPlayer(nullptr, "Zarnet", place.error, QMessageBox::Critical);
+    TheDesktop().Tell(nullptr, "Zarnet", place.error, Desktop::Tone::Critical);
     return 1;
   }
   SetInstalledLibraryFolder(place.installedLibraries);
-  TForm1 form(place.folder.toStdString());
-  BindWindows(form);
+  Program program(place.folder.toStdString());
+  TForm1 form(program);
+  BindWindows(program, form);
   // The boards and the chat use the window's own services, whose addresses the
   // start-up sets from the built-in table and the service directory.
-  TWorldLink world(&form, form.settings, form.ProgramFolder, form.web);
-  world.ChatClosed = [&form] { return form.directoryFlags.chatPaused; };
-  const auto loggedIn = [&form] { return form.account.State != AccountState::Guest; };
-  world.AccountNick = [&form, loggedIn] { return loggedIn() ? form.account.User.Nick : std::string(); };
-  world.AccountCity = [&form, loggedIn] { return loggedIn() ? form.account.User.City : std::string(); };
-  BindWorld(form, world);
+  TWorldLink world(&form, program.settings, program.ProgramFolder, program.web);
+  world.ChatClosed = [&program] { return program.directoryFlags.chatPaused; };
+  const auto loggedIn = [&program] { return program.account.State != AccountState::Guest; };
+  world.AccountNick = [&program, loggedIn] { return loggedIn() ? program.account.User.Nick : std::string(); };
+  world.AccountCity = [&program, loggedIn] { return loggedIn() ? program.account.User.City : std::string(); };
+  BindWorld(program, form, world);
   TournamentBinding tour;
-  tour.loggedIn = [&form] { return form.account.State != AccountState::Guest; };
-  tour.account = [&form] {
-    const TKuvUser& u = form.account.User;
+  tour.loggedIn = [&program] { return program.account.State != AccountState::Guest; };
+  tour.account = [&program] {
+    const TKuvUser& u = program.account.User;
     return TourAccount{u.Nick, u.Country1, u.City, u.Sex};  // the first country
   };
-  BindTournament(form, [&form] { return StyleOf(form); }, tour);
+  BindTournament(program, form, [&program, &form] { return StyleOf(program, form); }, tour);
   form.show();
   return app.exec();
 }

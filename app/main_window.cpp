@@ -13,7 +13,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QTime>
@@ -24,6 +23,7 @@
 #include "net/chat_room.h"
 #include "base/codec.h"
 #include "engine/engine.h"
+#include "table/desktop.h"
 #include "table/message_box.h"
 #include "net/peer_game.h"
 #include "engine/series.h"
@@ -39,6 +39,10 @@ QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
 // Colours of the title letters, $BBGGRR, in ring order.
 constexpr uint32_t kIntroRing[10] = {0x800080, 0xFFFF00, 0x4080FF, 0x800000, 0x0000FF,
                                      0x008000, 0x00FFFF, 0xFF0000, 0x000080, 0x00FF00};
+
+// The program folder as the files and libraries name it, without the separator.
+std::string Bare(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
+QString BareQ(const std::string& folder) { return QString::fromStdString(Bare(folder)); }
 
 void RaisedFrame(QPainter& p, QRect r) {
   p.fillRect(r, QColor(0xc0, 0xc0, 0xc0));
@@ -59,48 +63,47 @@ void RaisedFrame(QPainter& p, QRect r) {
 
 }  // namespace
 
-std::string WithTrailingSeparator(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
-
 // --- Series outlets ---
 
-void WindowSeriesOutlets::ShowWaitNotice(bool shown) {
+void WindowSeriesScreen::ShowWaitNotice(bool shown) {
   if (shown) form_.table->ShowTable(false);
 }
 
-void WindowSeriesOutlets::ShowEndOfGame(int place, int32_t score, int bonus) {
+void WindowSeriesScreen::ShowEndOfGame(int place, int32_t score, int bonus) {
   if (form_.OpenEndOfGame) form_.OpenEndOfGame(place, score, bonus);
 }
 
-void WindowSeriesOutlets::ReturnToMenu() {
-  account_.EndRatedSeries();
+void WindowSeriesScreen::ReturnToMenu() {
+  form_.account.EndRatedSeries();
   form_.ReturnToMenu();
 }
 
-void WindowSeriesOutlets::ClosePeerSocket(uint8_t) {
+void WindowSeriesScreen::ClosePeerSocket(uint8_t) {
   if (form_.peer) form_.peer->CloseLink();
 }
 
-void WindowSeriesOutlets::OpenWorldTopTenEntry(int32_t score) {
+void WindowSeriesScreen::OpenWorldTopTenEntry(int32_t score) {
   if (form_.OpenWorldTopTenEntry) form_.OpenWorldTopTenEntry(score);
 }
 
-bool WindowSeriesOutlets::ReadTourRating(int32_t& score) {
+bool WindowSeriesScreen::AskRepeatSubmission() {
+  return form_.Confirm(W(WordId::UnableToWriteTheResultOfTheGame) + " " + W(WordId::Repeat));
+}
+
+bool WindowAccountBooks::ReadTourRating(int32_t& score) {
   return form_.ReadTourScore && form_.ReadTourScore(score);
 }
 
-void WindowSeriesOutlets::WriteHistory(const HisStr& entry) {
-  AccountSeriesOutlets::WriteHistory(entry);
-  if (lastHistory.status == HistoryWrite::Failed && form_.Inform) form_.Inform(W(WordId::CanntSaveHistory));
+void WindowSeriesFiles::WriteHistory(const HisStr& entry) {
+  FolderSeriesFiles::WriteHistory(entry);
+  if (lastHistory.status == HistoryWrite::Failed) form_.Inform(W(WordId::CanntSaveHistory));
 }
 
-int WindowSeriesOutlets::FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
-                                    const HisStr& entry) {
-  const int place = AccountSeriesOutlets::FileSeries(netList, slot, line, cycleEnded, entry);
+int WindowSeriesFiles::FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
+                                  const HisStr& entry) {
+  const int place = FolderSeriesFiles::FileSeries(netList, slot, line, cycleEnded, entry);
   form_.TellListStatus(lastFiling.status, lastListPath);
-  if (lastHistory.status == HistoryWrite::Failed && form_.Inform) form_.Inform(W(WordId::CanntSaveHistory));
+  if (lastHistory.status == HistoryWrite::Failed) form_.Inform(W(WordId::CanntSaveHistory));
   return place;
 }
 
@@ -111,20 +114,26 @@ void TStage::paintEvent(QPaintEvent*) {
   if (Paint) Paint(p);
 }
 
-TForm1::TForm1(const std::string& programFolder)
+TForm1::TForm1(Program& program)
     : Stage(new TStage(this)),
-      art(std::make_unique<ResourceSource>(QString::fromStdString(programFolder))),
-      webAddresses(DefaultAddresses()),
-      web(webClient, webAddresses.scripts),
-      account(web, UserFilePath(programFolder)),
-      records(account, ProgramFiles{programFolder}) {
-  // 1-2: names, folder and constants.
-  ProgramFolder = WithTrailingSeparator(programFolder);
-  outlets = std::make_unique<WindowSeriesOutlets>(*this, account, ProgramFiles{programFolder});
+      ProgramFolder(program.ProgramFolder),
+      TempFolder(program.TempFolder),
+      settings(program.settings),
+      game(program.game),
+      web(program.web),
+      webAddresses(program.webAddresses),
+      account(program.account),
+      directoryFlags(program.directoryFlags),
+      books(program.books),
+      sound(program.sound),
+      recorder(program.recorder),
+      peer(program.peer),
+      art(std::make_unique<ResourceSource>(BareQ(ProgramFolder))),
+      seriesFiles(*this, ProgramFiles{Bare(ProgramFolder)}),
+      accountBooks(*this, account),
+      program_(program) {
   // 3: caption.
   setWindowTitle(W(WordId::GameName));
-  // 4: temporary folder.
-  TempFolder = WithTrailingSeparator(QDir::tempPath().toStdString());
   // 5: geometry.
   setMinimumSize(760, 500);
   resize(760, 500);
@@ -151,7 +160,6 @@ TForm1::TForm1(const std::string& programFolder)
   InstallFontSubstitutes();
   table = std::make_unique<TTableScreen>(Stage, game, art, settings);
   game.view = table.get();
-  game.records = &records;
   game.hooks = &hooks;
   // 7: every table control hidden.
   CreateMenuControls();
@@ -190,16 +198,15 @@ TForm1::TForm1(const std::string& programFolder)
   // 11: the top-ten button's hint.
   Button9->setToolTip("50");
 
-  sound = std::make_unique<Sound>(QString::fromStdString(ProgramFolder), QString::fromStdString(TempFolder));
-  sound->CantCreateMusicFile = [this] {
-    if (Inform) Inform(W(WordId::CantCreateMusicFile));
+  sound.CantCreateMusicFile = [this] {
+    Inform(W(WordId::CantCreateMusicFile));
   };
   table->OnPlayEffect = [this](std::string_view name, bool wait, bool enabled) {
-    sound->PlayEffect(name, wait, enabled);
+    sound.PlayEffect(name, wait, enabled);
   };
-  table->OnSayCard = [this](CardCode card, bool wait) { return sound->SayCard(card, wait); };
+  table->OnSayCard = [this](CardCode card, bool wait) { return sound.SayCard(card, wait); };
   QObject::connect(&Timer2, &QTimer::timeout, this,
-                   [this] { sound->MusicTimerTick(settings.MusicOn, MenuShown); });
+                   [this] { sound.MusicTimerTick(settings.MusicOn, MenuShown); });
   table->OnLayoutMenu = [this] { LayoutMenuScreen(); };
   table->OnTableLaidOut = [this] {
     // Each deal is recorded from its first picture, once the deal is on the table.
@@ -222,18 +229,11 @@ TForm1::TForm1(const std::string& programFolder)
   table->ImageStol->MouseUp = [this](QMouseEvent* e) { ImageStolMouseUp(e); };
   table->ImageKoloda->MouseUp = [this](QMouseEvent* e) { ImageKolodaMouseUp(e); };
 
-  Confirm = [this](const QString& text) {
-    return AskYesNo(this, W(WordId::GameName), text);
-  };
-  Inform = [this](const QString& text) { TellPlayer(this, W(WordId::GameName), text); };
   account.ask.repeatAfterNoConnection = [this] {
-    return Confirm && Confirm(W(WordId::CouldNotConnectToServer) + "\n" + W(WordId::Repeat));
-  };
-  outlets->askRepeatSubmission = [this] {
-    return Confirm && Confirm(W(WordId::UnableToWriteTheResultOfTheGame) + " " + W(WordId::Repeat));
+    return Confirm(W(WordId::CouldNotConnectToServer) + "\n" + W(WordId::Repeat));
   };
 
-  Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(QString::fromStdString(programFolder)));
+  Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(BareQ(ProgramFolder)));
   Calendar->Background = [this] { return &art.Background; };
   Calendar->MenuShown = [this] { return MenuShown; };
 
@@ -242,9 +242,6 @@ TForm1::TForm1(const std::string& programFolder)
 
   peer = std::make_unique<TPeerGame>(game, *table, this);
   peer->HookSlot = &hooks.peer;  // the recorder's hooks stay in place
-  peer->ShowError = [this](const QString& text) {
-    TellPlayer(this, W(WordId::GameName), text, QMessageBox::Critical);
-  };
   peer->BackToMenu = [this] {
     ReturnToMenu();
     if (settings.MusicOn) MusicChanged();
@@ -256,6 +253,7 @@ TForm1::~TForm1() {
   thinker_.Cancel();
   peer.reset();
   game.view = nullptr;
+  game.hooks = nullptr;
 }
 
 void TForm1::CreateMenuControls() {
@@ -355,11 +353,11 @@ void TForm1::RunStartUp() {
       const QString label = c.status == ListStatus::Missing ? W(WordId::CantFindTheFile)
                                                             : W(WordId::TheIncorrectFile);
       StartUpFailed = true;
-      if (Inform) Inform(QString::fromStdString(FileMessage(label.toStdString(), path)));
+      Inform(QString::fromStdString(FileMessage(label.toStdString(), path)));
       close();
       return;
     }
-    if (c.badAttributes && Inform) {
+    if (c.badAttributes) {
       Inform(W(WordId::TheFile) + " \"" + QString::fromStdString(path) + "\"" +
              W(WordId::HasIncorrectAttributes) + "\n" + W(WordId::TheWorkOfTheProgramWillBeIncorrect));
     }
@@ -380,8 +378,8 @@ void TForm1::RunStartUp() {
   ApplyCursors();
   StartUpWeb();
   // 9: the tune.
-  sound->PrepareMusic();
-  sound->PlayMusic(settings.MusicOn);
+  sound.PrepareMusic();
+  sound.PlayMusic(settings.MusicOn);
   Timer2.start(1000);
   Timer1.setInterval(20);
   Timer1.start();
@@ -871,11 +869,9 @@ void TForm1::Timer1Timer() {
   if (FrameMargins() != frameUsed_) RefitLater();
   peer->Tick(!table->TableShown());
   if (!table->TableShown()) {
-    static int ticks = 0;
-    if (ImClock1->isVisible() && ++ticks % 25 == 0) DrawClock();
-    static int dialMinute = -1;
-    if (ImClock2->isVisible() && QTime::currentTime().minute() != dialMinute) {
-      dialMinute = QTime::currentTime().minute();
+    if (ImClock1->isVisible() && ++menuTicks_ % 25 == 0) DrawClock();
+    if (ImClock2->isVisible() && QTime::currentTime().minute() != dialMinute_) {
+      dialMinute_ = QTime::currentTime().minute();
       DrawInfoDial();
     }
     return;
@@ -933,7 +929,7 @@ void TForm1::StartSeries(int slot, const WelcomeResult& a) {
   }
   LeaveMenuScreen();
   busy_ = true;
-  game.gs.DealActive = true;
+  BeginSeries(game);
   peer->BindSeries();
   StartDeal(game, false);
   busy_ = false;
@@ -953,7 +949,7 @@ void TForm1::LeaveMenuScreen() {
   ShowChatIndicator();
   Calendar->HideCalendar();
   table->memo = MessagePanel{};
-  if (settings.MusicOn) sound->PlayMusic(false);
+  if (settings.MusicOn) sound.PlayMusic(false);
   Timer1.stop();
 }
 
@@ -969,7 +965,7 @@ void TForm1::Button8Click() {
   if (busy_ || !table->Button8->isEnabled()) return;
   busy_ = true;
   const bool online = game.opt.OnlineGame;
-  LowerButtonClick(game, books, *outlets);
+  LowerButtonClick(game, books, {seriesFiles, accountBooks, seriesScreen});
   busy_ = false;
   SyncTimer();
   if (online && !game.opt.OnlineGame && AfterOnlineMatch) AfterOnlineMatch();
@@ -1045,7 +1041,7 @@ bool TForm1::QuitClick() {
   if (busy_ || !table->TableShown()) return false;
   game.Play("WOpenFo", false);
   const QString text = W(WordId::YouWantToLeaveInTheMainMenu) + "\n" + W(WordId::AllDatasForWantOfItWillBeLost);
-  if (!Confirm || !Confirm(text)) return false;
+  if (!Confirm(text)) return false;
   const uint8_t slot = game.opt.PlayerSlot;
   RemoveAbandonedLine(slot);
   if (game.opt.NetGame) peer->CloseLink();
@@ -1061,12 +1057,12 @@ void TForm1::ReturnToMenu() {
     game.opt.Recording = false;
     art.LoadBackground(settings.MenuDesign);
   }
-  game.gs.DealActive = false;
+  EndSeries(game);
   game.TimerEnabled = false;
   table->SetButtonsVisible(false);
   table->ShowTable(false);
   for (QAction* a : {Quit, GenCount, ChangeName}) a->setEnabled(false);
-  if (settings.MusicOn) sound->PlayMusic(true);
+  if (settings.MusicOn) sound.PlayMusic(true);
   LayoutMenuScreen();
   Timer1.setInterval(20);
   Timer1.start();
@@ -1127,7 +1123,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
   if (!StartUpFailed && table->TableShown() && game.gs.DealActive) {
     game.Play("WOpenFo", false);
     const QString text = W(WordId::YouWantToLeaveFromGame) + " " + W(WordId::AllDatasForWantOfItWillBeLost);
-    if (!Confirm || !Confirm(text)) {
+    if (!Confirm(text)) {
       e->ignore();
       return;
     }
@@ -1140,7 +1136,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
   FinishRecording();
   if (!StartUpFailed && !FirstPaint) {
     SaveSettingsOrTell();
-    sound->DeleteMusicFile();
+    sound.DeleteMusicFile();
   }
   e->accept();
 }
@@ -1167,7 +1163,7 @@ void TForm1::Button10Click() {
 
 bool TForm1::SaveSettingsOrTell() {
   if (SaveSettings(ProgramFolder, settings)) return true;
-  if (Inform) Inform(W(WordId::CantSaveOptions));
+  Inform(W(WordId::CantSaveOptions));
   return false;
 }
 
@@ -1177,8 +1173,11 @@ void TForm1::RemoveAbandonedLine(uint8_t slot) {
   TellListStatus(RemovePlayerLine(path, slot), path);
 }
 
+bool TForm1::Confirm(const QString& text) { return TheDesktop().AskYesNo(this, W(WordId::GameName), text); }
+
+void TForm1::Inform(const QString& text) { TheDesktop().Tell(this, W(WordId::GameName), text); }
+
 void TForm1::TellListStatus(ListStatus status, const std::string& path) {
-  if (!Inform) return;
   switch (status) {
     case ListStatus::Ok: return;
     case ListStatus::WriteError: Inform(W(WordId::ErrorOfDiskWriting)); return;
@@ -1193,7 +1192,7 @@ void TForm1::TellListStatus(ListStatus status, const std::string& path) {
 
 void TForm1::SoundChanged() { game.opt.SoundOn = settings.SoundOn; }
 
-void TForm1::MusicChanged() { sound->PlayMusic(settings.MusicOn); }
+void TForm1::MusicChanged() { sound.PlayMusic(settings.MusicOn); }
 
 void TForm1::GifAnimationChanged() {
   for (QMovie* m : {Gif1, Gif2}) {
@@ -1410,7 +1409,7 @@ bool TForm1::BeginRatedSeries() {
       books.LoggedIn = true;
       return true;
     }
-    if (Inform) Inform(W(WordId::CouldNotConnectToServer));
+    Inform(W(WordId::CouldNotConnectToServer));
     account.State = AccountState::Guest;
     ShowPlayerListOnMenu();
     return false;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/program.h"
 #include "web/account_outlets.h"
 #include "app/calendar_panel.h"
 #include "table/card_art.h"
@@ -38,9 +39,6 @@ inline constexpr const char* GameTag = "crdtol";
 inline constexpr int PairSize = 2;
 inline constexpr int RatingCharge = 150;
 
-// The folder with exactly one trailing separator.
-std::string WithTrailingSeparator(std::string folder);
-
 // What the welcome dialog decided for a menu line.
 struct WelcomeResult {
   bool start = false;
@@ -51,21 +49,40 @@ struct WelcomeResult {
 class TForm1;
 class TPeerGame;
 
-// The close of a series as the window carries it out.
-class WindowSeriesOutlets : public AccountSeriesOutlets {
+// The file steps of a series' close, each followed by the message of a
+// write that failed.
+class WindowSeriesFiles : public FolderSeriesFiles {
  public:
-  WindowSeriesOutlets(TForm1& form, AccountSession& account, ProgramFiles files)
-      : AccountSeriesOutlets(account, std::move(files)), form_(form) {}
-  void ShowWaitNotice(bool shown) override;
-  void ShowEndOfGame(int place, int32_t score, int bonus) override;
-  void ReturnToMenu() override;
-  void ClosePeerSocket(uint8_t netRole) override;
-  void OpenWorldTopTenEntry(int32_t score) override;
-  bool ReadTourRating(int32_t& score) override;
-  // The file steps, each followed by the message of a write that failed.
+  WindowSeriesFiles(TForm1& form, ProgramFiles files) : FolderSeriesFiles(std::move(files)), form_(form) {}
   void WriteHistory(const HisStr& entry) override;
   int FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
                  const HisStr& entry) override;
+
+ private:
+  TForm1& form_;
+};
+
+// The account's books, and the tournament's rating from the tournament binding.
+class WindowAccountBooks : public AccountSeriesBooks {
+ public:
+  WindowAccountBooks(TForm1& form, AccountSession& account) : AccountSeriesBooks(account), form_(form) {}
+  bool ReadTourRating(int32_t& score) override;
+
+ private:
+  TForm1& form_;
+};
+
+// The window's side of a series' close.
+class WindowSeriesScreen : public SeriesScreen {
+ public:
+  explicit WindowSeriesScreen(TForm1& form) : form_(form) {}
+  void RestoreRecorderScreen() override {}  // the return to the menu puts the background back
+  void ShowWaitNotice(bool shown) override;
+  void ClosePeerSocket(uint8_t netRole) override;
+  void ShowEndOfGame(int place, int32_t score, int bonus) override;
+  void OpenWorldTopTenEntry(int32_t score) override;
+  bool AskRepeatSubmission() override;
+  void ReturnToMenu() override;
 
  private:
   TForm1& form_;
@@ -103,56 +120,77 @@ class TStage : public QWidget {
 };
 
 class TForm1 : public QWidget, public OptionsHost {
+  // The window's side of the engine's outlets.
+  friend class WindowSeriesFiles;
+  friend class WindowAccountBooks;
+  friend class WindowSeriesScreen;
+  friend class WindowHooks;
+
  public:
-  // programFolder: where the lists, settings and history live.
-  explicit TForm1(const std::string& programFolder);
+  // The window shows and plays `program`, which outlives it.
+  explicit TForm1(Program& program);
   ~TForm1() override;
 
   // Every control of the menu and the table stands on it; created first.
   TStage* Stage;
-  // --- The program's own state ---
-  std::string ProgramFolder;
-  std::string TempFolder;
-  Settings settings;
+  // The program this window shows.
+  Program& ProgramShown() const { return program_; }
+
+ private:
+  // --- The program's state, as this window uses it ---
+  const std::string& ProgramFolder;
+  const std::string& TempFolder;
+  Settings& settings;
+  Game& game;
+  WebServices& web;
+  BuiltInAddresses& webAddresses;
+  AccountSession& account;
+  ServiceDirectory& directoryFlags;
+  SeriesBooks& books;
+  Sound& sound;
+  GameRecorder& recorder;
+  std::unique_ptr<TPeerGame>& peer;
+
+ public:
   CardArt art;
-  Game game;
   std::unique_ptr<TTableScreen> table;
-  // --- The web services and the account ---
-  ServiceClient webClient;
-  BuiltInAddresses webAddresses;
-  WebServices web;
-  AccountSession account;
-  ServiceDirectory directoryFlags;
   std::function<void(bool ratedSwitchable)> OpenAccount;
   std::function<void()> OpenStatistics;
+
+ private:
   // The account's place on the menu: the account window, then the booking.
   bool BeginRatedSeries();
   void StartUpWeb();
 
-  AccountPlayerRecords records;
-  SeriesBooks books;
-  std::unique_ptr<WindowSeriesOutlets> outlets;
+  WindowSeriesFiles seriesFiles;
+  WindowAccountBooks accountBooks;
+  WindowSeriesScreen seriesScreen{*this};
+
+ public:
   QTimer Timer1;
-  std::unique_ptr<Sound> sound;
+
+ private:
   QTimer Timer2;  // the tune's watch, every second
+
+ public:
   WindowHooks hooks{*this};
-  GameRecorder recorder;
+
+ private:
   QTimer TimerGIF;
   void StartRecording();
   void FinishRecording();
 
-  // The peer game: its link, wait window and table chat.
-  std::unique_ptr<TPeerGame> peer;
-
   bool FirstPaint = true;
+
+ public:
   bool IntroRunning = true;
   bool MenuShown = false;
   bool StartUpFailed = false;
 
   // --- Seams for the windows other modules open, and for tests ---
   std::function<WelcomeResult(int slot)> OpenWelcome;
-  std::function<bool(const QString& text)> Confirm;  // Yes/No
-  std::function<void(const QString& text)> Inform;
+  // A message on the desktop, titled with the game's name.
+  void Inform(const QString& text);
   std::function<void(int place, int32_t score, int bonus)> OpenEndOfGame;
   // A new name for the current player (cp1251); empty keeps the old one.
   std::function<std::string(const std::string& current)> AskName;
@@ -168,23 +206,77 @@ class TForm1 : public QWidget, public OptionsHost {
 
   // --- Start-up and intro ---
   void RunStartUp();
-  void BuildIntro();
   void IntroTick();
   void EndIntro();
+  QImage IntroFrame;  // what the window shows
+
+  // --- Screens ---
+  void ApplyWindowMode() override;
+  void LayoutMenuScreen();
+  void ShowPlayerListOnMenu();
+  ScaleFactors Factors;
+  TCalendar* Calendar = nullptr;
+  void PlaySound(const std::string& name) override { game.Play(name, false); }
+  void TouchEffect() override;
+  // The size shown, which a screen too small for the chosen one makes smaller.
+  bool SmallWindow() const { return shownMode_ == WindowMode::Small; }
+
+  // --- Flow ---
+  void Timer1Timer();
+  // A searching opponent is thinking out its move right now, off this thread.
+  bool ComputerSearching() const { return thinker_.Thinking() && !thinker_.Ready(); }
+  void MenuLineClick(int slot);
+  // Hides the menu screen for the table.
+  void LeaveMenuScreen();
+  void Button7Click();
+  void Button8Click();
+  bool QuitClick();
+  // Plays the card of a hand slot as a click on it would; false when nothing is played.
+  bool PlaySlot(int slot);
+  void ReturnToMenu();
+  bool InSeries() const { return table && table->TableShown(); }
+  // Writes the settings; a failure is told with "Can`t save options!".
+  bool SaveSettingsOrTell();
+
+  // --- Menu controls the other windows and the tests reach ---
+  TKuvCardsButton* Panel4;
+  std::array<TKuvCardsButton*, 7> ListButton{};  // Button1..Button6
+  TKuvCardsButton *Button9, *Button10, *Button11, *BHistory, *BMode;
+  // The chat indicator, shown on the menu while messages are unread.
+  QPushButton* RxGIFAnChat = nullptr;
+  bool ChatUnread = false;
+  void ShowChatIndicator();
+  // The pictures that open the account, the statistics, the tournament and the world top ten.
+  std::array<TImageArea*, 4> MenuIcon{};
+  TImageArea* ImClock2;  // the information dial
+  QAction *Quit, *GenCount, *ChangeName, *MRadio, *MChat, *MWorldTop;
+  std::array<QString, 4> topThree;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  // A Yes/No question on the desktop, titled with the game's name.
+  bool Confirm(const QString& text);
+
+  // --- Start-up and intro ---
+  void BuildIntro();
   QImage IntroPicture;  // the still part
-  QImage IntroFrame;    // what the window shows
   std::array<int, 11> IntroColour{};  // colour of each title letter, 1..10
   int IntroTicks = 0;
   std::array<QPoint, 4> SuitPos{};
 
   // --- Screens ---
-  void ApplyWindowMode() override;
-  void LayoutMenuScreen();
   void LayoutTableScreen();
-  void ShowPlayerListOnMenu();
   void ApplyLanguage() override;
-  ScaleFactors Factors;
-  TCalendar* Calendar = nullptr;
 
   // --- What the options window changes, at once ---
   void SoundChanged() override;
@@ -202,42 +294,23 @@ class TForm1 : public QWidget, public OptionsHost {
   void FontsChanged() override;
   void RecorderChanged() override {}
   void DesignChanged() override;
-  void PlaySound(const std::string& name) override { game.Play(name, false); }
   void ShowMissingFile(const std::string& fileName) override;
-  void TouchEffect() override;
   void Button10Click();
-  // The size shown, which a screen too small for the chosen one makes smaller.
-  bool SmallWindow() const { return shownMode_ == WindowMode::Small; }
   WindowMode shownMode_ = WindowMode::Small;
 
   // --- Flow ---
-  void Timer1Timer();
-  // A searching opponent is thinking out its move right now, off this thread.
-  bool ComputerSearching() const { return thinker_.Thinking() && !thinker_.Ready(); }
-  void MenuLineClick(int slot);
   void StartSeries(int slot, const WelcomeResult& a);
-  // Hides the menu screen for the table.
-  void LeaveMenuScreen();
-  void Button7Click();
-  void Button8Click();
   void ImageCards2MouseUp(QMouseEvent* e);
   void ImageCards1MouseUp(QMouseEvent* e);
   void ImageStolMouseUp(QMouseEvent* e);
   void ImageKolodaMouseUp(QMouseEvent* e);
   void ImageCards2MouseMove(QMouseEvent* e);
-  bool QuitClick();
   void GenCountClick();
   void ChangeNameClick();
   void MSpeedClick();
-  // Plays the card of a hand slot as a click on it would; false when nothing is played.
-  bool PlaySlot(int slot);
   void SyncTimer();
   // The settings a series plays with: sound, flights, the two rules, the opponent.
   void TakeGameOptions();
-  void ReturnToMenu();
-  bool InSeries() const { return table && table->TableShown(); }
-  // Writes the settings; a failure is told with "Can`t save options!".
-  bool SaveSettingsOrTell();
   // Takes the abandoned player's line out of the list in use, telling a failure.
   void RemoveAbandonedLine(uint8_t slot);
   // The message of a list that could not be rewritten; nothing when it was.
@@ -253,39 +326,16 @@ class TForm1 : public QWidget, public OptionsHost {
   TImageArea* ImCaption;
   TImageArea* ImElite;
   std::array<TImageArea*, 4> Panel{};  // Panel1..Panel3
-  TKuvCardsButton* Panel4;
-  std::array<TKuvCardsButton*, 7> ListButton{};  // Button1..Button6
-  TKuvCardsButton *Button9, *Button10, *Button11, *BHistory, *BMode;
   QLabel *RxGIFAn1, *RxGIFAn2;
-  // The chat indicator, shown on the menu while messages are unread.
-  QPushButton* RxGIFAnChat = nullptr;
   QMovie* GifSiren = nullptr;
-  bool ChatUnread = false;
-  void ShowChatIndicator();
   QMovie *Gif1 = nullptr, *Gif2 = nullptr;
   TImageArea* ImClock1;
-  // The pictures that open the account, the statistics, the tournament and the world top ten.
-  std::array<TImageArea*, 4> MenuIcon{};
-  TImageArea* ImClock2;  // the information dial
   void DrawInfoDial();
   QMenu* PopupMenu1;
-  QAction *Quit, *GenCount, *ChangeName, *MSpeed, *MHelp, *MAbout, *MRadio, *MChat, *MTour, *MAccount, *MStatistics;
-  QAction* MWorldTop;
+  QAction *MSpeed, *MHelp, *MAbout, *MTour, *MAccount, *MStatistics;
   MenuListTexts menuTexts;
-  std::array<QString, 4> topThree;
 
- protected:
-  void paintEvent(QPaintEvent*) override;
-  void keyReleaseEvent(QKeyEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void contextMenuEvent(QContextMenuEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-  void moveEvent(QMoveEvent* e) override;
-  void changeEvent(QEvent* e) override;
-
- private:
+  Program& program_;
   // The window manager's frame around the client area; none before it shows.
   QMargins FrameMargins() const;
   // Maximised or full screen: the window has the size the window manager gave it.
@@ -301,6 +351,8 @@ class TForm1 : public QWidget, public OptionsHost {
   void DrawTopPanel(int k);
   void DrawClock();
   bool busy_ = false;  // an engine call is running
+  int menuTicks_ = 0;     // Timer1's ticks at the menu, for the clock
+  int dialMinute_ = -1;   // the minute the information dial shows
   // The searching players think off this thread; their moves land on Timer1.
   MoveThinker thinker_;
   bool closing_ = false;

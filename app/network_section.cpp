@@ -1,7 +1,6 @@
 #include "app/network_section.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,10 +9,10 @@
 #include <QLineEdit>
 #include <QNetworkInterface>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/form_password.h"
+#include "table/desktop.h"
 #include "table/kuv_button.h"
 #include "net/peer_connection.h"
 #include "net/peer_game.h"
@@ -106,7 +105,7 @@ TNetworkSection::TNetworkSection(std::string& lastAddress, std::string& lastPort
   connect(EditPort, &QLineEdit::textEdited, this, &TNetworkSection::PortEdited);
   connect(ButtonAddresses, &QAbstractButton::clicked, this, &TNetworkSection::ReceiveAddresses);
   connect(ButtonHelp, &QAbstractButton::clicked, this, [this] {
-    if (!helpPage_.isEmpty()) QDesktopServices::openUrl(QUrl(helpPage_));
+    if (!helpPage_.isEmpty()) TheDesktop().OpenLink(helpPage_);
   });
   RadioServer->setChecked(true);
   ChooseRole(1);

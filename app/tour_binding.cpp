@@ -9,6 +9,7 @@
 #include "table/form_link.h"
 #include "net/form_tour.h"
 #include "app/main_window.h"
+#include "engine/engine.h"
 #include "web/service_client.h"
 #include "table/table_drawing.h"
 #include "i18n/words.h"
@@ -16,35 +17,31 @@
 namespace zarnet {
 namespace {
 
-// The list records of the window, with the tournament's player for online series.
-class TourRecords : public PlayerRecords {
+// The tournament's player for online series.
+class TourPlayer : public TablePlayer {
  public:
-  TourRecords(PlayerRecords& base, const TKuvClient& me) : base_(base), me_(me) {}
-  std::string PlayerLine(bool netList, int line) override {
-    return base_.PlayerLine(netList, line);
-  }
-  TKuvGame AccountGame() override { return base_.AccountGame(); }
-  std::string AccountNick() override { return base_.AccountNick(); }
+  explicit TourPlayer(const TKuvClient& me) : me_(me) {}
   TKuvClient OnlineClient() override { return me_; }
 
  private:
-  PlayerRecords& base_;
   const TKuvClient& me_;
 };
 
 struct Tournament {
-  Tournament(TForm1& f, TournamentBinding b)
-      : form(f),
+  Tournament(Program& p, TForm1& f, TournamentBinding b)
+      : program(p),
+        form(f),
         binding(std::move(b)),
         service(client, binding.address),
-        table(f.game, &f),
-        records(f.records, f.books.MyClient) {}
+        table(p.game, &f),
+        player(p.books.MyClient) {}
+  Program& program;
   TForm1& form;
   TournamentBinding binding;
   ServiceClient client;
   TourService service;
   OnlineTable table;
-  TourRecords records;
+  TourPlayer player;
 };
 
 // The own-address script sits beside the tournament script.
@@ -88,20 +85,21 @@ QImage GraphicLookBackground(const std::string& programFolder) {
 
 }  // namespace
 
-void BindTournament(TForm1& form, std::function<FormStyle()> style, TournamentBinding binding) {
-  auto* t = new Tournament(form, std::move(binding));
+void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> style,
+                    TournamentBinding binding) {
+  auto* t = new Tournament(program, form, std::move(binding));
   QObject::connect(&form, &QObject::destroyed, [t] { delete t; });
-  form.game.records = &t->records;
+  program.game.records.table = &t->player;
   t->table.inMenu = [&form] { return !form.InSeries(); };
   t->table.onDealStarted = [t](int table, int playSeat) {
     TKuvClient players[3];
-    ReadSeatsForDeal(t->form.game, t->service, table, playSeat, players);
-    SaveSeatPictures(t->form.ProgramFolder, t->binding.address, players);
+    ReadSeatsForDeal(t->program.game, t->service, table, playSeat, players);
+    SaveSeatPictures(t->program.ProgramFolder, t->binding.address, players);
   };
   t->form.table->PlatePicture = [t](int seat) {
-    const std::string& nick = t->form.game.SeatName[seat];
+    const std::string& nick = t->program.game.SeatName[seat];
     if (!NickFitsFileName(nick)) return QString();
-    const QString file = QDir::cleanPath(QString::fromStdString(t->form.ProgramFolder) +
+    const QString file = QDir::cleanPath(QString::fromStdString(t->program.ProgramFolder) +
                                          "/History/" + FromFile(nick) + ".bmp");
     return QFile::exists(file) ? file : QString();
   };
@@ -110,14 +108,14 @@ void BindTournament(TForm1& form, std::function<FormStyle()> style, TournamentBi
   };
   t->table.onMatchEnded = [t](MatchEnd why) {
     QStringList lines;
-    for (const std::string& l : MatchEndLines(why, t->form.game.SeatName[1]))
+    for (const std::string& l : MatchEndLines(why, t->program.game.SeatName[1]))
       lines << QString::fromStdString(l);
     TFormLink::Show(lines, LanguageIndex(), &t->form);
   };
   form.ReadTourScore = [t](int32_t& score) {
     int32_t kon = 0, rating = 0;
     bool ok = false;
-    score = t->service.ReadTourRating(t->form.books.MyClient.Nick, &kon, &rating, &ok);
+    score = t->service.ReadTourRating(t->program.books.MyClient.Nick, &kon, &rating, &ok);
     return ok;
   };
   form.AfterOnlineMatch = [t] {
@@ -129,42 +127,43 @@ void BindTournament(TForm1& form, std::function<FormStyle()> style, TournamentBi
   };
   form.OpenTournament = [t, style] {
     TForm1& f = t->form;
-    if (!(t->binding.loggedIn ? t->binding.loggedIn() : f.books.LoggedIn)) {
+    Program& p = t->program;
+    if (!(t->binding.loggedIn ? t->binding.loggedIn() : p.books.LoggedIn)) {
       TFormLink::Show({QString::fromStdString(WordUtf8(WordId::LogInToYourAccount))},
                       LanguageIndex(), &f);
       return;
     }
-    f.game.Play("WOpenFo", false);
+    p.game.Play("WOpenFo", false);
     TourAccount account;
     if (t->binding.account) {
       account = t->binding.account();
     } else {
-      account.Nick = f.game.records->AccountNick();
+      account.Nick = p.game.records.account->AccountNick();
       account.Country = account.City = "X";
     }
     TourSeams seams;
-    seams.play = [&f](const std::string& name) { f.game.Play(name, false); };
+    seams.play = [&p](const std::string& name) { p.game.Play(name, false); };
     seams.notice = [&f](const QStringList& lines) { TFormLink::Show(lines, LanguageIndex(), &f); };
-    seams.message = [&f](const QString& text) { TFormLink::Show({text}, LanguageIndex(), &f); };
     seams.externalAddress = [t] { return ExternalAddress(t->binding.address); };
     // The match is played with the table's own rules and the move clocks.
-    f.game.opt.NetGame = false;
-    f.game.opt.SoundOn = f.settings.SoundOn;
-    f.game.opt.OptFlyCards = f.settings.OptFlyCards;
+    p.game.opt.NetGame = false;
+    p.game.opt.SoundOn = p.settings.SoundOn;
+    p.game.opt.OptFlyCards = p.settings.OptFlyCards;
     f.hooks.peer = &t->table.hooks;
-    TFTour lobby(t->service, t->table, f.books.MyClient, account, seams,
-                 style ? style() : FormStyle{}, GraphicLookBackground(f.ProgramFolder), &f);
+    TFTour lobby(t->service, t->table, p.books.MyClient, account, seams,
+                 style ? style() : FormStyle{}, GraphicLookBackground(p.ProgramFolder), &f);
     // The first deck leaves the menu for the table before the deal is laid out.
+    lobby.Refresh();
     auto closeLobby = t->table.onCloseLobby;
     t->table.onCloseLobby = [t, closeLobby] {
       if (closeLobby) closeLobby();
       t->form.LeaveMenuScreen();
       t->form.table->TimeLimits = true;
-      t->form.game.gs.DealActive = true;
+      BeginSeries(t->program.game);
     };
     lobby.exec();
     t->table.onCloseLobby = nullptr;
-    if (!f.game.opt.OnlineGame) f.hooks.peer = nullptr;
+    if (!p.game.opt.OnlineGame) f.hooks.peer = nullptr;
   };
 }
 

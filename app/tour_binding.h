@@ -9,6 +9,7 @@
 
 namespace zarnet {
 
+class Program;
 class TForm1;
 
 struct TournamentBinding {
@@ -20,6 +21,7 @@ struct TournamentBinding {
 };
 
 // `style` gives the look of the window's current size each time the lobby opens.
-void BindTournament(TForm1& form, std::function<FormStyle()> style, TournamentBinding binding = {});
+void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> style,
+                    TournamentBinding binding = {});
 
 }  // namespace zarnet

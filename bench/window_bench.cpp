@@ -77,7 +77,8 @@ void BM_ColdStartToIntro(benchmark::State& state) {
   ReplaceFile(folder + "/" + kClubListName, InstallationList());
   ReplaceFile(folder + "/" + kNetListName, InstallationList());
   for (auto _ : state) {
-    TForm1 form(folder);
+    Program program(folder);
+    TForm1 form(program);
     form.show();
     form.RunStartUp();
     benchmark::DoNotOptimize(form.IntroFrame.isNull());

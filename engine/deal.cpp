@@ -31,7 +31,7 @@ void LoadSeriesPlayer(Game& g) {
   GameState& gs = g.gs;
   const uint8_t slot = g.opt.PlayerSlot;
   if (slot >= 1 && slot <= 5) {
-    std::string line = g.records ? g.records->PlayerLine(g.opt.NetGame, slot) : std::string();
+    std::string line = g.records.lists ? g.records.lists->PlayerLine(g.opt.NetGame, slot) : std::string();
     line = PadRight(std::move(line), 59);
     g.player.Name = line.substr(0, 20);
     g.player.StoredRating = ReadDecimal(line.substr(20, 10)).value_or(0.0);
@@ -46,8 +46,8 @@ void LoadSeriesPlayer(Game& g) {
     gs.SeriesScore = gs.ScoreBase;
     gs.SeriesRating = g.player.StoredRating;
   } else if (slot == kSlotAccount) {
-    const TKuvGame acc = g.records ? g.records->AccountGame() : TKuvGame{};
-    g.player.Name = PadRight(g.records ? g.records->AccountNick() : std::string(), 20);
+    const TKuvGame acc = g.records.account ? g.records.account->AccountGame() : TKuvGame{};
+    g.player.Name = PadRight(g.records.account ? g.records.account->AccountNick() : std::string(), 20);
     if (acc.Kon == 0) {
       StartFromZero(g);
     } else {
@@ -63,7 +63,7 @@ void LoadSeriesPlayer(Game& g) {
       gs.SeriesRating = acc.Rating;
     }
   } else if (slot == kSlotOnline) {
-    const TKuvClient c = g.records ? g.records->OnlineClient() : TKuvClient{};
+    const TKuvClient c = g.records.table ? g.records.table->OnlineClient() : TKuvClient{};
     gs.KonNo = gs.KonAtStart = c.Kon;
     gs.ScoreDiff = 0;
     gs.ScoreBase = gs.SeriesScore = c.Score;

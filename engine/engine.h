@@ -54,6 +54,9 @@ void SetUpButtonsAfterDeal(Game& g);
 // The upper game button in a game against the computer: start the deal,
 // collect the trick, or deal the next one.
 void UpperButtonClick(Game& g);
+// A series takes the table, and leaves it: the deal is active in between.
+void BeginSeries(Game& g);
+void EndSeries(Game& g);
 // The player plays the card in `slot` of the hand; x is that card's left edge
 // inside the hand area, where its flight starts.
 // Returns false when a click there plays nothing now.
@@ -63,9 +66,9 @@ bool PlayerPlayCard(Game& g, int slot, int x);
 bool LowerButtonReplacesDeuce(Game& g);
 // The lower game button: Replace deuce during a deal, or, after a settled
 // deal, leaving to the menu, which books the series.
-class SeriesOutlets;
+struct SeriesOutlets;
 struct SeriesBooks;
-bool LowerButtonClick(Game& g, SeriesBooks& books, SeriesOutlets& out);
+bool LowerButtonClick(Game& g, SeriesBooks& books, const SeriesOutlets& out);
 
 // --- Accounting ----------------------------------------------------------
 void BookDealResult(Game& g);

@@ -77,6 +77,10 @@ void TellPeer(Game& g, PeerEvent e, CardCode card = EmptyCard) {
 
 }  // namespace
 
+void BeginSeries(Game& g) { g.gs.DealActive = true; }
+
+void EndSeries(Game& g) { g.gs.DealActive = false; }
+
 void UpperButtonClick(Game& g) {
   GameState& gs = g.gs;
   TableView& v = g.View();
@@ -127,7 +131,7 @@ bool PlayerPlayCard(Game& g, int slot, int x) {
 }
 
 
-bool LowerButtonClick(Game& g, SeriesBooks& books, SeriesOutlets& out) {
+bool LowerButtonClick(Game& g, SeriesBooks& books, const SeriesOutlets& out) {
   GameState& gs = g.gs;
   if (!gs.DealSettled) return LowerButtonReplacesDeuce(g);
   gs.FinalScore = gs.SeriesScore;

@@ -124,7 +124,7 @@ struct Game {
   int TimerIntervalMs = 20;
   bool TimerEnabled = false;
   TableView* view = nullptr;
-  PlayerRecords* records = nullptr;
+  PlayerRecords records;
   EngineHooks* hooks = nullptr;
   // The shuffle's source, freshly seeded when the game is created.
   RandomSource rng;

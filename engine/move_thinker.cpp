@@ -29,7 +29,7 @@ void MoveThinker::Start(const Game& g, int seat, const StrongSettings& wanted) {
   // reads the cards and draws on its own random stream.
   Game copy = g;
   copy.view = nullptr;
-  copy.records = nullptr;
+  copy.records = {};
   copy.hooks = nullptr;
   StrongSettings settings = wanted;
   settings.cancel = &cancel_;

@@ -32,16 +32,39 @@ struct TKuvClient {
   std::string IP;
 };
 
-// Where StartDeal reads the player of a new series from.
-class PlayerRecords {
+// Where StartDeal reads the player of a new series from: one narrow
+// interface for each place a player is kept, implemented by the layer that
+// keeps it.
+
+// The player lists on disk.
+class ListPlayers {
  public:
-  virtual ~PlayerRecords() = default;
+  virtual ~ListPlayers() = default;
   // Line `line` (1..5) of the network list or of the club list, without its
   // line break; empty when it cannot be read.
   virtual std::string PlayerLine(bool netList, int line) = 0;
+};
+
+// The logged-in web account.
+class AccountPlayer {
+ public:
+  virtual ~AccountPlayer() = default;
   virtual TKuvGame AccountGame() = 0;
   virtual std::string AccountNick() = 0;
+};
+
+// The player at an online table.
+class TablePlayer {
+ public:
+  virtual ~TablePlayer() = default;
   virtual TKuvClient OnlineClient() = 0;
+};
+
+// The three sources; a source not bound gives empty records.
+struct PlayerRecords {
+  ListPlayers* lists = nullptr;
+  AccountPlayer* account = nullptr;
+  TablePlayer* table = nullptr;
 };
 
 }  // namespace zarnet

@@ -68,7 +68,7 @@ std::string BuildPlayerLine(std::string_view name, double rating, int64_t konNo,
          FieldText(passwordField, 15);
 }
 
-SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, SeriesOutlets& out, int32_t diff,
+SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, const SeriesOutlets& out, int32_t diff,
                               int32_t deals) {
   GameState& gs = g.gs;
   const EngineOptions& o = g.opt;
@@ -79,14 +79,14 @@ SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, SeriesOutlets& out, i
   r.cycleEnded = CycleEnded(gs.KonNo);
   gs.FinalScore = gs.ScoreBase + diff;
 
-  if (o.Recording) out.RestoreRecorderScreen();
-  out.ShowWaitNotice(true);
+  if (o.Recording) out.screen.RestoreRecorderScreen();
+  out.screen.ShowWaitNotice(true);
 
   if (account) {
     TKuvGame acc = books.Account;
-    if (out.ReadAccountRecord(acc)) {
+    if (out.accounts.ReadAccountRecord(acc)) {
       BookAccountSettle(acc, books.Account.KonL, diff, gs.FinalScore);
-      if (out.WriteAccountRecord(acc)) {
+      if (out.accounts.WriteAccountRecord(acc)) {
         books.Account = acc;
         r.accountSettled = true;
       }
@@ -98,7 +98,7 @@ SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, SeriesOutlets& out, i
     rating = account ? books.Account.Rating
                      : LocalRating(gs.KonNo, diff, g.player.StoredRating, g.player.StoredKon);
   }
-  out.ShowWaitNotice(false);
+  out.screen.ShowWaitNotice(false);
 
   r.playerLine =
       BuildPlayerLine(g.player.Name, rating, gs.KonNo, gs.FinalScore, g.player.PasswordField);
@@ -115,13 +115,13 @@ SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, SeriesOutlets& out, i
   h.HRes = diff;
   if (online) {
     int32_t tourScore = 0;
-    if (out.ReadTourRating(tourScore)) h.HRes = tourScore - books.MyClient.Score;
+    if (out.accounts.ReadTourRating(tourScore)) h.HRes = tourScore - books.MyClient.Score;
   }
   h.HRei = rating;
   h.Ac = online ? kHistoryOnline : account ? kHistoryAccount : net ? kHistoryNet : kHistoryLocal;
   // A series kept in a list has its entry written with the list line below.
   const bool listed = !account && !online;
-  if (!listed) out.WriteHistory(h);
+  if (!listed) out.files.WriteHistory(h);
 
   gs.FinalDiff = diff;
 
@@ -134,7 +134,7 @@ SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, SeriesOutlets& out, i
   }
   if (net && o.NetRole == 1) report[5] = 2;
   if (online && g.TablePlace == 1) report[6] = 1;
-  out.SendGameReport(report);
+  out.accounts.SendGameReport(report);
 
   // At a cycle's end the end-of-game window plays its own sound.
   if (!r.cycleEnded) {
@@ -142,27 +142,28 @@ SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, SeriesOutlets& out, i
     if (gs.FinalDiff < 0) g.Play("WKoBads", false);
   }
 
-  if (listed) r.place = out.FileSeries(net, o.PlayerSlot, r.playerLine, r.cycleEnded, h);
-  if (net) out.ClosePeerSocket(o.NetRole);
+  if (listed) r.place = out.files.FileSeries(net, o.PlayerSlot, r.playerLine, r.cycleEnded, h);
+  if (net) out.screen.ClosePeerSocket(o.NetRole);
 
   if (r.cycleEnded && !account && !online) {
-    out.ShowEndOfGame(r.place, gs.FinalScore, 0);
-    if (!net) out.OpenWorldTopTenEntry(gs.FinalScore);
+    out.screen.ShowEndOfGame(r.place, gs.FinalScore, 0);
+    if (!net) out.screen.OpenWorldTopTenEntry(gs.FinalScore);
   }
 
   if (account && !net && r.accountSettled && books.Account.KonL == 0) {
     int place = 0;
-    bool submitted = out.SubmitCycleScore(gs.FinalScore, place);
-    while (!submitted && out.AskRepeatSubmission()) submitted = out.SubmitCycleScore(gs.FinalScore, place);
+    bool submitted = out.accounts.SubmitCycleScore(gs.FinalScore, place);
+    while (!submitted && out.screen.AskRepeatSubmission())
+      submitted = out.accounts.SubmitCycleScore(gs.FinalScore, place);
     if (submitted) {
       r.place = place;
       r.bonus = place == 1 ? 25 : (place >= 2 && place <= 10 ? 10 : 0);
-      if (r.bonus > 0) out.CreditBonus(r.bonus);
-      out.ShowEndOfGame(place, gs.FinalScore, r.bonus);
+      if (r.bonus > 0) out.accounts.CreditBonus(r.bonus);
+      out.screen.ShowEndOfGame(place, gs.FinalScore, r.bonus);
     }
   }
 
-  out.ReturnToMenu();
+  out.screen.ReturnToMenu();
   g.View().EnableSeriesMenu(false);
   gs.DealActive = false;
   g.TimerIntervalMs = 20;

@@ -46,49 +46,62 @@ bool BookAccountSettle(TKuvGame& acc, int keptKonL, int diff, int finalScore);
 std::string BuildPlayerLine(std::string_view name, double rating, int64_t konNo, int64_t score,
                             std::string_view passwordField);
 
-// What a series' close needs from beyond the engine: files, services,
-// windows and sockets. The defaults do nothing and report no success.
-class SeriesOutlets {
+// The close of a series reaches beyond the engine through three narrow
+// interfaces, each implemented whole by the layer that can do the work, so
+// that a step left out is a compile error rather than a silent no-op.
+
+// The player lists and the history files.
+class SeriesFiles {
  public:
-  virtual ~SeriesOutlets() = default;
-  // Step 1: the recorder's table background and side panels back.
-  virtual void RestoreRecorderScreen() {}
-  // Hides the table and shows "Please, wait..." over it, or hides the notice.
-  virtual void ShowWaitNotice(bool /*shown*/) {}
-  // The account record read again for the settlement, and written back.
-  virtual bool ReadAccountRecord(TKuvGame& /*acc*/) { return false; }
-  virtual bool WriteAccountRecord(const TKuvGame& /*acc*/) { return false; }
-  // The player's new tournament score at an online table.
-  virtual bool ReadTourRating(int32_t& /*score*/) { return false; }
-  virtual void WriteHistory(const HisStr& /*entry*/) {}
-  // Counters R1..R12 (index 0 unused).
-  virtual void SendGameReport(const std::array<int32_t, 13>& /*r*/) {}
-  // Replaces the player's old line in the list by the new one; gives the
-  // top-ten place (1..10), 0 when not placed.
-  virtual int RefilePlayer(bool /*netList*/, int /*slot*/, const std::string& /*line*/,
-                           bool /*cycleEnded*/) {
-    return 0;
-  }
+  virtual ~SeriesFiles() = default;
+  // An entry of a series kept in no list (account, online table).
+  virtual void WriteHistory(const HisStr& entry) = 0;
   // A series kept in a player list: the list line and the history entry,
   // the list first, so a list that cannot be written leaves no entry that
-  // disagrees with it. Gives the top-ten place.
+  // disagrees with it. Gives the top-ten place (1..10), 0 when not placed.
   virtual int FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
-                         const HisStr& entry) {
-    const int place = RefilePlayer(netList, slot, line, cycleEnded);
-    WriteHistory(entry);
-    return place;
-  }
-  virtual void ClosePeerSocket(uint8_t /*netRole*/) {}
-  virtual void ShowEndOfGame(int /*place*/, int32_t /*score*/, int /*bonus*/) {}
-  virtual void OpenWorldTopTenEntry(int32_t /*score*/) {}
+                         const HisStr& entry) = 0;
+};
+
+// The books the services keep: the web account, the tournament, the statistics.
+class AccountBooks {
+ public:
+  virtual ~AccountBooks() = default;
+  // The account record read again for the settlement, and written back.
+  virtual bool ReadAccountRecord(TKuvGame& acc) = 0;
+  virtual bool WriteAccountRecord(const TKuvGame& acc) = 0;
+  // The player's new tournament score at an online table.
+  virtual bool ReadTourRating(int32_t& score) = 0;
+  // Counters R1..R12 (index 0 unused).
+  virtual void SendGameReport(const std::array<int32_t, 13>& r) = 0;
   // The account cycle's score to the record board; gives the place.
-  virtual bool SubmitCycleScore(int32_t /*score*/, int& /*place*/) { return false; }
-  // "Unable to write the result of the game! Repeat?"
-  virtual bool AskRepeatSubmission() { return false; }
+  virtual bool SubmitCycleScore(int32_t score, int& place) = 0;
   // Credits the bonus to the account and reads the balance again.
-  virtual void CreditBonus(int /*amount*/) {}
+  virtual void CreditBonus(int amount) = 0;
+};
+
+// What the player sees and answers around the close, and the peer's socket.
+class SeriesScreen {
+ public:
+  virtual ~SeriesScreen() = default;
+  // The recorder's table background and side panels back.
+  virtual void RestoreRecorderScreen() = 0;
+  // Hides the table and shows "Please, wait..." over it, or hides the notice.
+  virtual void ShowWaitNotice(bool shown) = 0;
+  virtual void ClosePeerSocket(uint8_t netRole) = 0;
+  virtual void ShowEndOfGame(int place, int32_t score, int bonus) = 0;
+  virtual void OpenWorldTopTenEntry(int32_t score) = 0;
+  // "Unable to write the result of the game! Repeat?"
+  virtual bool AskRepeatSubmission() = 0;
   // The account falls back to logged in, music resumes, the menu shows.
-  virtual void ReturnToMenu() {}
+  virtual void ReturnToMenu() = 0;
+};
+
+// The three a close is carried out through.
+struct SeriesOutlets {
+  SeriesFiles& files;
+  AccountBooks& accounts;
+  SeriesScreen& screen;
 };
 
 // The account and online records a series books beside the game state.
@@ -109,7 +122,7 @@ struct SeriesCloseResult {
 
 // Closes the series after a settled deal; `diff` = ScoreDiff, `deals` =
 // KonNo - KonAtStart.
-SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, SeriesOutlets& out, int32_t diff,
+SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, const SeriesOutlets& out, int32_t diff,
                               int32_t deals);
 
 // The seven texts of the general-count window.

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <filesystem>
@@ -14,7 +13,7 @@
 #include "base/atomic_file.h"
 #include "base/codec.h"
 #include "table/kuv_button.h"
-#include "table/message_box.h"
+#include "table/desktop.h"
 #include "net/passport.h"
 #include "resources/resources.h"
 #include "table/table_drawing.h"
@@ -159,7 +158,6 @@ TFormChat::TFormChat(Settings& settings, WebServices& web, ChatState& state, std
     : TRecordDialog(parent), settings_(settings), web_(web), state_(state), folder_(std::move(programFolder)) {
   InitArtResources();
   setWindowTitle(WordText(WordId::KuvGamesChat));
-  Inform = [this](const QString& t) { TellPlayer(this, windowTitle(), t); };
   QVBoxLayout* frame = MakeFrame(style);
   auto* top = new QHBoxLayout;
   frame->addLayout(top);
@@ -246,7 +244,7 @@ bool TFormChat::PostChatMessage() {
     posted = web_.SubmitRecord(kChatBoard, r) > 0;
   }
   if (!posted) {
-    Inform(WordText(WordId::UnableToSendAMessage));
+    TheDesktop().Tell(this, windowTitle(), WordText(WordId::UnableToSendAMessage));
     return false;
   }
   Edit1->clear();
@@ -264,7 +262,7 @@ bool TFormChat::PostChatMessage() {
 void TFormChat::SaveSettingsOrTell() {
   if (SaveChatSettings(folder_, state_.settings)) return;
   // Once a window: every click would fail alike.
-  if (!toldSaveFailure_ && Inform) Inform(WordText(WordId::CantSaveOptions));
+  if (!toldSaveFailure_) TheDesktop().Tell(this, windowTitle(), WordText(WordId::CantSaveOptions));
   toldSaveFailure_ = true;
 }
 

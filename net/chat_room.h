@@ -68,8 +68,6 @@ class TFormChat : public TRecordDialog {
   TFormChat(Settings& settings, WebServices& web, ChatState& state, std::string programFolder,
             const FormStyle& style, QWidget* parent = nullptr);
 
-  // A plain message box; tests replace it.
-  std::function<void(const QString&)> Inform;
   // Opens the passport window.
   std::function<void()> OpenPassport;
 

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -60,15 +59,32 @@ TFTour::TFTour(TourService& service, OnlineTable& table, TKuvClient& myClient,
       online_(table),
       me_(myClient),
       seams_(std::move(seams)),
+      account_(account),
       style_(style),
       background_(std::move(background)) {
   setObjectName("TFTour");
   setWindowTitle(WordText(WordId::WorldOnlineTournament));
   QVBoxLayout* frame = MakeFrame(style);
-  const QString rules = WordText(WordId::Rules) + "\n" + WordText(WordId::BlackHand) + ": " +
-                        WordText(WordId::Yes) + "\n" + WordText(WordId::ChangeTheDeuce) + ": " +
-                        WordText(WordId::Yes);
+  frame->addLayout(BuildHeading());
+  auto* body = new QHBoxLayout;
+  body->addLayout(BuildTables());
+  body->addLayout(BuildResults());
+  frame->addLayout(body);
+  frame->addLayout(BuildButtons());
 
+  Timer1.setInterval(10000);
+  Timer2.setInterval(1000);
+  Timer48.setInterval(100);
+  connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  connect(&Timer48, &QTimer::timeout, this, [this] {
+    if (GraphicLook()) update();
+  });
+  online_.onCloseLobby = [this] { CloseForMatch(); };
+}
+
+QLayout* TFTour::BuildHeading() {
+  const FormStyle& style = style_;
   auto* top = new QHBoxLayout;
   LabelWe = MakeLabel("LabelWe", QString(), style.Font(28), this);
   LabelWe->setWordWrap(true);
@@ -77,9 +93,14 @@ TFTour::TFTour(TourService& service, OnlineTable& table, TKuvClient& myClient,
   Image3->setAlignment(Qt::AlignCenter);
   top->addWidget(LabelWe, 1);
   top->addWidget(Image3);
-  frame->addLayout(top);
+  return top;
+}
 
-  auto* body = new QHBoxLayout;
+QLayout* TFTour::BuildTables() {
+  const FormStyle& style = style_;
+  const QString rules = WordText(WordId::Rules) + "\n" + WordText(WordId::BlackHand) + ": " +
+                        WordText(WordId::Yes) + "\n" + WordText(WordId::ChangeTheDeuce) + ": " +
+                        WordText(WordId::Yes);
   auto* grid = new QGridLayout;
   for (int t = 1; t <= 10; ++t) {
     const QString n = QString("%1").arg(t, 2, 10, QChar('0'));
@@ -99,8 +120,11 @@ TFTour::TFTour(TourService& service, OnlineTable& table, TKuvClient& myClient,
     grid->addWidget(ButtonTa[t], t - 1, 1);
     grid->addWidget(ButtonTb[t], t - 1, 2);
   }
-  body->addLayout(grid);
+  return grid;
+}
 
+QLayout* TFTour::BuildResults() {
+  const FormStyle& style = style_;
   auto* side = new QVBoxLayout;
   LabelPl = MakeLabel("LabelPl", WordText(WordId::MyResults), style.Font(22, true), this);
   side->addWidget(LabelPl);
@@ -118,8 +142,6 @@ TFTour::TFTour(TourService& service, OnlineTable& table, TKuvClient& myClient,
   side->addLayout(results);
   side->addWidget(Image1);
   side->addStretch(1);
-  body->addLayout(side);
-  frame->addLayout(body);
   Image1->setVisible(GraphicLook());
   if (GraphicLook()) {
     // Light text over the picture.
@@ -128,29 +150,26 @@ TFTour::TFTour(TourService& service, OnlineTable& table, TKuvClient& myClient,
   }
   for (int r = 1; r <= 6; ++r)
     for (int c = 1; c <= 2; ++c) SG[r][c]->setVisible(!GraphicLook());
+  return side;
+}
 
+QLayout* TFTour::BuildButtons() {
+  const FormStyle& style = style_;
   auto* buttons = new QHBoxLayout;
   ButtonUp = MakeButton("ButtonUp", WordText(WordId::Refresh), 120, style, this);
   ButtonUp->setToolTip(WordText(WordId::NumberGames) + " 2");
   ButtonTop = MakeButton("ButtonTop", WordText(WordId::Top10), 120, style, this);
   ButtonOk = MakeButton("ButtonOk", WordText(WordId::Close), 120, style, this);
   for (TKuvCardsButton* b : {ButtonUp, ButtonTop, ButtonOk}) buttons->addWidget(b);
-  frame->addLayout(buttons);
   SetDefaultButton(ButtonOk);
   connect(ButtonUp, &QAbstractButton::clicked, this, [this] { Timer1Timer(); });
   connect(ButtonOk, &QAbstractButton::clicked, this, [this] { close(); });
   connect(ButtonTop, &QAbstractButton::clicked, this, [this] { ButtonTopClick(); });
+  return buttons;
+}
 
-  Timer1.setInterval(10000);
-  Timer2.setInterval(1000);
-  Timer48.setInterval(100);
-  connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-  connect(&Timer48, &QTimer::timeout, this, [this] {
-    if (GraphicLook()) update();
-  });
-
-  // Opening: the tables, a fresh link state, the player's record.
+void TFTour::Refresh() {
+  // The tables, a fresh link state, the player's record.
   RefreshLobby();
   Timer1.start();
   MyTable = MySeat = 0;
@@ -159,20 +178,19 @@ TFTour::TFTour(TourService& service, OnlineTable& table, TKuvClient& myClient,
   Timer2.start();
   Timer48.start();
   me_ = TKuvClient{};
-  me_.Nick = account.Nick;
+  me_.Nick = account_.Nick;
   int32_t kon = 0, rating = 0;
   bool known = false;
   me_.Score = service_.ReadTourRating(me_.Nick, &kon, &rating, &known);
   if (!known) me_.Score = 0;  // no answer: nothing known yet; a negative score is real
   me_.Kon = kon;
   me_.Rating = rating;
-  me_.Country = account.Country;
-  me_.City = account.City;
-  me_.Sex = account.Sex;
+  me_.Country = account_.Country;
+  me_.City = account_.City;
+  me_.Sex = account_.Sex;
   me_.IP = seams_.externalAddress ? seams_.externalAddress() : std::string("X");
   if (me_.IP.empty()) me_.IP = "X";
   ShowMyResults();
-  online_.onCloseLobby = [this] { CloseForMatch(); };
 }
 
 TFTour::~TFTour() {
@@ -321,7 +339,7 @@ void TFTour::Timer1Timer() {
 void TFTour::Timer2Timer() {
   if (!online_.ConnectionError) return;
   online_.ConnectionError = false;
-  if (seams_.message) seams_.message(WordText(WordId::ServerConnectionError));
+  if (seams_.notice) seams_.notice({WordText(WordId::ServerConnectionError)});
   if (MyTable != 0) {
     FreeHeldSeat('M');
     if (MySeat == 1) service_.SetSeat(MyTable, 2, 0, FreeSeatRecord('M'));

@@ -34,9 +34,8 @@ TKuvClient FreeSeatRecord(char sex);
 // What the lobby needs of the program around it.
 struct TourSeams {
   std::function<void(const std::string& sound)> play;
-  // The Attention window with its lines; a plain message box.
+  // The Attention window with its lines.
   std::function<void(const QStringList& lines)> notice;
-  std::function<void(const QString& text)> message;
   // The player's address as the outside sees it.
   std::function<std::string()> externalAddress;
   // The world top ten on its tournament category (graphic look); when unset
@@ -54,10 +53,14 @@ class TFTour : public TRecordDialog {
  public:
   // `myClient` is filled when the lobby opens and kept for the series.
   // `background` is "GFormTour" from the graphics library; null for the plain look.
+  // Builds the controls only; Refresh opens the lobby.
   TFTour(TourService& service, OnlineTable& table, TKuvClient& myClient, const TourAccount& account,
          TourSeams seams, const FormStyle& style, QImage background = {},
          QWidget* parent = nullptr);
   ~TFTour() override;
+
+  // Opening: reads the tables and the player's record, and starts the timers.
+  void Refresh();
 
   void RefreshLobby();
   void ShowMyResults();
@@ -91,6 +94,11 @@ class TFTour : public TRecordDialog {
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  // The window's parts, each with its controls and their clicks.
+  QLayout* BuildHeading();
+  QLayout* BuildTables();
+  QLayout* BuildResults();
+  QLayout* BuildButtons();
   void SeatsOff();
   void FreeHeldSeat(char sex);
   TKuvCardsButton*& SeatButton(int t, int seat) { return seat == 1 ? ButtonTa[t] : ButtonTb[t]; }
@@ -101,6 +109,7 @@ class TFTour : public TRecordDialog {
   OnlineTable& online_;
   TKuvClient& me_;
   TourSeams seams_;
+  TourAccount account_;
   FormStyle style_;
   QImage background_;
 };

@@ -11,6 +11,7 @@
 
 #include "base/codec.h"
 #include "engine/engine.h"
+#include "table/desktop.h"
 #include "table/kuv_button.h"
 #include "table/table_screen.h"
 #include "i18n/words.h"
@@ -272,7 +273,7 @@ void TPeerGame::OnPeerLeft(bool broken) {
   const QString who = WordText(role == 1 ? WordId::Client : WordId::Server);
   const QString text =
       who + " " + WordText(WordId::HasInterruptedGame) + "\n\r" + WordText(WordId::PressOkForExitToTheMainMenu);
-  if (ShowError) ShowError(text);
+  TheDesktop().Tell(window_, WordText(WordId::GameName), text, Desktop::Tone::Critical);
   if (role == 1) {
     // The listening socket is not closed inside one of its own events.
     CloseServerPending = true;

@@ -72,8 +72,6 @@ class TPeerGame : public QObject {
   EngineHooks** HookSlot;
 
   // --- Seams the window binds (tests bind their own) ---
-  // The modal message of the peer leaving.
-  std::function<void(const QString& text)> ShowError;
   // Hide the table and show the menu, as leaving a series does.
   std::function<void()> BackToMenu;
   // Runs the wait window; by default modally.

@@ -1,10 +1,9 @@
 #include "net/world_link.h"
 
-#include <QMessageBox>
 #include <QWidget>
 
 #include "table/form_options.h"
-#include "table/message_box.h"
+#include "table/desktop.h"
 #include "net/passport.h"
 #include "records/player_list.h"
 #include "net/world_top.h"
@@ -14,7 +13,6 @@ namespace zarnet {
 TWorldLink::TWorldLink(QWidget* window, Settings& settings, std::string programFolder, WebServices& web,
                        TourService* tour)
     : QObject(window), window_(window), s_(settings), folder_(std::move(programFolder)), web_(web), tour_(tour) {
-  Inform = [this](const QString& t) { TellPlayer(window_, window_->windowTitle(), t); };
   ChatTimer.setInterval(10000);
   connect(&ChatTimer, &QTimer::timeout, this, &TWorldLink::ChatTimerTick);
 }
@@ -45,7 +43,7 @@ void TWorldLink::SubmitResult(int32_t score) {
 void TWorldLink::OpenChatRoom() {
   PlaySound("WOpenFo");
   if (ChatClosed()) {
-    Inform(WordText(WordId::ChatIsTemporarilyUnavailable));
+    TheDesktop().Tell(window_, window_->windowTitle(), WordText(WordId::ChatIsTemporarilyUnavailable));
     return;
   }
   // The file holds the options and the last message seen; re-reading it

@@ -28,7 +28,6 @@ class TWorldLink : public QObject {
   // What the link asks of the main window.
   std::function<FormStyle()> Style = [] { return FormStyle{}; };
   std::function<void(const std::string&)> PlaySound = [](const std::string&) {};
-  std::function<void(const QString&)> Inform;
   std::function<bool()> ChatClosed = [] { return false; };  // by the service directory
   std::function<bool()> MenuShown = [] { return false; };
   std::function<bool()> DealActive = [] { return false; };

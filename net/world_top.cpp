@@ -3,14 +3,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QTabBar>
 
 #include "base/atomic_file.h"
 #include "net/countries.h"
 #include "table/kuv_button.h"
-#include "table/message_box.h"
+#include "table/desktop.h"
 #include "records/player_list.h"
 #include "net/tour_service.h"
 #include "net/world_pictures.h"
@@ -283,7 +282,6 @@ TFormServerWrite::TFormServerWrite(Settings& settings, WebServices* web, int32_t
                                    QWidget* parent)
     : TRecordDialog(parent), ResultScore(score), s_(settings), web_(web) {
   setWindowTitle(WordText(WordId::WorldTopTen));
-  Inform = [this](const QString& t) { TellPlayer(this, windowTitle(), t, QMessageBox::Warning); };
   QVBoxLayout* frame = MakeFrame(style);
   frame->addWidget(MakeLabel("LabelHead", WordText(WordId::WorldTopTen), style.Font(20, true), this), 0,
                    Qt::AlignHCenter);
@@ -338,7 +336,8 @@ void TFormServerWrite::SendClick() {
       ScoreRecord(s_.PassportNick, s_.PassportCity, s_.PassportCountry, ResultScore, s_.PassportSex);
   const long long place = web_ ? web_->SubmitRecord(kWindowsBoard, r) : -1;
   if (place <= 0) {
-    Inform(WordText(WordId::UnableToWriteTheResultOfTheGame));
+    TheDesktop().Tell(this, windowTitle(), WordText(WordId::UnableToWriteTheResultOfTheGame),
+                      Desktop::Tone::Warning);
     return;
   }
   ResultPlace = place;

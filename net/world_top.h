@@ -86,7 +86,6 @@ class TFormServerWrite : public TRecordDialog {
   TFormServerWrite(Settings& settings, WebServices* web, int32_t score, const FormStyle& style,
                    QWidget* parent = nullptr);
 
-  std::function<void(const QString&)> Inform;
   std::function<void()> OpenPassport;
 
   int32_t ResultScore = 0;

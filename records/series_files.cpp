@@ -115,18 +115,18 @@ std::string FilePlayerRecords::PlayerLine(bool netList, int line) {
   return lines ? (*lines)[line] : std::string();
 }
 
-void FileSeriesOutlets::WriteHistory(const HisStr& entry) {
+void FolderSeriesFiles::WriteHistory(const HisStr& entry) {
   lastHistory = zarnet::WriteHistory(files_.History(), 1, &entry, Stamp());
 }
 
-int FileSeriesOutlets::RefilePlayer(bool netList, int slot, const std::string& line,
+int FolderSeriesFiles::RefilePlayer(bool netList, int slot, const std::string& line,
                                     bool cycleEnded) {
   lastListPath = files_.ListPath(netList);
   lastFiling = RefilePlayerLine(lastListPath, slot, line, cycleEnded);
   return lastFiling.topTenPlace;
 }
 
-int FileSeriesOutlets::FileSeries(bool netList, int slot, const std::string& line,
+int FolderSeriesFiles::FileSeries(bool netList, int slot, const std::string& line,
                                   bool cycleEnded, const HisStr& entry) {
   lastListPath = files_.ListPath(netList);
   lastHistory = {};

@@ -1,5 +1,5 @@
-// The file side of a series: the lists a series starts from and the
-// outlets that file its end into the lists and the history.
+// The file side of a series: the lists a series starts from, and the lists
+// and the history its end is filed into.
 #pragma once
 
 #include <functional>
@@ -35,29 +35,26 @@ enum class PendingSeries {
 // writes, so the two agree again. Run before the lists are read.
 PendingSeries CompletePendingSeries(const ProgramFiles& files);
 
-// Player lines for StartDeal, read from the lists. The account and online
-// records come from the services and are left to those layers.
-class FilePlayerRecords : public PlayerRecords {
+// Player lines for StartDeal, read from the lists.
+class FilePlayerRecords : public ListPlayers {
  public:
   explicit FilePlayerRecords(ProgramFiles files) : files_(std::move(files)) {}
   std::string PlayerLine(bool netList, int line) override;
-  TKuvGame AccountGame() override { return {}; }
-  std::string AccountNick() override { return {}; }
-  TKuvClient OnlineClient() override { return {}; }
 
  private:
   ProgramFiles files_;
 };
 
-// The list and history steps of a series' close. The window layer derives
-// from it for the rest and shows the messages of the results kept here.
-class FileSeriesOutlets : public SeriesOutlets {
+// The list and history steps of a series' close. The window layer shows
+// the messages of the results kept here.
+class FolderSeriesFiles : public SeriesFiles {
  public:
-  explicit FileSeriesOutlets(ProgramFiles files, HistoryStamp stamp = {}, bool fixedStamp = false)
+  explicit FolderSeriesFiles(ProgramFiles files, HistoryStamp stamp = {}, bool fixedStamp = false)
       : files_(std::move(files)), stamp_(std::move(stamp)), fixedStamp_(fixedStamp) {}
 
   void WriteHistory(const HisStr& entry) override;
-  int RefilePlayer(bool netList, int slot, const std::string& line, bool cycleEnded) override;
+  // Replaces the player's old line by the new one alone; gives the top-ten place.
+  int RefilePlayer(bool netList, int slot, const std::string& line, bool cycleEnded);
   // The list first, then the history, with the pair noted beforehand so
   // that a close cut off in between is completed at the next start.
   int FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,

@@ -1,6 +1,6 @@
 // What the record windows share: sizes and fonts by the window scale, texts
-// from the word tables, the owner-drawn buttons, Enter and Escape, and one
-// seam for message boxes.
+// from the word tables, the owner-drawn buttons, Enter and Escape. Their
+// message boxes go through the one desktop seam, table/desktop.h.
 #pragma once
 
 #include <QDialog>

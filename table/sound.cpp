@@ -6,12 +6,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QThread>
 #include <chrono>
 
 #include "base/atomic_file.h"
-#include "table/message_box.h"
+#include "table/desktop.h"
 #include "table/sound_catalogue.h"
 #include "resources/sounds/sounds.h"
 #include "i18n/words.h"
@@ -108,8 +107,8 @@ Sound::Sound(QString programFolder, QString tempFolder)
   InitSoundResources();
   Wait = [](int ms) { QThread::msleep(ulong(ms)); };
   CantCreateMusicFile = [] {
-    TellPlayer(nullptr, QApplication::applicationDisplayName(),
-               QString::fromStdString(WordUtf8(WordId::CantCreateMusicFile)), QMessageBox::Warning);
+    TheDesktop().Tell(nullptr, QApplication::applicationDisplayName(),
+                      QString::fromStdString(WordUtf8(WordId::CantCreateMusicFile)), Desktop::Tone::Warning);
   };
   if (deviceUsers++ == 0) deviceOpen = OpenDevice();
   open_ = deviceOpen;

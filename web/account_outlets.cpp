@@ -6,13 +6,13 @@
 
 namespace zarnet {
 
-bool AccountSeriesOutlets::WriteAccountRecord(const TKuvGame& acc) {
+bool AccountSeriesBooks::WriteAccountRecord(const TKuvGame& acc) {
   if (!account_.WriteSettlement(acc)) return false;
   account_.Game = acc;
   return true;
 }
 
-bool AccountSeriesOutlets::SubmitCycleScore(int32_t score, int& place) {
+bool AccountSeriesBooks::SubmitCycleScore(int32_t score, int& place) {
   const TKuvUser& u = account_.User;
   const long long p = account_.Web().SubmitRecord(1108, ScoreRecord(u.Nick, u.City, u.Country1, score, u.Sex));
   if (p <= 0) return false;

@@ -2,37 +2,31 @@
 // report, the account board's cycle score and its bonus.
 #pragma once
 
-#include <functional>
-
 #include "web/account.h"
-#include "records/series_files.h"
+#include "engine/series.h"
 
 namespace zarnet {
 
-class AccountSeriesOutlets : public FileSeriesOutlets {
+// The account's books; the tournament's rating is left to the layer that
+// talks to the tournament.
+class AccountSeriesBooks : public AccountBooks {
  public:
-  AccountSeriesOutlets(AccountSession& account, ProgramFiles files)
-      : FileSeriesOutlets(std::move(files)), account_(account) {}
+  explicit AccountSeriesBooks(AccountSession& account) : account_(account) {}
 
   bool ReadAccountRecord(TKuvGame& acc) override { return account_.ReadForSettlement(&acc); }
   bool WriteAccountRecord(const TKuvGame& acc) override;
   void SendGameReport(const std::array<int32_t, 13>& r) override { account_.Web().SendGameReport(r); }
   bool SubmitCycleScore(int32_t score, int& place) override;
-  bool AskRepeatSubmission() override { return askRepeatSubmission && askRepeatSubmission(); }
   void CreditBonus(int amount) override { account_.CreditBonus(amount); }
-
-  // "Unable to write the result of the game! Repeat?"
-  std::function<bool()> askRepeatSubmission;
 
  protected:
   AccountSession& account_;
 };
 
-// The lists, and the web account for the account's place.
-class AccountPlayerRecords : public FilePlayerRecords {
+// The web account for the account's place.
+class AccountPlayerRecords : public AccountPlayer {
  public:
-  AccountPlayerRecords(AccountSession& account, ProgramFiles files)
-      : FilePlayerRecords(std::move(files)), account_(account) {}
+  explicit AccountPlayerRecords(AccountSession& account) : account_(account) {}
   TKuvGame AccountGame() override { return account_.Game; }
   std::string AccountNick() override { return account_.User.Nick; }
 

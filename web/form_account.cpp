@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
@@ -18,7 +17,7 @@
 
 #include "base/codec.h"
 #include "table/kuv_button.h"
-#include "table/message_box.h"
+#include "table/desktop.h"
 #include "resources/resources.h"
 #include "web/service_client.h"
 #include "table/table_drawing.h"
@@ -76,27 +75,16 @@ std::string ServiceDate(const QDate& date) {
   return date.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
 }
 
-AccountDesktop DefaultDesktop(QWidget* parent) {
-  AccountDesktop d;
-  d.inform = [parent](const QString& t) { TellPlayer(parent, WordText(WordId::GameName), t); };
-  d.confirm = [parent](const QString& t) {
-    return AskYesNo(parent, WordText(WordId::GameName), t);
-  };
-  d.choosePhoto = [parent] {
-    return ChooseFile(parent, WordText(WordId::ChoosePhoto), "JPEG (*.jpg *.jpeg)");
-  };
-  d.openUrl = [](const QString& t) {
-    QDesktopServices::openUrl(QUrl::fromUserInput(t));
-  };
-  d.copy = [](const QString& t) { QApplication::clipboard()->setText(t); };
-  d.askNick = [parent] {
-    bool ok = false;
-    const QString n = AskLine(parent, WordText(WordId::Nick), WordText(WordId::Nick), QString(), &ok);
-    return ok ? n : QString();
-  };
-  d.today = [] { return ServiceDate(QDate::currentDate()); };
-  return d;
+std::string ServiceToday() { return ServiceDate(QDate::currentDate()); }
+
+namespace {
+
+// The account windows' messages, over the window that opened them.
+void TellFrom(QWidget* window, const QString& text) {
+  TheDesktop().Tell(window->parentWidget(), WordText(WordId::GameName), text);
 }
+
+}  // namespace
 
 bool DownloadAvatar(const std::string& folder, const std::string& nick, QImage* slot) {
   const HttpReply r = HttpGet(folder + nick + ".jpg", 3000);
@@ -203,29 +191,36 @@ DialLabels DialWords() {
 // --- TFAcc1 ---
 
 TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, AccountPictures& pictures,
-               bool ratedSwitchable, const FormStyle& style, AccountDesktop desktop, QWidget* parent)
+               bool ratedSwitchable, const FormStyle& style, std::function<std::string()> today, QWidget* parent)
     : TRecordDialog(parent),
       s_(session),
       addr_(addresses),
       pics_(pictures),
       ratedSwitchable_(ratedSwitchable),
       style_(style),
-      desk_(std::move(desktop)) {
+      today_(std::move(today)) {
   setObjectName("FAcc1");
   setWindowTitle(WordText(WordId::MyAccount));
-  const QFont font = style.Font(15);
-  const QFont bold = style.Font(15, true);
-  const QFont title = style.Font(18, true);
-  auto label = [&](const QString& name, const QString& text, const QFont& f = QFont()) {
-    return MakeLabel(name, text, f == QFont() ? style_.Font(15) : f, this);
-  };
-  auto lamp = [&](const QString& name) {
-    auto* l = label(name, "");
-    l->setFixedSize(24, 24);
-    return l;
-  };
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setFont(style_.Font(15, true));
+  PageControl1->addTab(BuildAccountTab(), WordText(WordId::MyAccount));
+  PageControl1->addTab(BuildResultsTab(), WordText(WordId::MyResults));
+  PageControl1->addTab(BuildTopTenTab(), WordText(WordId::Top10));
+  auto* tab4 = BuildProfileTab(&PhotoMe, AboutLine, "About", false);
+  ButtonAva1 = MakeButton("ButtonAva1", WordText(WordId::Refresh), 120, style_, tab4);
+  static_cast<QHBoxLayout*>(tab4->layout())->insertWidget(1, ButtonAva1, 0, Qt::AlignBottom);
+  connect(ButtonAva1, &QAbstractButton::clicked, this, [this] { OpenProfileEditor(); });
+  PageControl1->addTab(tab4, WordText(WordId::AboutMe));
+  PageControl1->addTab(BuildProfileTab(&PhotoPresident, PresidentLine, "President", true),
+                       WordText(WordId::President));
 
-  // What the window fetches as it opens.
+  QVBoxLayout* all = MakeFrame(style_);
+  all->addWidget(PageControl1);
+  AddOkButton(all, style_);
+}
+
+void TFAcc1::Refresh() {
   s_.RefreshTopTen();
   if (s_.LoggedIn()) s_.RefreshMyResults();
   s_.ReadMembers();
@@ -233,12 +228,26 @@ TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, Accou
   s_.ReadTopProfile();
   if (!s_.Top[1].Nick.empty()) DownloadAvatar(addr_.avatars, s_.Top[1].Nick, &pics_.photo[2]);
   if (!s_.LoggedIn()) s_.PutRegistrationDefaults();
+  RedrawMyAccount();
+  RedrawMyResults();
+  RedrawTopTen();
+  RedrawAboutMe();
+  RedrawPresident();
+}
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
-  PageControl1->setFont(bold);
+QLabel* TFAcc1::Label(const QString& name, const QString& text, const QFont& font) {
+  return MakeLabel(name, text, font == QFont() ? style_.Font(15) : font, this);
+}
 
-  // "My account"
+QWidget* TFAcc1::BuildAccountTab() {
+  const FormStyle& style = style_;
+  const QFont font = style.Font(15);
+  const QFont bold = style.Font(15, true);
+  auto lamp = [&](const QString& name) {
+    auto* l = Label(name, "");
+    l->setFixedSize(24, 24);
+    return l;
+  };
   auto* tab1 = new QWidget;
   auto* g1 = new QGridLayout(tab1);
   auto edit = [&](const QString& name, int maxLen, bool filtered) {
@@ -275,7 +284,7 @@ TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, Accou
   ComboSex->addItem(Pix(SexFace('W')), WordText(WordId::Female));
   int row = 0;
   auto put = [&](WordId w, QWidget* box, QLabel* l) {
-    g1->addWidget(label("", WordText(w), bold), row, 0);
+    g1->addWidget(Label("", WordText(w), bold), row, 0);
     g1->addWidget(box, row, 1);
     if (l) g1->addWidget(l, row, 2);
     ++row;
@@ -304,86 +313,14 @@ TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, Accou
   CheckBox2 = new QCheckBox(WordText(WordId::PlayGlobalRating), tab1);
   CheckBox2->setObjectName("CheckBox2");
   CheckBox2->setFont(bold);
-  ImageState = label("ImageState", "");
+  ImageState = Label("ImageState", "");
   auto* stateRow = new QHBoxLayout;
   stateRow->addWidget(ImageState);
   stateRow->addWidget(CheckBox2);
   stateRow->addStretch();
-  LabelMembers = label("LabelMembers", "", bold);
+  LabelMembers = Label("LabelMembers", "", bold);
   stateRow->addWidget(LabelMembers);
   g1->addLayout(stateRow, row++, 0, 1, 3);
-  PageControl1->addTab(tab1, WordText(WordId::MyAccount));
-
-  // "My results"
-  auto* tab2 = new QWidget;
-  auto* g2 = new QGridLayout(tab2);
-  g2->addWidget(label("LabelResults", WordText(WordId::InformationAboutYourGames), title), 0, 0, 1, 2,
-                Qt::AlignHCenter);
-  const WordId resultWords[10] = {WordId::Game,        WordId::Game,        WordId::Player,
-                                  WordId::Rating,      WordId::Place,       WordId::PlayedGames,
-                                  WordId::MyBestScore, WordId::PlayedCycles, WordId::CurrentDeal,
-                                  WordId::CurrentScore};
-  for (int k = 1; k <= 9; ++k) {
-    g2->addWidget(label("", WordText(resultWords[k]), bold), k, 0);
-    ResultValue[k] = label(QString("ResultValue%1").arg(k), "");
-    g2->addWidget(ResultValue[k], k, 1);
-  }
-  ButtonRef2 = MakeButton("ButtonRef2", WordText(WordId::Refresh), 120, style, tab2);
-  g2->addWidget(ButtonRef2, 10, 0, 1, 2, Qt::AlignHCenter);
-  PageControl1->addTab(tab2, WordText(WordId::MyResults));
-
-  // "Top 10"
-  auto* tab3 = new QWidget;
-  auto* g3 = new QGridLayout(tab3);
-  g3->addWidget(label("LabelTop", WordText(WordId::Top10BestRatedPlayers), title), 0, 0, 1, 6, Qt::AlignHCenter);
-  const WordId heads[6] = {WordId::NumberSign, WordId::Nick, WordId::CountryLetter, WordId::Sex, WordId::City,
-                           WordId::Rating};
-  for (int c = 0; c < 6; ++c) g3->addWidget(label("", WordText(heads[c]), bold), 1, c);
-  for (int k = 1; k <= 10; ++k)
-    for (int c = 0; c < 6; ++c) {
-      TopCell[k][c] = label(QString("Top%1_%2").arg(k).arg(c), "");
-      g3->addWidget(TopCell[k][c], k + 1, c);
-    }
-  TopNoConnect = label("TopNoConnect", WordText(WordId::NoConnect), title);
-  g3->addWidget(TopNoConnect, 2, 0, 10, 6, Qt::AlignCenter);
-  ButtonRef3 = MakeButton("ButtonRef3", WordText(WordId::Refresh), 120, style, tab3);
-  g3->addWidget(ButtonRef3, 12, 0, 1, 6, Qt::AlignHCenter);
-  PageControl1->addTab(tab3, WordText(WordId::Top10));
-
-  // "About me" and "President"
-  auto profileTab = [&](QLabel** photo, std::array<QLabel*, 14>& lines, const QString& prefix, bool clickable) {
-    auto* tab = new QWidget;
-    auto* h = new QHBoxLayout(tab);
-    *photo = label(prefix + "Photo", "");
-    h->addWidget(*photo, 0, Qt::AlignTop);
-    auto* g = new QGridLayout;
-    for (int k = 0; k < 14; ++k) {
-      g->addWidget(label("", WordText(kProfileWords[k]), bold), k, 0);
-      auto* l = new ClickLabel(tab);
-      l->setObjectName(QString("%1Line%2").arg(prefix).arg(k));
-      l->setFont(font);
-      if (clickable) {
-        l->setCursor(Qt::PointingHandCursor);
-        l->clicked = [this, k] { PresidentLineClick(k); };
-      }
-      lines[k] = l;
-      g->addWidget(l, k, 1);
-    }
-    h->addLayout(g, 1);
-    return tab;
-  };
-  auto* tab4 = profileTab(&PhotoMe, AboutLine, "About", false);
-  ButtonAva1 = MakeButton("ButtonAva1", WordText(WordId::Refresh), 120, style, tab4);
-  static_cast<QHBoxLayout*>(tab4->layout())->insertWidget(1, ButtonAva1, 0, Qt::AlignBottom);
-  PageControl1->addTab(tab4, WordText(WordId::AboutMe));
-  auto* tab5 = profileTab(&PhotoPresident, PresidentLine, "President", true);
-  PageControl1->addTab(tab5, WordText(WordId::President));
-
-  QVBoxLayout* all = MakeFrame(style);
-  all->addWidget(PageControl1);
-  AddOkButton(all, style);
-
-  // Bindings.
   connect(EditNick, &QLineEdit::textChanged, this, [this](const QString& t) {
     if (!filling_) s_.User.Nick = Cp(t), UpdateButtons();
   });
@@ -423,15 +360,78 @@ TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, Accou
   connect(Button2, &QAbstractButton::clicked, this, [this] { LoginOrLogoutClick(); });
   connect(Button3, &QAbstractButton::clicked, this, [this] { RememberLoginClick(); });
   connect(Button4, &QAbstractButton::clicked, this, [this] { ForgetLoginClick(); });
-  connect(ButtonRef2, &QAbstractButton::clicked, this, [this] { RefreshMyResultsClick(); });
-  connect(ButtonRef3, &QAbstractButton::clicked, this, [this] { RefreshTopTenClick(); });
-  connect(ButtonAva1, &QAbstractButton::clicked, this, [this] { OpenProfileEditor(); });
+  return tab1;
+}
 
-  RedrawMyAccount();
-  RedrawMyResults();
-  RedrawTopTen();
-  RedrawAboutMe();
-  RedrawPresident();
+QWidget* TFAcc1::BuildResultsTab() {
+  const FormStyle& style = style_;
+  const QFont bold = style.Font(15, true);
+  const QFont title = style.Font(18, true);
+  auto* tab2 = new QWidget;
+  auto* g2 = new QGridLayout(tab2);
+  g2->addWidget(Label("LabelResults", WordText(WordId::InformationAboutYourGames), title), 0, 0, 1, 2,
+                Qt::AlignHCenter);
+  const WordId resultWords[10] = {WordId::Game,        WordId::Game,        WordId::Player,
+                                  WordId::Rating,      WordId::Place,       WordId::PlayedGames,
+                                  WordId::MyBestScore, WordId::PlayedCycles, WordId::CurrentDeal,
+                                  WordId::CurrentScore};
+  for (int k = 1; k <= 9; ++k) {
+    g2->addWidget(Label("", WordText(resultWords[k]), bold), k, 0);
+    ResultValue[k] = Label(QString("ResultValue%1").arg(k), "");
+    g2->addWidget(ResultValue[k], k, 1);
+  }
+  ButtonRef2 = MakeButton("ButtonRef2", WordText(WordId::Refresh), 120, style, tab2);
+  g2->addWidget(ButtonRef2, 10, 0, 1, 2, Qt::AlignHCenter);
+  connect(ButtonRef2, &QAbstractButton::clicked, this, [this] { RefreshMyResultsClick(); });
+  return tab2;
+}
+
+QWidget* TFAcc1::BuildTopTenTab() {
+  const FormStyle& style = style_;
+  const QFont bold = style.Font(15, true);
+  const QFont title = style.Font(18, true);
+  auto* tab3 = new QWidget;
+  auto* g3 = new QGridLayout(tab3);
+  g3->addWidget(Label("LabelTop", WordText(WordId::Top10BestRatedPlayers), title), 0, 0, 1, 6, Qt::AlignHCenter);
+  const WordId heads[6] = {WordId::NumberSign, WordId::Nick, WordId::CountryLetter, WordId::Sex, WordId::City,
+                           WordId::Rating};
+  for (int c = 0; c < 6; ++c) g3->addWidget(Label("", WordText(heads[c]), bold), 1, c);
+  for (int k = 1; k <= 10; ++k)
+    for (int c = 0; c < 6; ++c) {
+      TopCell[k][c] = Label(QString("Top%1_%2").arg(k).arg(c), "");
+      g3->addWidget(TopCell[k][c], k + 1, c);
+    }
+  TopNoConnect = Label("TopNoConnect", WordText(WordId::NoConnect), title);
+  g3->addWidget(TopNoConnect, 2, 0, 10, 6, Qt::AlignCenter);
+  ButtonRef3 = MakeButton("ButtonRef3", WordText(WordId::Refresh), 120, style, tab3);
+  g3->addWidget(ButtonRef3, 12, 0, 1, 6, Qt::AlignHCenter);
+  connect(ButtonRef3, &QAbstractButton::clicked, this, [this] { RefreshTopTenClick(); });
+  return tab3;
+}
+
+QWidget* TFAcc1::BuildProfileTab(QLabel** photo, std::array<QLabel*, 14>& lines, const QString& prefix,
+                                 bool clickable) {
+  const QFont font = style_.Font(15);
+  const QFont bold = style_.Font(15, true);
+  auto* tab = new QWidget;
+  auto* h = new QHBoxLayout(tab);
+  *photo = Label(prefix + "Photo", "");
+  h->addWidget(*photo, 0, Qt::AlignTop);
+  auto* g = new QGridLayout;
+  for (int k = 0; k < 14; ++k) {
+    g->addWidget(Label("", WordText(kProfileWords[k]), bold), k, 0);
+    auto* l = new ClickLabel(tab);
+    l->setObjectName(QString("%1Line%2").arg(prefix).arg(k));
+    l->setFont(font);
+    if (clickable) {
+      l->setCursor(Qt::PointingHandCursor);
+      l->clicked = [this, k] { PresidentLineClick(k); };
+    }
+    lines[k] = l;
+    g->addWidget(l, k, 1);
+  }
+  h->addLayout(g, 1);
+  return tab;
 }
 
 void TFAcc1::LoadOwn() {
@@ -556,11 +556,11 @@ void TFAcc1::RedrawPresident() {
 
 void TFAcc1::CreateAccountClick() {
   if (!Button1->isEnabled()) return;
-  const int r = s_.CreateAccount(desk_.today ? desk_.today() : std::string("00.00.0000"));
+  const int r = s_.CreateAccount(today_ ? today_() : std::string("00.00.0000"));
   const WordId w = r == 0 ? WordId::YourAccountHasBeenSuccessfullyCreated
                    : r == 1 ? WordId::TheClubAlreadyHasAPlayerWithTheSameNick
                             : WordId::CouldNotCreateAccount;
-  if (desk_.inform) desk_.inform(WordText(w));
+  TellFrom(this, WordText(w));
   if (r == 0) pics_.photo[1] = QImage();  // a new account has no photo yet
   RedrawMyAccount();
   RedrawMyResults();
@@ -571,7 +571,7 @@ void TFAcc1::LoginOrLogoutClick() {
   if (!Button2->isEnabled()) return;
   const bool wasIn = s_.LoggedIn();
   if (!s_.LoginOrLogout()) {
-    if (desk_.inform) desk_.inform(WordText(WordId::LoginFailed));
+    TellFrom(this, WordText(WordId::LoginFailed));
   } else if (wasIn) {
     pics_.photo[1] = QImage();
   } else {
@@ -607,7 +607,7 @@ void TFAcc1::RefreshTopTenClick() {
 
 void TFAcc1::OpenProfileEditor() {
   if (!s_.LoggedIn()) return;
-  TFAcc2 editor(s_, addr_, pics_, style_, desk_, this);
+  TFAcc2 editor(s_, addr_, pics_, style_, this);
   editor.exec();
   s_.ReadTopProfile();
   if (!s_.Top[1].Nick.empty()) DownloadAvatar(addr_.avatars, s_.Top[1].Nick, &pics_.photo[2]);
@@ -622,18 +622,18 @@ void TFAcc1::PresidentLineClick(int field) {
   // About, Telephone, public e-mail, Skype and Telegram are copied; the rest are addresses.
   const bool copied = field == 2 || field == 3 || field == 4 || field == 5 || field == 9;
   if (copied) {
-    if (desk_.copy) desk_.copy(text);
-    if (desk_.inform) desk_.inform(WordText(WordId::CopiedToClipboard));
-  } else if (field >= 6 && desk_.openUrl) {
-    desk_.openUrl(text);
+    TheDesktop().CopyText(text);
+    TellFrom(this, WordText(WordId::CopiedToClipboard));
+  } else if (field >= 6) {
+    TheDesktop().OpenLink(text);
   }
 }
 
 // --- TFAcc2 ---
 
 TFAcc2::TFAcc2(AccountSession& session, const BuiltInAddresses& addresses, AccountPictures& pictures,
-               const FormStyle& style, AccountDesktop desktop, QWidget* parent)
-    : TRecordDialog(parent), s_(session), addr_(addresses), pics_(pictures), desk_(std::move(desktop)) {
+               const FormStyle& style, QWidget* parent)
+    : TRecordDialog(parent), s_(session), addr_(addresses), pics_(pictures) {
   setObjectName("FAcc2");
   setWindowTitle(WordText(WordId::MyAccount));
   const QFont font = style.Font(15);
@@ -691,10 +691,11 @@ void TFAcc2::UpdateInfoClick() {
 }
 
 void TFAcc2::PhotoClick() {
-  const QString path = desk_.choosePhoto ? desk_.choosePhoto() : QString();
+  const QString path =
+      TheDesktop().ChooseFile(parentWidget(), WordText(WordId::ChoosePhoto), "JPEG (*.jpg *.jpeg)");
   if (path.isEmpty()) return;
   if (!AcceptablePhoto(path)) {
-    if (desk_.inform) desk_.inform(WordText(WordId::ThePhotoMustBeInJpgFormat200x250PixelsInSize));
+    TellFrom(this, WordText(WordId::ThePhotoMustBeInJpgFormat200x250PixelsInSize));
     return;
   }
   chosen_ = path;
@@ -711,7 +712,7 @@ void TFAcc2::RefreshPhotoClick() {
     ok = FtpUpload(t, s_.User.Nick + ".jpg", bytes.toStdString());
   }
   if (!ok) {
-    if (desk_.inform) desk_.inform(WordText(WordId::FailedToUploadPhotoToServer));
+    TellFrom(this, WordText(WordId::FailedToUploadPhotoToServer));
     return;
   }
   DownloadAvatar(addr_.avatars, s_.User.Nick, &pics_.photo[1]);
@@ -721,8 +722,8 @@ void TFAcc2::RefreshPhotoClick() {
 // --- TFStat ---
 
 TFStat::TFStat(WebServices& web, Settings& settings, std::function<void()> saveSettings, const FormStyle& style,
-               AccountDesktop desktop, QWidget* parent)
-    : TRecordDialog(parent), web_(web), settings_(settings), save_(std::move(saveSettings)), desk_(std::move(desktop)) {
+               QWidget* parent)
+    : TRecordDialog(parent), web_(web), settings_(settings), save_(std::move(saveSettings)) {
   setObjectName("FStat");
   setWindowTitle(WordText(WordId::Statistics));
   const QFont bold = style.Font(15, true);
@@ -773,7 +774,10 @@ void TFStat::SendLikeAction() {
   std::string nick = settings_.PassportNick;
   if (nick == "Incognito") {
     for (;;) {
-      const QString answer = desk_.askNick ? desk_.askNick() : QString();
+      bool ok = false;
+      QString answer =
+          TheDesktop().AskLine(parentWidget(), WordText(WordId::Nick), WordText(WordId::Nick), QString(), &ok);
+      if (!ok) answer.clear();
       if (answer.isEmpty()) return;
       nick = Cp(answer.trimmed());
       if (CheckNameField(nick, 1) != 1) break;

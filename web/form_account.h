@@ -20,17 +20,8 @@ namespace zarnet {
 
 class TKuvCardsButton;
 
-// What the account windows ask of the desktop; tests replace them.
-struct AccountDesktop {
-  std::function<void(const QString&)> inform;
-  std::function<bool(const QString&)> confirm;  // Yes/No
-  std::function<QString()> choosePhoto;          // a file, or empty
-  std::function<void(const QString&)> openUrl;
-  std::function<void(const QString&)> copy;      // to the clipboard
-  std::function<QString()> askNick;              // empty when cancelled
-  std::function<std::string()> today;            // the short date
-};
-AccountDesktop DefaultDesktop(QWidget* parent);
+// The short date an account is created on, as the services store it.
+std::string ServiceToday();
 // A date as the services store it, "dd.MM.yyyy", independent of the locale.
 std::string ServiceDate(const QDate& date);
 
@@ -66,10 +57,14 @@ class TFAcc1 : public TRecordDialog {
   Q_OBJECT
 
  public:
-  // `ratedSwitchable`: opened from the menu's account place.
+  // `ratedSwitchable`: opened from the menu's account place. Builds the
+  // controls only; Refresh reads what the window shows.
   TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, AccountPictures& pictures,
-         bool ratedSwitchable, const FormStyle& style, AccountDesktop desktop, QWidget* parent = nullptr);
+         bool ratedSwitchable, const FormStyle& style, std::function<std::string()> today = ServiceToday,
+         QWidget* parent = nullptr);
 
+  // Opening: the top ten, the player's results and profile, the members.
+  void Refresh();
   void CreateAccountClick();
   void LoginOrLogoutClick();
   void RememberLoginClick();
@@ -99,6 +94,14 @@ class TFAcc1 : public TRecordDialog {
   std::array<QLabel*, 14> AboutLine{}, PresidentLine{};
 
  private:
+  // One tab per function, each with its controls and their bindings.
+  QWidget* BuildAccountTab();
+  QWidget* BuildResultsTab();
+  QWidget* BuildTopTenTab();
+  QWidget* BuildProfileTab(QLabel** photo, std::array<QLabel*, 14>& lines, const QString& prefix,
+                           bool clickable);
+  // A label in the window's font unless `font` is given.
+  QLabel* Label(const QString& name, const QString& text, const QFont& font = QFont());
   void UpdateButtons();
   void FillCountries(int continent);
   void LoadOwn();
@@ -107,7 +110,7 @@ class TFAcc1 : public TRecordDialog {
   AccountPictures& pics_;
   bool ratedSwitchable_;
   FormStyle style_;
-  AccountDesktop desk_;
+  std::function<std::string()> today_;
   bool filling_ = false;
 };
 
@@ -116,7 +119,7 @@ class TFAcc2 : public TRecordDialog {
 
  public:
   TFAcc2(AccountSession& session, const BuiltInAddresses& addresses, AccountPictures& pictures,
-         const FormStyle& style, AccountDesktop desktop, QWidget* parent = nullptr);
+         const FormStyle& style, QWidget* parent = nullptr);
   void UpdateInfoClick();
   void PhotoClick();
   void RefreshPhotoClick();
@@ -129,7 +132,6 @@ class TFAcc2 : public TRecordDialog {
   AccountSession& s_;
   const BuiltInAddresses& addr_;
   AccountPictures& pics_;
-  AccountDesktop desk_;
   QString chosen_;
 };
 
@@ -139,7 +141,7 @@ class TFStat : public TRecordDialog {
  public:
   // Reads the statistics when shown; the like goes with the passport nick.
   TFStat(WebServices& web, Settings& settings, std::function<void()> saveSettings,
-         const FormStyle& style, AccountDesktop desktop, QWidget* parent = nullptr);
+         const FormStyle& style, QWidget* parent = nullptr);
   void ReadNow();
   void SendLikeAction();
 
@@ -150,7 +152,6 @@ class TFStat : public TRecordDialog {
   WebServices& web_;
   Settings& settings_;
   std::function<void()> save_;
-  AccountDesktop desk_;
   TKuvStat stat_;
 };
 

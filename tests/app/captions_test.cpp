@@ -24,6 +24,7 @@
 #include "table/message_box.h"
 #include "engine/series.h"
 #include "tests/app/window_play.h"
+#include "tests/support/scripted_desktop.h"
 
 namespace zarnet {
 namespace {
@@ -43,6 +44,7 @@ class Captions : public ::testing::TestWithParam<int> {
 
 TEST_P(Captions, FitInEveryLanguage) {
   const int mode = GetParam();
+  testing::ScriptedDesktop desk;  // a box would wait for a click offscreen
   for (int language = 0; language < kLanguageCount; ++language) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
@@ -50,10 +52,9 @@ TEST_P(Captions, FitInEveryLanguage) {
     s.Language = language;
     s.WindowMode = mode;
     testing::InstallProgramFolder(folder, s);
-    TForm1 form(folder);
+    auto formWindow = testing::OpenWindow(folder);
+    TForm1& form = *formWindow;
     form.table->PauseScale = 0;
-    form.Confirm = [](const QString&) { return true; };
-    form.Inform = [](const QString&) {};  // a box would wait for a click offscreen
     form.OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form.show();
     form.RunStartUp();
@@ -61,7 +62,7 @@ TEST_P(Captions, FitInEveryLanguage) {
     const QString tag = QString("language %1, mode %2, ").arg(language).arg(mode);
     Check(form, tag + "menu");
     for (int listMode : {1, 2}) {
-      form.settings.PlayerListMode = listMode;
+      form.ProgramShown().settings.PlayerListMode = listMode;
       form.ShowPlayerListOnMenu();
       Check(form, tag + "menu list " + QString::number(listMode));
     }
@@ -74,7 +75,8 @@ TEST_P(Captions, FitInEveryLanguage) {
       Check(form, tag + "table");
     }
 
-    TFormOptions options(form.settings, form, form.ProgramFolder, &form.art, &form);
+    TFormOptions options(form.ProgramShown().settings, form, form.ProgramShown().ProgramFolder,
+                         &form.art, &form);
     options.show();
     auto* tabs = options.findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
@@ -98,7 +100,8 @@ TEST_P(Captions, FitInEveryLanguage) {
     end.animate = false;
     TFormEndGame endGame(end, style, &form);
     Show(endGame, tag + "end of game");
-    TFormCount count(ShowGeneralCount(form.game, form.books), "Tester", style, &form);
+    TFormCount count(ShowGeneralCount(form.ProgramShown().game, form.ProgramShown().books),
+                     "Tester", style, &form);
     Show(count, tag + "running score");
     TFormTopTen top(folder, false, style, &form);
     Show(top, tag + "top ten");
@@ -111,11 +114,8 @@ TEST_P(Captions, FitInEveryLanguage) {
     WebServices web(client, addr.scripts);
     AccountSession session(web, folder + "/" + kUserFileName);
     AccountPictures pictures;
-    AccountDesktop quiet;
-    quiet.inform = [](const QString&) {};
-    quiet.confirm = [](const QString&) { return false; };
-    quiet.today = [] { return std::string("11.12.2026"); };
-    TFAcc1 account(session, addr, pictures, true, style, quiet, &form);
+    TFAcc1 account(session, addr, pictures, true, style, [] { return std::string("11.12.2026"); }, &form);
+    account.Refresh();
     account.show();
     for (int i = 0; i < account.PageControl1->count(); ++i) {
       account.PageControl1->setCurrentIndex(i);
@@ -123,9 +123,9 @@ TEST_P(Captions, FitInEveryLanguage) {
       Check(account, tag + "account tab " + QString::number(i + 1));
     }
     account.close();
-    TFAcc2 profile(session, addr, pictures, style, quiet, &form);
+    TFAcc2 profile(session, addr, pictures, style, &form);
     Show(profile, tag + "profile");
-    TFStat statistics(web, form.settings, {}, style, quiet, &form);
+    TFStat statistics(web, form.ProgramShown().settings, {}, style, &form);
     Show(statistics, tag + "statistics");
 
     // Qt's own file chooser speaks the game's language too.

@@ -18,6 +18,7 @@
 #include "app/form_help.h"
 #include "app/main_window.h"
 #include "tests/app/window_play.h"
+#include "tests/support/scripted_desktop.h"
 #include "records/player_list.h"
 #include "engine/series.h"
 #include "table/settings.h"
@@ -37,10 +38,8 @@ class MainWindowTest : public ::testing::Test {
 
   // A started window at the menu.
   std::unique_ptr<TForm1> Open() {
-    auto form = std::make_unique<TForm1>(folder);
+    auto form = testing::OpenWindow(folder);
     form->table->PauseScale = 0;
-    form->Confirm = [this](const QString&) { return confirmAnswer; };
-    form->Inform = [this](const QString& t) { informed.push_back(t); };
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->OpenEndOfGame = [this](int place, int32_t score, int) {
       endPlace = place;
@@ -65,8 +64,9 @@ class MainWindowTest : public ::testing::Test {
 
   QTemporaryDir dir;
   std::string folder;
-  bool confirmAnswer = true;
-  std::vector<QString> informed;
+  testing::ScriptedDesktop desk;
+  bool& confirmAnswer = desk.answer;
+  std::vector<QString>& informed = desk.told;
   int endPlace = -1;
   int32_t endScore = 0;
 };
@@ -77,7 +77,8 @@ TEST(MainWindowFolder, TrailingSeparatorOnce) {
 }
 
 TEST_F(MainWindowTest, CreatedWithTheTableHiddenAndSeriesItemsOff) {
-  TForm1 form(folder);
+  auto formWindow = testing::OpenWindow(folder);
+  TForm1& form = *formWindow;
   for (QWidget* w : {static_cast<QWidget*>(form.table->ImageCards[1]),
                      static_cast<QWidget*>(form.table->ImageCards[2]),
                      static_cast<QWidget*>(form.table->ImageKoloda),
@@ -89,8 +90,7 @@ TEST_F(MainWindowTest, CreatedWithTheTableHiddenAndSeriesItemsOff) {
 
 TEST_F(MainWindowTest, MissingListEndsStartUpWithItsMessage) {
   std::filesystem::remove(ListPath());
-  auto form = std::make_unique<TForm1>(folder);
-  form->Inform = [this](const QString& t) { informed.push_back(t); };
+  auto form = testing::OpenWindow(folder);
   form->RunStartUp();
   EXPECT_TRUE(form->StartUpFailed);
   ASSERT_EQ(informed.size(), 1u);
@@ -99,16 +99,16 @@ TEST_F(MainWindowTest, MissingListEndsStartUpWithItsMessage) {
 
 TEST_F(MainWindowTest, CoveringTheWindowDoesNotLoadSettingsAgain) {
   auto form = Open();
-  form->settings.FlySpeed = 2;
+  form->ProgramShown().settings.FlySpeed = 2;
   form->repaint();
   QApplication::processEvents();
-  EXPECT_EQ(form->settings.FlySpeed, 2);
+  EXPECT_EQ(form->ProgramShown().settings.FlySpeed, 2);
 }
 
 TEST_F(MainWindowTest, ClicksThatPlayNothing) {
   auto form = Open();
   form->MenuLineClick(kSlotNewPlayer);
-  GameState& gs = form->game.gs;
+  GameState& gs = form->ProgramShown().game.gs;
   ASSERT_TRUE(form->table->TableShown());
   ASSERT_EQ(gs.DealPhase, 1);
   // Before the deal is begun.
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, ClicksThatPlayNothing) {
 TEST_F(MainWindowTest, KeysPlayTheSlotAndPressTheUpperButton) {
   auto form = Open();
   form->MenuLineClick(kSlotNewPlayer);
-  GameState& gs = form->game.gs;
+  GameState& gs = form->ProgramShown().game.gs;
   QTest::keyClick(form.get(), Qt::Key_Return);
   ASSERT_EQ(gs.DealPhase, 2);
   const CardCode second = gs.Hand[2][2];
@@ -158,9 +158,9 @@ TEST_F(MainWindowTest, ReplaceDeuceOfferIsWithdrawnOnPlay) {
   }
   deck += underDeck;
   ASSERT_EQ(deck.size(), 80u);
-  form->game.PresetDeck = deck;
+  form->ProgramShown().game.PresetDeck = deck;
   form->MenuLineClick(kSlotNewPlayer);
-  GameState& gs = form->game.gs;
+  GameState& gs = form->ProgramShown().game.gs;
   ASSERT_EQ(gs.Trump, '\xF7');
   QTest::mouseClick(form->table->Button7, Qt::LeftButton);
   ASSERT_EQ(gs.Turn, 2);
@@ -213,10 +213,10 @@ TEST_F(MainWindowTest, WholeSeriesThroughTheWindowIsFiled) {
     if (deal < 3) {
       ASSERT_TRUE(form->table->Button7->isEnabled());
       QTest::mouseClick(form->table->Button7, Qt::LeftButton);
-      ASSERT_FALSE(form->game.gs.DealOver);
+      ASSERT_FALSE(form->ProgramShown().game.gs.DealOver);
     }
   }
-  EXPECT_EQ(form->game.gs.KonNo, 3);
+  EXPECT_EQ(form->ProgramShown().game.gs.KonNo, 3);
   QTest::mouseClick(form->table->Button8, Qt::LeftButton);
   EXPECT_TRUE(form->MenuShown);
   bool filed = false;
@@ -255,8 +255,8 @@ TEST_F(MainWindowTest, ExpertPlaysADealWhileTheTableKeepsRunning) {
   testing::InstallProgramFolder(folder, s);
   auto form = Open();
   form->MenuLineClick(kSlotNewPlayer);
-  ASSERT_EQ(form->game.opt.Opponent, OpponentLevel::Expert);
-  GameState& gs = form->game.gs;
+  ASSERT_EQ(form->ProgramShown().game.opt.Opponent, OpponentLevel::Expert);
+  GameState& gs = form->ProgramShown().game.gs;
 
   PaintsWhileSearching paints(*form);
   for (TImageArea* area : {form->table->ImageStol, form->table->ImageCards[1], form->table->ImageCards[2]})
@@ -300,7 +300,7 @@ TEST_F(MainWindowTest, FiftiethDealStopsAndEntersTheTopTen) {
   auto form = Open();
   form->MenuLineClick(1);
   PlayDeal(*form);
-  EXPECT_EQ(form->game.gs.KonNo, 50);
+  EXPECT_EQ(form->ProgramShown().game.gs.KonNo, 50);
   EXPECT_FALSE(form->table->Button7->isEnabled());
   ASSERT_TRUE(form->table->Button8->isEnabled());
   QTest::mouseClick(form->table->Button8, Qt::LeftButton);
@@ -340,9 +340,9 @@ TEST_F(MainWindowTest, RecordedDealIsWrittenAsAnAnimation) {
   auto form = Open();
   form->MenuLineClick(kSlotNewPlayer);
   QApplication::processEvents();  // the recording starts once the deal is shown
-  ASSERT_TRUE(form->recorder.Recording());
+  ASSERT_TRUE(form->ProgramShown().recorder.Recording());
   PlayDeal(*form);
-  EXPECT_FALSE(form->recorder.Recording());
+  EXPECT_FALSE(form->ProgramShown().recorder.Recording());
   const std::filesystem::path gifs = std::filesystem::path(folder) / "GIFGame";
   ASSERT_TRUE(std::filesystem::is_directory(gifs));
   int count = 0;

@@ -20,32 +20,40 @@
 #include "web/service_client.h"
 #include "tests/services/service_fixture.h"
 #include "tests/app/window_play.h"
+#include "tests/support/scripted_desktop.h"
 #include "i18n/words.h"
 
 namespace zarnet {
 namespace {
 
+// The desktop of the windows alive in one test, shared by them.
+std::shared_ptr<testing::ScriptedDesktop> SharedDesktop() {
+  static std::weak_ptr<testing::ScriptedDesktop> alive;
+  std::shared_ptr<testing::ScriptedDesktop> d = alive.lock();
+  if (!d) alive = d = std::make_shared<testing::ScriptedDesktop>();
+  return d;
+}
+
 struct Seat {
   QTemporaryDir dir;
+  std::shared_ptr<testing::ScriptedDesktop> desk = SharedDesktop();
   std::unique_ptr<TForm1> form;
-  std::vector<QString> errors;
+  // The messages of the peer leaving, over this window.
+  std::vector<QString> Errors() const { return desk->Told(Desktop::Tone::Critical, form.get()); }
   explicit Seat() {
     const std::string folder = dir.path().toStdString();
     Settings s = testing::QuietSettings("Mr.X");
     s.OptFlyCards = true;  // flights run their own loops while messages arrive
     s.NetGame = true;
     testing::InstallProgramFolder(folder, s);
-    form = std::make_unique<TForm1>(folder);
+    form = testing::OpenWindow(folder);
     form->table->PauseScale = 0;
-    form->Confirm = [](const QString&) { return true; };
-    form->Inform = [](const QString&) {};
     form->OpenEndOfGame = [](int, int32_t, int) {};
-    form->peer->ShowError = [this](const QString& t) { errors.push_back(t); };
     form->show();
     form->RunStartUp();
     form->EndIntro();
   }
-  GameState& gs() { return form->game.gs; }
+  GameState& gs() { return form->ProgramShown().game.gs; }
   // One step of what a player would do now; false when nothing is offered.
   bool Step() {
     TKuvCardsButton* upper = form->table->Button7;
@@ -82,25 +90,26 @@ bool PairOver(Seat& s) { return s.gs().DealOver && s.gs().KonNo == 2; }
 // The host opens its table; from inside its wait window the guest joins,
 // after `beforeGuest` has had the listening port.
 void Link(Seat& host, Seat& guest, std::function<void(quint16)> beforeGuest = {}) {
-  guest.form->peer->RunWait = [](TFormWait& w) {
+  guest.form->ProgramShown().peer->RunWait = [](TFormWait& w) {
     w.show();
     SpinUntil([&] { return !w.isVisible(); });
   };
   guest.form->OpenWelcome = [&guest, &host](int) {
-    const quint16 port = host.form->peer->connection.ListeningPort();
-    return WelcomeResult{guest.form->peer->StartLink(2, "127.0.0.1", port, "Guest"), "Guest", {}};
+    const quint16 port = host.form->ProgramShown().peer->connection.ListeningPort();
+    return WelcomeResult{
+        guest.form->ProgramShown().peer->StartLink(2, "127.0.0.1", port, "Guest"), "Guest", {}};
   };
-  host.form->peer->RunWait = [&guest, &host, beforeGuest](TFormWait& w) {
+  host.form->ProgramShown().peer->RunWait = [&guest, &host, beforeGuest](TFormWait& w) {
     w.show();
     EXPECT_EQ(w.Status(), WordText(WordId::ExpectationOfConnectionOfOtherPlayers));
     EXPECT_FALSE(w.Button1->isEnabled());
-    if (beforeGuest) beforeGuest(host.form->peer->connection.ListeningPort());
+    if (beforeGuest) beforeGuest(host.form->ProgramShown().peer->connection.ListeningPort());
     guest.form->MenuLineClick(kSlotNewPlayer);
     ASSERT_TRUE(SpinUntil([&] { return w.Button1->isEnabled(); }));
     QTest::mouseClick(w.Button1, Qt::LeftButton);
   };
   host.form->OpenWelcome = [&host](int) {
-    return WelcomeResult{host.form->peer->StartLink(1, {}, 0, "Host"), "Host", {}};
+    return WelcomeResult{host.form->ProgramShown().peer->StartLink(1, {}, 0, "Host"), "Host", {}};
   };
   host.form->MenuLineClick(kSlotNewPlayer);
 }
@@ -129,9 +138,9 @@ TEST(PeerWindows, TwoWindowsPlayASeriesAndAgree) {
   EXPECT_GT(host.gs().GameScore[1] + host.gs().GameScore[2], 200);
   // After the pair both leave through the lower button; nobody is told of an interruption.
   QTest::mouseClick(guest.form->table->Button8, Qt::LeftButton);
-  SpinUntil([&] { return !host.form->peer->connection.HasPeer(); }, 1000);
+  SpinUntil([&] { return !host.form->ProgramShown().peer->connection.HasPeer(); }, 1000);
   QTest::mouseClick(host.form->table->Button8, Qt::LeftButton);
-  EXPECT_TRUE(host.errors.empty());
+  EXPECT_TRUE(host.Errors().empty());
   EXPECT_FALSE(host.form->table->TableShown());
 }
 
@@ -139,19 +148,19 @@ TEST(PeerWindows, GuestLeavingMidDealSendsTheHostToTheMenu) {
   Seat host, guest;
   Link(host, guest);
   // The host begins the deal; the guest then leaves by the menu command.
-  ASSERT_TRUE(SpinUntil([&] { return !guest.form->game.WaitingForDeck; }));
+  ASSERT_TRUE(SpinUntil([&] { return !guest.form->ProgramShown().game.WaitingForDeck; }));
   QTest::mouseClick(host.form->table->Button7, Qt::LeftButton);
   ASSERT_TRUE(SpinUntil([&] { return guest.gs().DealPhase == 2; }));
   ASSERT_TRUE(guest.form->QuitClick());
-  ASSERT_TRUE(SpinUntil([&] { return !host.errors.empty(); }));
-  EXPECT_EQ(host.errors[0], WordText(WordId::Client) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
+  ASSERT_TRUE(SpinUntil([&] { return !host.Errors().empty(); }));
+  EXPECT_EQ(host.Errors()[0], WordText(WordId::Client) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
                                 WordText(WordId::PressOkForExitToTheMainMenu));
   EXPECT_FALSE(host.form->table->TableShown());
-  EXPECT_TRUE(guest.errors.empty());
+  EXPECT_TRUE(guest.Errors().empty());
   // The listening socket closes on the next tick, not inside its own event.
-  EXPECT_TRUE(host.form->peer->connection.Active());
+  EXPECT_TRUE(host.form->ProgramShown().peer->connection.Active());
   host.form->Timer1Timer();
-  EXPECT_FALSE(host.form->peer->connection.Active());
+  EXPECT_FALSE(host.form->ProgramShown().peer->connection.Active());
 }
 
 // A port scan's silent connection, in before the guest, does not take the seat.
@@ -165,7 +174,7 @@ TEST(PeerWindows, SilentFirstConnectionDoesNotKeepTheGuestOut) {
   });
   ASSERT_TRUE(host.form->table->TableShown());
   ASSERT_TRUE(guest.form->table->TableShown());
-  EXPECT_EQ(host.form->game.SeatName[1], PadName("Guest"));
+  EXPECT_EQ(host.form->ProgramShown().game.SeatName[1], PadName("Guest"));
   EXPECT_TRUE(SpinUntil([&] { return silent.state() == QAbstractSocket::UnconnectedState; }));
 }
 
@@ -175,16 +184,16 @@ struct RawGuest {
   QTcpSocket guest;
   QByteArray wire;  // what the guest has read
   RawGuest() {
-    host.form->peer->RunWait = [this](TFormWait& w) {
+    host.form->ProgramShown().peer->RunWait = [this](TFormWait& w) {
       w.show();
-      guest.connectToHost("127.0.0.1", host.form->peer->connection.ListeningPort());
+      guest.connectToHost("127.0.0.1", host.form->ProgramShown().peer->connection.ListeningPort());
       guest.waitForConnected(2000);
       guest.write(QByteArray::fromStdString(HelloMessage("Raw")));
       SpinUntil([&] { return w.Button1->isEnabled(); });
       QTest::mouseClick(w.Button1, Qt::LeftButton);
     };
     host.form->OpenWelcome = [this](int) {
-      return WelcomeResult{host.form->peer->StartLink(1, {}, 0, "Host"), "Host", {}};
+      return WelcomeResult{host.form->ProgramShown().peer->StartLink(1, {}, 0, "Host"), "Host", {}};
     };
     host.form->MenuLineClick(kSlotNewPlayer);
     Read(int(kWelcomeLength + kDeckLength));
@@ -229,7 +238,7 @@ TEST(PeerWindows, DeckWithWrongValuesShowsThePeerLeftMessage) {
   deck.replace(161, 2, dealer.gs.DeckPoints[1] == 11 ? "00" : "11");
   QTcpSocket* raw = nullptr;
   Seat guest;
-  guest.form->peer->RunWait = [&](TFormWait& w) {
+  guest.form->ProgramShown().peer->RunWait = [&](TFormWait& w) {
     w.show();
     ASSERT_TRUE(SpinUntil([&] { return server.hasPendingConnections(); }));
     raw = server.nextPendingConnection();
@@ -239,11 +248,14 @@ TEST(PeerWindows, DeckWithWrongValuesShowsThePeerLeftMessage) {
     SpinUntil([&] { return !w.isVisible(); });
   };
   guest.form->OpenWelcome = [&](int) {
-    return WelcomeResult{guest.form->peer->StartLink(2, "127.0.0.1", server.serverPort(), "Guest"), "Guest", {}};
+    return WelcomeResult{
+        guest.form->ProgramShown().peer->StartLink(2, "127.0.0.1", server.serverPort(), "Guest"),
+        "Guest",
+        {}};
   };
   guest.form->MenuLineClick(kSlotNewPlayer);
-  ASSERT_TRUE(SpinUntil([&] { return !guest.errors.empty(); }));
-  EXPECT_EQ(guest.errors[0], WordText(WordId::Server) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
+  ASSERT_TRUE(SpinUntil([&] { return !guest.Errors().empty(); }));
+  EXPECT_EQ(guest.Errors()[0], WordText(WordId::Server) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
                                  WordText(WordId::PressOkForExitToTheMainMenu));
   EXPECT_FALSE(guest.form->table->TableShown());
   ASSERT_NE(raw, nullptr);
@@ -293,12 +305,13 @@ void ExpectSameScores(Seat& window, Bot& bot) {
 
 // The guest window takes a seat at the table a bot hosts on `port`.
 void JoinAsGuest(Seat& guest, quint16 port) {
-  guest.form->peer->RunWait = [](TFormWait& w) {
+  guest.form->ProgramShown().peer->RunWait = [](TFormWait& w) {
     w.show();
     SpinUntil([&] { return !w.isVisible(); });
   };
   guest.form->OpenWelcome = [&guest, port](int) {
-    return WelcomeResult{guest.form->peer->StartLink(2, "127.0.0.1", port, "Guest"), "Guest", {}};
+    return WelcomeResult{
+        guest.form->ProgramShown().peer->StartLink(2, "127.0.0.1", port, "Guest"), "Guest", {}};
   };
   guest.form->MenuLineClick(kSlotNewPlayer);
 }
@@ -310,39 +323,40 @@ TEST(PeerWindows, GuestWindowPlaysTheNetbotHost) {
   Seat guest;
   JoinAsGuest(guest, port);
   ASSERT_TRUE(guest.form->table->TableShown());
-  EXPECT_EQ(guest.form->game.SeatName[1].substr(0, 4), "Bot ");
+  EXPECT_EQ(guest.form->ProgramShown().game.SeatName[1].substr(0, 4), "Bot ");
   ASSERT_TRUE(PlayUntil({&guest}, [&] { return PairOver(guest); }));
   ASSERT_EQ(bot.Finish(), 0) << bot.process.readAllStandardError().toStdString();
   ExpectSameScores(guest, bot);
   // The bot leaving after the pair is no interruption; the lower button leaves.
   QTest::mouseClick(guest.form->table->Button8, Qt::LeftButton);
   EXPECT_FALSE(guest.form->table->TableShown());
-  EXPECT_TRUE(guest.errors.empty());
+  EXPECT_TRUE(guest.Errors().empty());
 }
 
 TEST(PeerWindows, HostWindowPlaysTheNetbotGuest) {
   Seat host;
   std::unique_ptr<Bot> bot;
-  host.form->peer->RunWait = [&](TFormWait& w) {
+  host.form->ProgramShown().peer->RunWait = [&](TFormWait& w) {
     w.show();
-    const QString to = "127.0.0.1:" + QString::number(host.form->peer->connection.ListeningPort());
+    const QString to =
+        "127.0.0.1:" + QString::number(host.form->ProgramShown().peer->connection.ListeningPort());
     bot = std::make_unique<Bot>(QStringList{"--guest", to, "--name", "Bot", "--timeout", "60"});
     ASSERT_TRUE(SpinUntil([&] { return w.Button1->isEnabled(); }));
     QTest::mouseClick(w.Button1, Qt::LeftButton);
   };
   host.form->OpenWelcome = [&](int) {
-    return WelcomeResult{host.form->peer->StartLink(1, {}, 0, "Host"), "Host", {}};
+    return WelcomeResult{host.form->ProgramShown().peer->StartLink(1, {}, 0, "Host"), "Host", {}};
   };
   host.form->MenuLineClick(kSlotNewPlayer);
   ASSERT_TRUE(host.form->table->TableShown());
   ASSERT_NE(bot, nullptr);
-  EXPECT_EQ(host.form->game.SeatName[1].substr(0, 4), "Bot ");
+  EXPECT_EQ(host.form->ProgramShown().game.SeatName[1].substr(0, 4), "Bot ");
   ASSERT_TRUE(PlayUntil({&host}, [&] { return PairOver(host); }));
   ASSERT_EQ(bot->Finish(), 0) << bot->process.readAllStandardError().toStdString();
   ExpectSameScores(host, *bot);
   QTest::mouseClick(host.form->table->Button8, Qt::LeftButton);
   EXPECT_FALSE(host.form->table->TableShown());
-  EXPECT_TRUE(host.errors.empty());
+  EXPECT_TRUE(host.Errors().empty());
 }
 
 // The first deck a run of the netbot deals, as a guest window receives it.
@@ -351,7 +365,9 @@ std::array<CardCode, 41> NetbotFirstDeck() {
   const quint16 port = bot.ListeningPort();
   Seat guest;
   JoinAsGuest(guest, port);
-  EXPECT_TRUE(SpinUntil([&] { return guest.form->table->TableShown() && !guest.form->game.WaitingForDeck; }));
+  EXPECT_TRUE(SpinUntil([&] {
+    return guest.form->table->TableShown() && !guest.form->ProgramShown().game.WaitingForDeck;
+  }));
   const std::array<CardCode, 41> deck = guest.gs().Deck;
   bot.process.kill();
   bot.process.waitForFinished();

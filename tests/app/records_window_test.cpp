@@ -23,6 +23,7 @@
 #include "records/player_list.h"
 #include "table/settings.h"
 #include "tests/app/window_play.h"
+#include "tests/support/scripted_desktop.h"
 #include "i18n/words.h"
 
 namespace zarnet {
@@ -39,10 +40,8 @@ class RecordsWindowTest : public ::testing::Test {
   }
 
   std::unique_ptr<TForm1> Open() {
-    auto form = std::make_unique<TForm1>(folder);
+    auto form = testing::OpenWindow(folder);
     form->table->PauseScale = 0;
-    form->Confirm = [](const QString&) { return true; };
-    form->Inform = [this](const QString& t) { informed.push_back(t); };
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester", {}}; };
     form->OpenEndOfGame = [](int, int32_t, int) {};
     form->show();
@@ -65,7 +64,8 @@ class RecordsWindowTest : public ::testing::Test {
 
   QTemporaryDir dir;
   std::string folder;
-  std::vector<QString> informed;
+  testing::ScriptedDesktop desk;
+  std::vector<QString>& informed = desk.told;
 };
 
 TEST_F(RecordsWindowTest, TwoStartsDealDifferentFirstHands) {
@@ -74,7 +74,7 @@ TEST_F(RecordsWindowTest, TwoStartsDealDifferentFirstHands) {
     auto form = Open();
     form->MenuLineClick(kSlotNewPlayer);
     ASSERT_TRUE(form->table->TableShown());
-    deck = form->game.gs.Deck;
+    deck = form->ProgramShown().game.gs.Deck;
   }
   EXPECT_NE(decks[0], decks[1]);
 }
@@ -132,7 +132,7 @@ TEST_F(RecordsWindowTest, SettingsThatCannotBeSavedAreToldOnClosing) {
   ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
   const std::string before = *ReadWholeFile(ini);
   auto form = Open();
-  form->settings.FlySpeed = form->settings.FlySpeed == 6 ? 1 : 6;
+  form->ProgramShown().settings.FlySpeed = form->ProgramShown().settings.FlySpeed == 6 ? 1 : 6;
   form->close();
   EXPECT_EQ(informed, std::vector<QString>{W(WordId::CantSaveOptions)});
   EXPECT_EQ(*ReadWholeFile(ini), before);

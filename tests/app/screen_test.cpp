@@ -23,6 +23,7 @@
 #include "table/deck_faces.h"
 #include "app/main_window.h"
 #include "tests/app/window_play.h"
+#include "tests/support/scripted_desktop.h"
 
 namespace zarnet {
 namespace {
@@ -39,9 +40,7 @@ class ScreenTest : public ::testing::Test {
     s.OptFlyCards = fly;
     s.FlySpeed = speed;
     testing::InstallProgramFolder(dir.path().toStdString(), s);
-    auto form = std::make_unique<TForm1>(dir.path().toStdString());
-    form->Confirm = [](const QString&) { return true; };
-    form->Inform = [](const QString&) {};
+    auto form = testing::OpenWindow(dir.path().toStdString());
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->show();
     form->RunStartUp();
@@ -67,6 +66,7 @@ class ScreenTest : public ::testing::Test {
     return all;
   }
 
+  testing::ScriptedDesktop desk;  // a box would wait for a click offscreen
   QTemporaryDir dir;
 };
 
@@ -145,7 +145,7 @@ TEST_F(ScreenTest, BothPlayersCardsFlyWithTheSameFrames) {
     form->table->PauseScale = 1;
     form->MenuLineClick(kSlotNewPlayer);
     form->Button7Click();
-    GameState& gs = form->game.gs;
+    GameState& gs = form->ProgramShown().game.gs;
     int extra[3] = {-1, -1, -1};  // by seat
     for (int guard = 0; guard < 8 && (extra[1] < 0 || extra[2] < 0); ++guard) {
       const int before = form->table->FlightLayer->FramesPainted;
@@ -216,7 +216,7 @@ TEST_F(ScreenTest, PlayersCardKeepsTheComputersPaceWithMouseAndKeys) {
       };
       form->MenuLineClick(kSlotNewPlayer);
       form->Button7Click();
-      GameState& gs = form->game.gs;
+      GameState& gs = form->ProgramShown().game.gs;
       QElapsedTimer guard;
       guard.start();
       while ((mine.empty() || computers.empty()) && guard.elapsed() < 30000 && !gs.DealOver) {
@@ -289,7 +289,7 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   if (dpr < 2) GTEST_SKIP() << "needs a screen of device pixel ratio 2 (ZARNET_TEST_DPR=2)";
   form->MenuLineClick(kSlotNewPlayer);
   form->Button7Click();
-  ASSERT_EQ(form->game.gs.HandCount[2], 3);
+  ASSERT_EQ(form->ProgramShown().game.gs.HandCount[2], 3);
   TImageArea* hand = form->table->ImageCards[2];
   const QImage grabbed = hand->grab().toImage();
   ASSERT_EQ(grabbed.size(), hand->size() * 2);
@@ -298,7 +298,7 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   const QImage shown = grabbed.copy(card);
   // The card drawn straight into pixels of the ratio, and drawn in window
   // pixels then enlarged (sharp-edged or smooth) as a coarse table shows it.
-  const CardCode code = form->game.gs.Hand[2][1];
+  const CardCode code = form->ProgramShown().game.gs.Hand[2][1];
   QImage fine(card.size(), QImage::Format_ARGB32_Premultiplied);
   fine.setDevicePixelRatio(2);
   fine.fill(Qt::darkGreen);
@@ -320,7 +320,8 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   EXPECT_EQ(table.size(), form->size() * 2);
   table.save(QString(ZARNET_SHEETS_DIR) + "/dpr2_table.png");
   {
-    TFormOptions options(form->settings, *form, form->ProgramFolder, &form->art, form.get());
+    TFormOptions options(form->ProgramShown().settings, *form, form->ProgramShown().ProgramFolder,
+                         &form->art, form.get());
     options.show();
     options.grab().save(QString(ZARNET_SHEETS_DIR) + "/dpr2_options.png");
   }

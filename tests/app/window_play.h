@@ -27,16 +27,26 @@ inline void InstallProgramFolder(const std::string& folder, const Settings& s) {
   SaveSettings(folder, s);
 }
 
+// A main window over a program of its own, as main() makes the pair; the
+// program goes with the window.
+inline std::unique_ptr<TForm1> OpenWindow(const std::string& folder) {
+  auto* program = new Program(folder);
+  auto form = std::make_unique<TForm1>(*program);
+  QObject::connect(form.get(), &QObject::destroyed, [program] { delete program; });
+  return form;
+}
+
 // A click on the card in `slot` of the player's hand.
 inline void ClickCard(TForm1& form, int slot) {
-  const auto xs = LayoutHand(form.table->layout.hand[2].width, form.game.gs.HandCount[2], form.art.CardWidth);
+  const auto xs = LayoutHand(form.table->layout.hand[2].width,
+                             form.ProgramShown().game.gs.HandCount[2], form.art.CardWidth);
   QTest::mouseClick(form.table->ImageCards[2], Qt::LeftButton, {}, QPoint(xs[slot - 1] + 5, 10));
 }
 
 // Plays the deal to its end: the upper button when it is offered, the first
 // card of the hand when it is the player's move, the move driver's tick otherwise.
 inline void PlayDeal(TForm1& form) {
-  GameState& gs = form.game.gs;
+  GameState& gs = form.ProgramShown().game.gs;
   for (int guard = 0; guard < 400 && !gs.DealOver; ++guard) {
     TKuvCardsButton* upper = form.table->Button7;
     if (upper->isVisible() && upper->isEnabled() && !gs.DealOver) {

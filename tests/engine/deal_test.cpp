@@ -12,7 +12,7 @@ namespace {
 using testing::DeckBytes;
 
 // A player list whose lines the test writes.
-class FakeRecords : public PlayerRecords {
+class FakeRecords : public ListPlayers, public AccountPlayer, public TablePlayer {
  public:
   std::string line;
   TKuvGame account;
@@ -88,7 +88,7 @@ TEST(StartDeal, FirstLeaderFollowsTheDealNumber) {
     FakeRecords rec;
     rec.line = ListLine("Anna", "  1,500000", c.konBefore, 12);
     Game g;
-    g.records = &rec;
+    g.records = {&rec, &rec, &rec};
     g.opt.PlayerSlot = 1;
     g.opt.NetGame = c.netRole != 0;
     g.opt.NetRole = c.netRole;
@@ -103,7 +103,7 @@ TEST(StartDeal, ListPlayerCountersComeFromTheLine) {
   FakeRecords rec;
   rec.line = ListLine("Anna", " -2,250000", 10, -40);
   Game g;
-  g.records = &rec;
+  g.records = {&rec, &rec, &rec};
   g.opt.PlayerSlot = 3;
   StartDeal(g, false);
   EXPECT_EQ(g.gs.KonAtStart, 10);

@@ -8,6 +8,7 @@
 #include "tests/support/recording_view.h"
 #include "engine/series.h"
 #include "tests/support/play_deal.h"
+#include "tests/support/quiet_outlets.h"
 
 namespace zarnet {
 namespace {
@@ -76,8 +77,9 @@ TEST(SeriesAccounting, AccountCycleCompletesAfter25Games) {
 }
 
 // Writes down each step of a close.
-class Outlets : public SeriesOutlets {
+class Outlets : public SeriesFiles, public AccountBooks, public SeriesScreen {
  public:
+  operator SeriesOutlets() { return {*this, *this, *this}; }
   std::vector<std::string> steps;
   HisStr history;
   std::array<int32_t, 13> report{};
@@ -116,7 +118,12 @@ class Outlets : public SeriesOutlets {
     steps.push_back("report");
     report = r;
   }
-  int RefilePlayer(bool net, int slot, const std::string& l, bool cycle) override {
+  int FileSeries(bool net, int slot, const std::string& l, bool cycle, const HisStr& e) override {
+    const int p = RefilePlayer(net, slot, l, cycle);
+    WriteHistory(e);
+    return p;
+  }
+  int RefilePlayer(bool net, int slot, const std::string& l, bool cycle) {
     steps.push_back("refile");
     refileNet = net;
     refileSlot = slot;
@@ -360,12 +367,14 @@ TEST_F(SeriesFixture, GeneralCountAndDealCounterHint) {
 namespace zarnet {
 namespace {
 
-struct CountingOutlets : SeriesOutlets {
+struct CountingOutlets : SeriesFiles, testing::NoAccountBooks, testing::QuietSeriesScreen {
   int refiled = 0, history = 0;
   std::string line;
-  int RefilePlayer(bool, int, const std::string& l, bool) override {
+  operator SeriesOutlets() { return {*this, *this, *this}; }
+  int FileSeries(bool, int, const std::string& l, bool, const HisStr& e) override {
     ++refiled;
     line = l;
+    WriteHistory(e);
     return 0;
   }
   void WriteHistory(const HisStr&) override { ++history; }

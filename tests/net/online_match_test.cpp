@@ -77,6 +77,7 @@ TEST(TourLobby, NoServiceShowsNoConnect) {
   TKuvClient me;
   TFTour lobby(service, table, me, TourAccount{"Tom", "Russia", "Omsk", 'M'}, TourSeams{},
                FormStyle{});
+  lobby.Refresh();
   const QString noConnect = QString::fromStdString(WordUtf8(WordId::NoConnect));
   EXPECT_EQ(lobby.LabelWe->text(), noConnect);
   EXPECT_EQ(lobby.SG[3][2]->text(), noConnect);  // the place

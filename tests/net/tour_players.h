@@ -12,6 +12,7 @@
 #include "net/form_tour.h"
 #include "tests/support/recording_view.h"
 #include "engine/series.h"
+#include "tests/support/quiet_outlets.h"
 
 namespace zarnet {
 
@@ -26,15 +27,20 @@ inline bool PumpUntil(const std::function<bool()>& done, int ms = 8000) {
   return true;
 }
 
-struct OnlineRecords : PlayerRecords {
+struct OnlineRecords : AccountPlayer, TablePlayer {
   TKuvClient* me = nullptr;
-  std::string PlayerLine(bool, int) override { return {}; }
   TKuvGame AccountGame() override { return {}; }
   std::string AccountNick() override { return me->Nick; }
   TKuvClient OnlineClient() override { return *me; }
 };
 
-struct TourOutlets : SeriesOutlets {
+struct TourOutlets : testing::NoAccountBooks, testing::QuietSeriesScreen {
+  operator SeriesOutlets() { return {files, *this, *this}; }
+  // An online series files nothing but its history entry, which is not watched here.
+  struct : SeriesFiles {
+    void WriteHistory(const HisStr&) override {}
+    int FileSeries(bool, int, const std::string&, bool, const HisStr&) override { return 0; }
+  } files;
   TourService* service = nullptr;
   std::string nick;
   bool ReadTourRating(int32_t& score) override {
@@ -67,7 +73,7 @@ struct Seat {
     game.opt.SoundOn = true;  // the view only records the sounds
     game.hooks = &table.hooks;
     records.me = &books.MyClient;
-    game.records = &records;
+    game.records = {nullptr, &records, &records};
     outlets.service = &service;
     outlets.nick = nick;
     table.onMatchEnded = [this](MatchEnd why) {
@@ -82,10 +88,10 @@ struct Seat {
     TourSeams seams;
     seams.notice = [this](const QStringList& l) { notices.push_back(l); };
     seams.play = [this](const std::string& name) { sounds.push_back(name); };
-    seams.message = [this](const QString& m) { notices.push_back({m}); };
     seams.externalAddress = [this] { return ip; };
     lobby = std::make_unique<TFTour>(service, table, books.MyClient,
                                      TourAccount{nick, "Russia", "Omsk", 'M'}, seams, FormStyle{});
+    lobby->Refresh();
   }
   // One step of a player who plays by the computer's rules; false when there was nothing to do.
   bool Step() {

@@ -51,20 +51,19 @@ struct TableWindow {
   TableWindow(const std::string& url, const std::string& nick) {
     const std::string folder = dir.path().toStdString();
     testing::InstallProgramFolder(folder, testing::QuietSettings(nick));
-    form = std::make_unique<TForm1>(folder);
+    form = testing::OpenWindow(folder);
     form->table->PauseScale = 0;
     form->OpenEndOfGame = [](int, int32_t, int) {};
     form->show();
     form->RunStartUp();
     form->EndIntro();
-    form->books.LoggedIn = true;
+    form->ProgramShown().books.LoggedIn = true;
     TournamentBinding binding;
     binding.address = url;
     binding.account = [nick] { return TourAccount{nick, "Russia", "Omsk", 'M'}; };
-    BindTournament(
-        *form, [] { return FormStyle{}; }, binding);
+    BindTournament(form->ProgramShown(), *form, [] { return FormStyle{}; }, binding);
   }
-  GameState& gs() { return form->game.gs; }
+  GameState& gs() { return form->ProgramShown().game.gs; }
   TFTour* Lobby() { return Showing<TFTour>(form.get()); }
   // Answers an Attention window the way a player does, keeping its lines.
   void AnswerNotices() {
@@ -78,7 +77,7 @@ struct TableWindow {
   }
   // What a player who plays by the computer's rules does now; false when nothing is offered.
   bool Step() {
-    if (!form->game.opt.OnlineGame) return false;
+    if (!form->ProgramShown().game.opt.OnlineGame) return false;
     const GameState& g = gs();
     if (g.DealActive && g.DealPhase == 2 && g.Turn == 2 && !g.DealOver) {
       const int slot = g.Leader == 2
@@ -117,7 +116,8 @@ void SitDown(TableWindow& first, TableWindow& second, int t) {
   });
   first.form->OpenTournament();
   ASSERT_TRUE(clicked);
-  ASSERT_TRUE(first.form->game.opt.OnlineGame && second.form->game.opt.OnlineGame);
+  ASSERT_TRUE(first.form->ProgramShown().game.opt.OnlineGame &&
+              second.form->ProgramShown().game.opt.OnlineGame);
   EXPECT_EQ(first.Lobby(), nullptr);
   EXPECT_EQ(second.Lobby(), nullptr);
 }
@@ -137,7 +137,8 @@ class TourWindow : public ::testing::Test {
 };
 
 TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
-  TForm1 form(folder_);
+  auto formWindow = testing::OpenWindow(folder_);
+  TForm1& form = *formWindow;
   form.table->PauseScale = 0;
   form.show();
   form.RunStartUp();
@@ -145,8 +146,7 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   TournamentBinding binding;
   binding.address = url_;
   binding.account = [] { return TourAccount{"Tom", "Russia", "Omsk", 'M'}; };
-  BindTournament(
-      form, [] { return FormStyle{}; }, binding);
+  BindTournament(form.ProgramShown(), form, [] { return FormStyle{}; }, binding);
 
   // Not logged in: the lobby stays shut.
   QStringList shown;
@@ -159,7 +159,7 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   form.OpenTournament();
   EXPECT_FALSE(shown.contains("TFTour"));
 
-  form.books.LoggedIn = true;
+  form.ProgramShown().books.LoggedIn = true;
   QDir().mkpath(QString::fromStdString(service_.dataDir()) + "/avatars");
   QImage photo(40, 50, QImage::Format_RGB32);
   photo.fill(Qt::darkCyan);
@@ -180,23 +180,24 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   });
   form.OpenTournament();  // returns when the first deck closes the lobby
   ASSERT_TRUE(sat);
-  ASSERT_TRUE(form.game.opt.OnlineGame);
+  ASSERT_TRUE(form.ProgramShown().game.opt.OnlineGame);
   ASSERT_TRUE(form.InSeries());
   EXPECT_TRUE(form.table->ImTimer[2]->isVisible());
   PumpUntil([&] { return false; }, 1200);  // a tick of the move clock
   Sheet(&form, "tour_match_clocks");
-  EXPECT_EQ(form.game.SeatName[1], "Ada");
+  EXPECT_EQ(form.ProgramShown().game.SeatName[1], "Ada");
   // Ada's photo is kept for the balloon over her name plate.
   const QImage kept(QString::fromStdString(folder_) + "/History/Ada.bmp");
   EXPECT_EQ(kept.size(), QSize(40, 50));
 
   QElapsedTimer clock;
   clock.start();
-  while (!(form.game.gs.DealSettled && form.game.gs.KonNo - form.game.gs.KonAtStart >= 2 &&
+  while (!(form.ProgramShown().game.gs.DealSettled &&
+           form.ProgramShown().game.gs.KonNo - form.ProgramShown().game.gs.KonAtStart >= 2 &&
            ada.table.link.TableLinkState == 10) &&
          clock.elapsed() < 30000) {
     bool moved = ada.Step();
-    const GameState& gs = form.game.gs;
+    const GameState& gs = form.ProgramShown().game.gs;
     if (gs.Turn == 2 && gs.DealPhase == 2 && !gs.DealOver) {
       const int slot =
           gs.Leader == 2
@@ -210,9 +211,10 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
     }
     PumpUntil([] { return false; }, moved ? 1 : 5);
   }
-  ASSERT_EQ(form.game.OnlineKon, 2);
+  ASSERT_EQ(form.ProgramShown().game.OnlineKon, 2);
   ASSERT_EQ(ada.table.link.TableLinkState, 10);
-  const int diff = form.game.gs.GameScore[2] - form.game.gs.GameScore[1];
+  const int diff =
+      form.ProgramShown().game.gs.GameScore[2] - form.ProgramShown().game.gs.GameScore[1];
   // The server books the outcome and closes the links.
   ASSERT_TRUE(PumpUntil([&] { return ada.table.CS.state() == QAbstractSocket::UnconnectedState; }));
   Sheet(&form, "tour_match_over");
@@ -228,14 +230,14 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   ASSERT_TRUE(form.table->Button8->isEnabled());
   form.Button8Click();
   PumpUntil([&] { return !scoreShown.isEmpty(); }, 5000);
-  EXPECT_FALSE(form.game.opt.OnlineGame);
+  EXPECT_FALSE(form.ProgramShown().game.opt.OnlineGame);
   EXPECT_FALSE(form.InSeries());
   EXPECT_EQ(scoreShown, QString::number(diff));
-  EXPECT_EQ(form.books.MyClient.Score, diff);
+  EXPECT_EQ(form.ProgramShown().books.MyClient.Score, diff);
 
   ServiceClient client;
   TourService service(client, url_);
-  TFormTourTop10 top(service, form.books.MyClient, FormStyle{});
+  TFormTourTop10 top(service, form.ProgramShown().books.MyClient, FormStyle{});
   top.show();
   EXPECT_EQ(top.Top[diff >= 0 ? 1 : 2].Nick, "Tom");
   Sheet(&top, "tour_top_ten");
@@ -263,10 +265,10 @@ TEST_F(TourWindow, TwoWindowsPlayAMatchThroughTheTableServer) {
   attendant.start(20);
   SitDown(tom, ada, 6);
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(tom.form->game.SeatName[1], "Ada");
-  EXPECT_EQ(ada.form->game.SeatName[1], "Tom");
-  EXPECT_EQ(tom.form->game.TablePlace, 1);
-  EXPECT_EQ(ada.form->game.TablePlace, 2);
+  EXPECT_EQ(tom.form->ProgramShown().game.SeatName[1], "Ada");
+  EXPECT_EQ(ada.form->ProgramShown().game.SeatName[1], "Tom");
+  EXPECT_EQ(tom.form->ProgramShown().game.TablePlace, 1);
+  EXPECT_EQ(ada.form->ProgramShown().game.TablePlace, 2);
   for (TableWindow* w : {&tom, &ada}) EXPECT_TRUE(w->form->table->ImTimer[2]->isVisible());
   // Each seat's photo shows in a balloon over its name plate: Ada's own, Tom's the stock face.
   const QString adaPhoto = tom.dir.path() + "/History/Ada.bmp";
@@ -293,7 +295,8 @@ TEST_F(TourWindow, TwoWindowsPlayAMatchThroughTheTableServer) {
     for (TableWindow* w : {&tom, &ada})
       over &= w->gs().DealSettled && w->gs().KonNo - w->gs().KonAtStart >= 2;
   }
-  ASSERT_TRUE(over) << "deals " << tom.form->game.OnlineKon << " and " << ada.form->game.OnlineKon;
+  ASSERT_TRUE(over) << "deals " << tom.form->ProgramShown().game.OnlineKon << " and "
+                    << ada.form->ProgramShown().game.OnlineKon;
   EXPECT_TRUE(tom.notices.empty() && ada.notices.empty());  // nothing went wrong on the way
   // The same two deals from opposite seats.
   EXPECT_EQ(tom.gs().GameScore[2], ada.gs().GameScore[1]);
@@ -311,7 +314,7 @@ TEST_F(TourWindow, TwoWindowsPlayAMatchThroughTheTableServer) {
   std::map<std::string, std::set<std::string>> listed;
   QObject::connect(&attendant, &QTimer::timeout, [&] {
     for (TableWindow* w : {&tom, &ada}) {
-      const std::string nick = w->form->books.MyClient.Nick;
+      const std::string nick = w->form->ProgramShown().books.MyClient.Nick;
       TFTour* lobby = w->Lobby();
       if (!lobby) continue;
       if (auto* top = Showing<TFormTourTop10>(lobby)) {
@@ -337,11 +340,11 @@ TEST_F(TourWindow, TwoWindowsPlayAMatchThroughTheTableServer) {
   EXPECT_EQ(listed["Tom"], both);
   EXPECT_EQ(listed["Ada"], both);
   for (TableWindow* w : {&tom, &ada}) {
-    EXPECT_FALSE(w->form->game.opt.OnlineGame);
+    EXPECT_FALSE(w->form->ProgramShown().game.opt.OnlineGame);
     EXPECT_FALSE(w->form->InSeries());
   }
-  EXPECT_EQ(tom.form->books.MyClient.Score, diff);
-  EXPECT_EQ(ada.form->books.MyClient.Score, -diff);
+  EXPECT_EQ(tom.form->ProgramShown().books.MyClient.Score, diff);
+  EXPECT_EQ(ada.form->ProgramShown().books.MyClient.Score, -diff);
   // Away from the tournament the plates show no photo, though the files stay.
   EXPECT_TRUE(QFile::exists(adaPhoto));
   EXPECT_EQ(BalloonAt(tom.form->table->ImageSay[1]), "");
@@ -384,7 +387,7 @@ TEST_F(TourWindow, OpponentGoneMidMatchLeavesOnlyTheWayOut) {
   });
   QTest::mouseClick(tom.form->table->Button8, Qt::LeftButton);
   ASSERT_TRUE(PumpUntil([&] { return lobbyShown && !tom.Lobby(); }));
-  EXPECT_FALSE(tom.form->game.opt.OnlineGame);
+  EXPECT_FALSE(tom.form->ProgramShown().game.opt.OnlineGame);
 }
 
 // The graphic look, with a stand-in for the graphics library's background.
@@ -404,6 +407,7 @@ TEST_F(TourWindow, GraphicLookSheet) {
   p.end();
   TFTour lobby(service, table, me, TourAccount{"Tom", "Russia", "Omsk", 'M'}, TourSeams{},
                FormStyle{}, background);
+  lobby.Refresh();
   lobby.show();
   ASSERT_TRUE(lobby.GraphicLook());
   EXPECT_TRUE(lobby.Image1->isVisible());

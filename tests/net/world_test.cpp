@@ -21,6 +21,7 @@
 #include "net/tour_service.h"
 #include "net/world_link.h"
 #include "net/world_top.h"
+#include "tests/support/scripted_desktop.h"
 
 namespace zarnet {
 namespace {
@@ -99,8 +100,8 @@ TEST(ChatSettingsFile, ASaveThatFailsIsToldOnceAndLeavesTheFolder) {
   Settings settings;
   ChatState state;
   TFormChat chat(settings, web, state, f.program, FormStyle{});
-  std::vector<QString> told;
-  chat.Inform = [&](const QString& t) { told.push_back(t); };
+  testing::ScriptedDesktop desk;
+  const std::vector<QString>& told = desk.told;
   chat.CheckBox2->click();
   chat.CheckBox2->click();
   EXPECT_EQ(told, std::vector<QString>{WordText(WordId::CantSaveOptions)});
@@ -194,10 +195,10 @@ TEST(ResultWindow, CyrillicNickKeepsSendDisabled) {
   w.PassportClick();  // the passport may have changed
   EXPECT_TRUE(w.ButtonSend->isEnabled());
   // Without a service the submission fails with the notice.
-  QString told;
-  w.Inform = [&](const QString& t) { told = t; };
+  testing::ScriptedDesktop desk;
+  const auto told = [&desk] { return desk.told.empty() ? QString() : desk.told.back(); };
   w.SendClick();
-  EXPECT_EQ(told, WordText(WordId::UnableToWriteTheResultOfTheGame));
+  EXPECT_EQ(told(), WordText(WordId::UnableToWriteTheResultOfTheGame));
   EXPECT_FALSE(w.ResultSent);
   EXPECT_EQ(w.ResultPlace, -1);
 }
@@ -393,11 +394,11 @@ TEST_F(WorldService, NewsPollOpensTheRoomDuringADealWhenAsked) {
   EXPECT_GE(redraws, 1);
 
   // A closed chat only says so.
-  QString told;
-  link.Inform = [&](const QString& t) { told = t; };
+  testing::ScriptedDesktop desk;
+  const auto told = [&desk] { return desk.told.empty() ? QString() : desk.told.back(); };
   link.ChatClosed = [] { return true; };
   link.OpenChatRoom();
-  EXPECT_EQ(told, WordText(WordId::ChatIsTemporarilyUnavailable));
+  EXPECT_EQ(told(), WordText(WordId::ChatIsTemporarilyUnavailable));
 }
 
 TEST(ChatRoom, FailedPostTellsThePlayer) {
@@ -410,11 +411,11 @@ TEST(ChatRoom, FailedPostTellsThePlayer) {
   EXPECT_EQ(st.Newest, 0);
   TFormChat chat(s, web, st, f.program, FormStyle{});
   EXPECT_FALSE(chat.BoardRead);
-  QString told;
-  chat.Inform = [&](const QString& t) { told = t; };
+  testing::ScriptedDesktop desk;
+  const auto told = [&desk] { return desk.told.empty() ? QString() : desk.told.back(); };
   chat.Edit1->setText("hi");
   EXPECT_FALSE(chat.PostChatMessage());
-  EXPECT_EQ(told, WordText(WordId::UnableToSendAMessage));
+  EXPECT_EQ(told(), WordText(WordId::UnableToSendAMessage));
   EXPECT_EQ(chat.Edit1->text(), "hi");  // nothing typed is lost
   // A passport the chat refuses disables the input.
   s.PassportCity = "X";

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "app/main_window.h"
 #include "tests/app/window_play.h"
+#include "tests/support/scripted_desktop.h"
 #include "records/player_list.h"
 #include "tests/services/service_fixture.h"
 #include "table/settings.h"
@@ -46,10 +47,8 @@ class WorldWindowTest : public ::testing::Test {
   }
 
   std::unique_ptr<TForm1> Open() {
-    auto form = std::make_unique<TForm1>(folder);
+    auto form = testing::OpenWindow(folder);
     form->table->PauseScale = 0;
-    form->Confirm = [](const QString&) { return true; };
-    form->Inform = [](const QString&) {};
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->OpenEndOfGame = [](int, int32_t, int) {};
     return form;
@@ -72,6 +71,7 @@ class WorldWindowTest : public ::testing::Test {
     QTimer::singleShot(10, *poll);
   }
 
+  testing::ScriptedDesktop desk;
   QTemporaryDir dir;
   std::string folder;
   test::ServiceProcess service;
@@ -81,12 +81,13 @@ class WorldWindowTest : public ::testing::Test {
 
 TEST_F(WorldWindowTest, FiftiethDealScoreReachesTheWindowsBoard) {
   auto form = Open();
-  TWorldLink world(form.get(), form->settings, form->ProgramFolder, *web);
+  TWorldLink world(form.get(), form->ProgramShown().settings, form->ProgramShown().ProgramFolder,
+                   *web);
   form->OpenWorldTopTenEntry = [&](int32_t score) { world.SubmitResult(score); };
   Start(*form);
   form->MenuLineClick(1);
   PlayDeal(*form);
-  ASSERT_EQ(form->game.gs.KonNo, 50);
+  ASSERT_EQ(form->ProgramShown().game.gs.KonNo, 50);
   long long place = -1;
   int32_t shown = 0;
   WhenModal([&](QWidget* w) {
@@ -98,7 +99,7 @@ TEST_F(WorldWindowTest, FiftiethDealScoreReachesTheWindowsBoard) {
     result->accept();
   });
   QTest::mouseClick(form->table->Button8, Qt::LeftButton);
-  EXPECT_EQ(shown, form->game.gs.FinalScore);
+  EXPECT_EQ(shown, form->ProgramShown().game.gs.FinalScore);
   ASSERT_GE(place, 1);
   RecordList board;
   ASSERT_TRUE(web->ReadRecords(kWindowsBoard, &board));

@@ -10,6 +10,7 @@
 #include "tests/support/recording_view.h"
 #include "records/series_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/quiet_outlets.h"
 
 namespace zarnet {
 namespace {
@@ -31,7 +32,7 @@ TEST(SeriesFiles, ClosingASeriesFilesTheListAndTheHistory) {
   RecordingView view;
   FilePlayerRecords records(files);
   Game g(&view);
-  g.records = &records;
+  g.records.lists = &records;
   g.opt.PlayerSlot = 1;
   StartDeal(g, false);
   EXPECT_EQ(g.gs.KonNo, 50);
@@ -41,9 +42,11 @@ TEST(SeriesFiles, ClosingASeriesFilesTheListAndTheHistory) {
   g.gs.GameScore[1] = 50;
   BookDealResult(g);
 
-  FileSeriesOutlets out(files, {21, 30, "01.02.2025"}, true);
+  FolderSeriesFiles out(files, {21, 30, "01.02.2025"}, true);
   SeriesBooks books;
-  const SeriesCloseResult r = CloseSeries(g, books, out, g.gs.ScoreDiff, 1);
+  testing::NoAccountBooks accounts;
+  testing::QuietSeriesScreen screen;
+  const SeriesCloseResult r = CloseSeries(g, books, {out, accounts, screen}, g.gs.ScoreDiff, 1);
   EXPECT_EQ(out.lastFiling.status, ListStatus::Ok);
   EXPECT_EQ(out.lastHistory.status, HistoryWrite::Ok);
   // 330 after the 50th deal: fourth place of the installation's top ten.
@@ -68,7 +71,7 @@ TEST(SeriesFiles, ClosingASeriesFilesTheListAndTheHistory) {
 TEST(SeriesFiles, WriteErrorsAreKeptForTheMessages) {
   TempDir dir;
   const ProgramFiles files{dir.path()};
-  FileSeriesOutlets out(files, {1, 2, "d"}, true);
+  FolderSeriesFiles out(files, {1, 2, "d"}, true);
   // No list at all, and "History" a plain file.
   WriteText(files.History().Folder(), "");
   EXPECT_EQ(out.RefilePlayer(false, 6, BuildPlayerLine("N", 1, 1, 1, ""), false), 0);
@@ -89,7 +92,7 @@ struct AnnasFolder {
     WriteText(files.ListPath(true), InstallationList());
   }
   // Anna's close after her eleventh deal.
-  int Close(FileSeriesOutlets& out) {
+  int Close(FolderSeriesFiles& out) {
     return out.FileSeries(false, 1, BuildPlayerLine("Anna", 1.0, 11, 9, EncodePassword("a")), false,
                           HisStr{"Anna", 1, 4, 1.0, kHistoryLocal});
   }
@@ -99,7 +102,7 @@ struct AnnasFolder {
 
 TEST(SeriesFiles, ListThatCannotBeWrittenLeavesTheHistoryAlone) {
   AnnasFolder f;
-  FileSeriesOutlets out(f.files, {1, 2, "d"}, true);
+  FolderSeriesFiles out(f.files, {1, 2, "d"}, true);
   out.WriteHistory(HisStr{"Earlier", 1, 1, 1.0, kHistoryLocal});
   const std::string list = ReadText(f.files.ListPath(false));
   const std::string history = ReadText(f.files.History().FilePath(1));
@@ -121,7 +124,7 @@ TEST(SeriesFiles, CloseKilledBetweenAnyTwoWritesLeavesTheFilesAgreeing) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      FileSeriesOutlets out(f.files, {1, 2, "d"}, true);
+      FolderSeriesFiles out(f.files, {1, 2, "d"}, true);
       out.afterStep = [stop](int k) {
         if (k == stop) raise(SIGKILL);
       };
@@ -139,7 +142,7 @@ TEST(SeriesFiles, CloseKilledBetweenAnyTwoWritesLeavesTheFilesAgreeing) {
       const std::string blocker = TemporaryPathFor(f.files.ListPath(false));
       std::filesystem::create_directory(blocker);
       EXPECT_EQ(CompletePendingSeries(f.files), PendingSeries::Kept);
-      FileSeriesOutlets later(f.files, {1, 3, "d"}, true);
+      FolderSeriesFiles later(f.files, {1, 3, "d"}, true);
       f.Close(later);
       EXPECT_EQ(later.lastFiling.status, ListStatus::WriteError);
       EXPECT_TRUE(std::filesystem::exists(f.files.PendingPath()));

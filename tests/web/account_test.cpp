@@ -11,6 +11,8 @@
 #include "base/cipher.h"
 #include "engine/engine.h"
 #include "tests/support/recording_view.h"
+#include "records/series_files.h"
+#include "tests/support/quiet_outlets.h"
 #include "tests/services/service_fixture.h"
 
 namespace zarnet {
@@ -104,6 +106,12 @@ TEST(InfoDial, FiguresAndModes) {
 }
 
 // One service instance and a session pointed at it.
+// The account's books of a series played off the tournament.
+struct NoTourBooks : AccountSeriesBooks {
+  using AccountSeriesBooks::AccountSeriesBooks;
+  bool ReadTourRating(int32_t&) override { return false; }
+};
+
 class AccountService : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -113,6 +121,23 @@ class AccountService : public ::testing::Test {
   static void TearDownTestSuite() {
     delete service_;
     service_ = nullptr;
+  }
+  // An account series from `konAtStart` to `konNo` deals, closed through the engine's books.
+  SeriesCloseResult CloseAccountSeries(int32_t konAtStart, int32_t konNo, int32_t scoreBase, int32_t diff,
+                                       bool loggedIn) {
+    RecordingView view;
+    Game g(&view);
+    g.opt.PlayerSlot = kSlotAccount;
+    g.gs.KonAtStart = konAtStart;
+    g.gs.KonNo = konNo;
+    g.gs.ScoreBase = scoreBase;
+    SeriesBooks books;
+    books.Account = session->Game;
+    books.LoggedIn = loggedIn;
+    FolderSeriesFiles files(ProgramFiles{dir + "/Zarnet"});
+    NoTourBooks accounts(*session);
+    testing::QuietSeriesScreen screen;
+    return CloseSeries(g, books, {files, accounts, screen}, diff, konNo - konAtStart);
   }
   void SetUp() override {
     dir = test::MakeTempDir("zarnet-account");
@@ -209,17 +234,7 @@ TEST_F(AccountService, RatedSeriesBooksTheChargeAndSettles) {
   EXPECT_EQ(session->Game.Kon, 0);  // the series counts from the values read
 
   // Two deals won by 30 in all, closed through the engine's books.
-  RecordingView view;
-  Game g(&view);
-  g.opt.PlayerSlot = kSlotAccount;
-  g.gs.KonAtStart = 0;
-  g.gs.KonNo = 2;
-  g.gs.ScoreBase = 0;
-  SeriesBooks books;
-  books.Account = session->Game;
-  books.LoggedIn = true;
-  AccountSeriesOutlets out(*session, ProgramFiles{dir + "/Zarnet"});
-  const SeriesCloseResult r = CloseSeries(g, books, out, 30, 2);
+  const SeriesCloseResult r = CloseAccountSeries(0, 2, 0, 30, true);
   EXPECT_TRUE(r.accountSettled);
   session->EndRatedSeries();
   EXPECT_EQ(session->State, AccountState::LoggedIn);
@@ -247,16 +262,7 @@ TEST_F(AccountService, CompletedCycleGoesToTheAccountBoardWithItsBonus) {
   ASSERT_TRUE(session->BookRatedStart());
   EXPECT_EQ(session->Game.KonL, 48);
 
-  RecordingView view;
-  Game g(&view);
-  g.opt.PlayerSlot = kSlotAccount;
-  g.gs.KonAtStart = 48;
-  g.gs.KonNo = 50;
-  g.gs.ScoreBase = 100;
-  SeriesBooks books;
-  books.Account = session->Game;
-  AccountSeriesOutlets out(*session, ProgramFiles{dir + "/Zarnet"});
-  const SeriesCloseResult r = CloseSeries(g, books, out, 20, 2);
+  const SeriesCloseResult r = CloseAccountSeries(48, 50, 100, 20, false);
   ASSERT_TRUE(r.accountSettled);
   EXPECT_EQ(r.place, 1);
   EXPECT_EQ(r.bonus, 25);

@@ -14,6 +14,7 @@
 #include "table/layout.h"
 #include "app/main_window.h"
 #include "tests/app/window_play.h"
+#include "tests/support/scripted_desktop.h"
 #include "records/player_list.h"
 #include "engine/series.h"
 #include "tests/services/service_fixture.h"
@@ -38,17 +39,16 @@ class RatedSeries : public ::testing::Test {
 
   // A started window at the menu, its services at `base`.
   std::unique_ptr<TForm1> Open(const std::string& base) {
-    auto form = std::make_unique<TForm1>(folder);
+    auto form = testing::OpenWindow(folder);
     form->table->PauseScale = 0;
-    form->webAddresses.scripts = {base + "accounts", base + "statistics", base + "tables"};
-    form->webAddresses.directory = base + "directory";
-    form->webAddresses.avatars = base + "avatars/";
-    form->web.Addresses() = form->webAddresses.scripts;
-    form->Confirm = [this](const QString&) { return confirmAnswer; };
-    form->Inform = [this](const QString& t) { informed.push_back(t); };
+    form->ProgramShown().webAddresses.scripts = {base + "accounts", base + "statistics",
+                                                 base + "tables"};
+    form->ProgramShown().webAddresses.directory = base + "directory";
+    form->ProgramShown().webAddresses.avatars = base + "avatars/";
+    form->ProgramShown().web.Addresses() = form->ProgramShown().webAddresses.scripts;
     form->OpenAccount = [this, f = form.get()](bool switchable) {
       ++accountOpened;
-      if (switchable && tickRated) f->account.SetRatedPlay(true);
+      if (switchable && tickRated) f->ProgramShown().account.SetRatedPlay(true);
     };
     form->show();
     form->RunStartUp();
@@ -59,10 +59,11 @@ class RatedSeries : public ::testing::Test {
 
   QTemporaryDir tmp;
   std::string root, folder;
-  bool confirmAnswer = true;
+  testing::ScriptedDesktop desk;
+  bool& confirmAnswer = desk.answer;
   bool tickRated = true;
   int accountOpened = 0;
-  std::vector<QString> informed;
+  std::vector<QString>& informed = desk.told;
 };
 
 TEST_F(RatedSeries, BookedAtTheStartSettledAtTheEndAbandonedKeepsTheCharge) {
@@ -80,25 +81,25 @@ TEST_F(RatedSeries, BookedAtTheStartSettledAtTheEndAbandonedKeepsTheCharge) {
   ASSERT_TRUE(WriteUserFile(root + "/" + kUserFileName, {"Ranked", EncipherPassword("pass1")}));
 
   auto form = Open(base);
-  ASSERT_EQ(form->account.State, AccountState::LoggedIn);  // the start-up login
-  EXPECT_TRUE(form->settings.LaunchReported);               // the launch report went through
+  ASSERT_EQ(form->ProgramShown().account.State, AccountState::LoggedIn);  // the start-up login
+  EXPECT_TRUE(form->ProgramShown().settings.LaunchReported);  // the launch report went through
   EXPECT_TRUE(form->ListButton[5]->text().startsWith("Ranked"));
 
   // The large window shows the information dial beside the menu.
-  form->settings.WindowMode = 4;
+  form->ProgramShown().settings.WindowMode = 4;
   form->ApplyWindowMode();
   ASSERT_TRUE(form->ImClock2->isVisible());
   EXPECT_FALSE(form->ImClock2->picture.isNull());
   EXPECT_FALSE(form->ImClock2->toolTip().contains("NO CONNECT"));
   QDir().mkpath(ZARNET_SHEETS_DIR);
   form->grab().save(QString(ZARNET_SHEETS_DIR) + "/menu_with_dial.png");
-  form->settings.WindowMode = 1;
+  form->ProgramShown().settings.WindowMode = 1;
   form->ApplyWindowMode();
 
   form->MenuLineClick(5);
   ASSERT_EQ(accountOpened, 1);
   ASSERT_TRUE(form->table->TableShown());
-  EXPECT_EQ(form->game.opt.PlayerSlot, kSlotAccount);
+  EXPECT_EQ(form->ProgramShown().game.opt.PlayerSlot, kSlotAccount);
   TKuvGame g;
   ASSERT_TRUE(web.ReadGameResults("Ranked", "pass1", &g));
   EXPECT_EQ(g.Kon, 2);  // the provisional charge
@@ -110,10 +111,10 @@ TEST_F(RatedSeries, BookedAtTheStartSettledAtTheEndAbandonedKeepsTheCharge) {
   QTest::mouseClick(form->table->Button7, Qt::LeftButton);
   PlayDeal(*form);
   ASSERT_TRUE(form->table->Button8->isEnabled());
-  const int32_t diff = form->game.gs.ScoreDiff;
+  const int32_t diff = form->ProgramShown().game.gs.ScoreDiff;
   QTest::mouseClick(form->table->Button8, Qt::LeftButton);
   EXPECT_TRUE(form->MenuShown);
-  EXPECT_EQ(form->account.State, AccountState::LoggedIn);
+  EXPECT_EQ(form->ProgramShown().account.State, AccountState::LoggedIn);
   ASSERT_TRUE(web.ReadGameResults("Ranked", "pass1", &g));
   EXPECT_EQ(g.Kon, 2);
   EXPECT_EQ(g.KonL, 2);
@@ -124,7 +125,7 @@ TEST_F(RatedSeries, BookedAtTheStartSettledAtTheEndAbandonedKeepsTheCharge) {
   form->MenuLineClick(5);
   ASSERT_TRUE(form->table->TableShown());
   ASSERT_TRUE(form->QuitClick());
-  EXPECT_EQ(form->account.State, AccountState::LoggedIn);
+  EXPECT_EQ(form->ProgramShown().account.State, AccountState::LoggedIn);
   ASSERT_TRUE(web.ReadGameResults("Ranked", "pass1", &g));
   EXPECT_EQ(g.Kon, 4);
   EXPECT_NEAR(g.Rating, AccountRatingStart(4, AccountRatingSettle(2, diff, charged)), 1e-6);
@@ -142,7 +143,7 @@ TEST_F(RatedSeries, BookedAtTheStartSettledAtTheEndAbandonedKeepsTheCharge) {
   EXPECT_FALSE(form->table->TableShown());
   ASSERT_EQ(informed.size(), 1u);
   EXPECT_EQ(informed[0], QString::fromStdString(WordUtf8(WordId::CouldNotConnectToServer)));
-  EXPECT_EQ(form->account.State, AccountState::Guest);
+  EXPECT_EQ(form->ProgramShown().account.State, AccountState::Guest);
 }
 
 TEST_F(RatedSeries, NoServicesStartsAsGuestWithoutHanging) {
@@ -151,8 +152,8 @@ TEST_F(RatedSeries, NoServicesStartsAsGuestWithoutHanging) {
   auto form = Open("http://127.0.0.1:9/");
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
   EXPECT_TRUE(form->MenuShown || !form->IntroRunning);
-  EXPECT_EQ(form->account.State, AccountState::Guest);
-  EXPECT_FALSE(form->settings.LaunchReported);
+  EXPECT_EQ(form->ProgramShown().account.State, AccountState::Guest);
+  EXPECT_FALSE(form->ProgramShown().settings.LaunchReported);
   // The fifth line stays a list line and opens the welcome dialog.
   int welcomed = 0;
   form->OpenWelcome = [&](int) {

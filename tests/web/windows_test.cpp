@@ -17,6 +17,7 @@
 #include "table/kuv_button.h"
 #include "tests/services/service_fixture.h"
 #include "table/table_drawing.h"
+#include "tests/support/scripted_desktop.h"
 
 namespace zarnet {
 namespace {
@@ -28,27 +29,11 @@ void Sheet(QWidget& w, const QString& name) {
   w.grab().save(QString(ZARNET_SHEETS_DIR) + "/" + name + ".png");
 }
 
-struct Desk {
-  std::vector<QString> told;
-  std::vector<QString> nickAnswers;
-  QString photo;
-  QString copied, opened;
-  AccountDesktop Make() {
-    AccountDesktop d;
-    d.inform = [this](const QString& t) { told.push_back(t); };
-    d.confirm = [](const QString&) { return false; };
-    d.choosePhoto = [this] { return photo; };
-    d.copy = [this](const QString& t) { copied = t; };
-    d.openUrl = [this](const QString& t) { opened = t; };
-    d.askNick = [this] {
-      if (nickAnswers.empty()) return QString();
-      const QString a = nickAnswers.front();
-      nickAnswers.erase(nickAnswers.begin());
-      return a;
-    };
-    d.today = [] { return std::string("10.12.2026"); };
-    return d;
-  }
+// The desktop of the account windows, and the day they register on.
+struct Desk : testing::ScriptedDesktop {
+  Desk() { answer = false; }
+  QString& photo = file;
+  static std::string Today() { return "10.12.2026"; }
 };
 
 class Windows : public ::testing::Test {
@@ -91,7 +76,8 @@ test::ServiceProcess* Windows::service_ = nullptr;
 int Windows::ftpPort_ = 0;
 
 TEST_F(Windows, RegistrationThroughTheBoxes) {
-  TFAcc1 w(*session, addr, pics, true, style, desk.Make());
+  TFAcc1 w(*session, addr, pics, true, style, Desk::Today);
+  w.Refresh();
   EXPECT_EQ(w.EditCity->text(), "");
   EXPECT_EQ(w.EditCountry->text(), "Russia");
   w.EditNick->setText("Ni");
@@ -162,9 +148,8 @@ TEST_F(Windows, RegistrationThroughTheBoxes) {
 TEST_F(Windows, RegistrationAndLoginUnderTheSystemLocale) {
   const char* lc = std::getenv("LC_ALL");
   if (lc && *lc && !std::setlocale(LC_ALL, "")) GTEST_SKIP() << lc << " is not installed here";
-  AccountDesktop d = desk.Make();
-  d.today = DefaultDesktop(nullptr).today;
-  TFAcc1 w(*session, addr, pics, true, style, d);
+  TFAcc1 w(*session, addr, pics, true, style, ServiceToday);
+  w.Refresh();
   w.EditNick->setText("Lebanese");
   w.EditPw->setText("pass1");
   w.EditEMail->setText("anon@no.ru");
@@ -203,9 +188,11 @@ TEST_F(Windows, ProfilePresidentAndPhoto) {
   g.Rating = 12.5;
   ASSERT_TRUE(web->SaveGameResults("Pres", "pass1", g));
 
-  TFAcc1 w(*session, addr, pics, false, style, desk.Make());
+  TFAcc1 w(*session, addr, pics, false, style, Desk::Today);
+
+  w.Refresh();
   EXPECT_FALSE(w.CheckBox2->isEnabled());  // not from the menu's account place
-  TFAcc2 editor(*session, addr, pics, style, desk.Make());
+  TFAcc2 editor(*session, addr, pics, style);
   EXPECT_FALSE(editor.ButtonUpdate->isEnabled());
   editor.Edit[2]->setText("Plays $ daily ~ and more");
   editor.Edit[6]->setText("https://example.org/pres");
@@ -250,7 +237,8 @@ TEST_F(Windows, PresidentLinesCopyOrOpen) {
   session->TopInfo.About = "about";
   session->TopInfo.WebSite = "https://example.org";
   session->TopRead = true;
-  TFAcc1 w(*session, addr, pics, false, style, desk.Make());
+  TFAcc1 w(*session, addr, pics, false, style, Desk::Today);
+  w.Refresh();
   session->TopInfo.About = "about";
   session->TopInfo.WebSite = "https://example.org";
   w.PresidentLineClick(2);
@@ -271,13 +259,14 @@ TEST_F(Windows, StatisticsAndTheLike) {
   settings.LikeSent = false;
   settings.PassportNick = "Incognito";
   int saves = 0;
-  TFStat w(*web, settings, [&] { ++saves; }, style, desk.Make());
+  TFStat w(*web, settings, [&] { ++saves; }, style);
   EXPECT_NE(w.Value[1]->text(), WordText(WordId::NoConnect));
   EXPECT_TRUE(w.ButtonLike->isEnabled());
   const QString likesBefore = w.Value[3]->text();
-  desk.nickAnswers = {"L", "Lena"};  // one letter is asked again
+  desk.SetNextLine("L");  // one letter is asked again
+  desk.SetNextLine("Lena");
   w.SendLikeAction();
-  EXPECT_TRUE(desk.nickAnswers.empty());
+  EXPECT_FALSE(desk.LinesLeft());
   EXPECT_EQ(settings.PassportNick, "Lena");
   EXPECT_TRUE(settings.LikeSent);
   EXPECT_FALSE(w.ButtonLike->isEnabled());
@@ -358,14 +347,15 @@ TEST(WindowsOffline, EveryFigureSaysNoConnect) {
   AccountPictures pics;
   Desk desk;
   FormStyle style;
-  TFAcc1 w(s, addr, pics, false, style, desk.Make());
+  TFAcc1 w(s, addr, pics, false, style, Desk::Today);
+  w.Refresh();
   EXPECT_EQ(w.ResultValue[1]->text(), WordText(WordId::NoConnect));
   EXPECT_FALSE(w.TopNoConnect->isHidden());
   EXPECT_EQ(w.LabelMembers->text(), "");
   Settings settings;
   settings.LikeSent = false;
   settings.LaunchReported = false;
-  TFStat st(web, settings, {}, style, desk.Make());
+  TFStat st(web, settings, {}, style);
   EXPECT_EQ(st.Value[1]->text(), WordText(WordId::NoConnect));
   EXPECT_EQ(st.Value[2]->text(), "");
   st.SendLikeAction();  // Incognito and no answer: nothing sent

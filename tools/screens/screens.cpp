@@ -16,6 +16,7 @@
 #include "table/form_options.h"
 #include "app/main_window.h"
 #include "records/player_list.h"
+#include "table/desktop.h"
 #include "table/settings.h"
 
 using namespace zarnet;
@@ -40,12 +41,35 @@ std::string MakeFolder(const QTemporaryDir& dir, int windowMode, int language) {
   return folder;
 }
 
+// The real desktop, but every question answered Yes without a box.
+class YesDesktop : public Desktop {
+ public:
+  void Tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override {
+    real_.Tell(parent, title, text, tone);
+  }
+  void Notice(QWidget* parent, const QStringList& lines) override { real_.Notice(parent, lines); }
+  bool AskYesNo(QWidget*, const QString&, const QString&) override { return true; }
+  QString AskLine(QWidget* parent, const QString& title, const QString& label, const QString& text,
+                  bool* ok) override {
+    return real_.AskLine(parent, title, label, text, ok);
+  }
+  QString ChooseFile(QWidget* parent, const QString& title, const QString& filter) override {
+    return real_.ChooseFile(parent, title, filter);
+  }
+  void OpenLink(const QString& address) override { real_.OpenLink(address); }
+  void CopyText(const QString& text) override { real_.CopyText(text); }
+
+ private:
+  Desktop& real_ = TheDesktop();
+};
+
 // Plays on until the deal is over: the computer on the timer, the player slot 1.
 void PlayOut(TForm1& form) {
-  for (int guard = 0; guard < 400 && !form.game.gs.DealOver; ++guard) {
+  for (int guard = 0; guard < 400 && !form.ProgramShown().game.gs.DealOver; ++guard) {
     form.Timer1Timer();
-    if (form.game.gs.Turn == 2) form.PlaySlot(1);
-    if (form.game.gs.Turn == kTurnTrickDone && !form.game.gs.DealOver) form.Button7Click();
+    if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
+    if (form.ProgramShown().game.gs.Turn == kTurnTrickDone && !form.ProgramShown().game.gs.DealOver)
+      form.Button7Click();
   }
 }
 
@@ -53,9 +77,9 @@ void PlayOut(TForm1& form) {
 void LanguageShots(const QString& out, int windowMode, const QString& tag, int language) {
   QTemporaryDir dir;
   const std::string folder = MakeFolder(dir, windowMode, language);
-  TForm1 form(folder);
+  Program program(folder);
+  TForm1 form(program);
   form.table->PauseScale = 0;
-  form.Confirm = [](const QString&) { return true; };
   form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
   form.show();
   form.RunStartUp();
@@ -72,9 +96,9 @@ void LanguageShots(const QString& out, int windowMode, const QString& tag, int l
 void Shots(const QString& out, int windowMode, const QString& tag) {
   QTemporaryDir dir;
   const std::string folder = MakeFolder(dir, windowMode, 0);
-  TForm1 form(folder);
+  Program program(folder);
+  TForm1 form(program);
   form.table->PauseScale = 0;
-  form.Confirm = [](const QString&) { return true; };
   form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
   form.show();
   QTest::qWait(50);
@@ -94,10 +118,11 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   // A few tricks: the computer moves on the timer, the player plays slot 1.
   for (int step = 0; step < 12; ++step) {
     form.Timer1Timer();
-    if (form.game.gs.Turn == 2) form.PlaySlot(1);
+    if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
     form.Timer1Timer();
     if (step == 4) Save(form, out + "/trick_" + tag + ".png");
-    if (form.game.gs.Turn == kTurnTrickDone && !form.game.gs.DealOver) form.Button7Click();
+    if (form.ProgramShown().game.gs.Turn == kTurnTrickDone && !form.ProgramShown().game.gs.DealOver)
+      form.Button7Click();
   }
   Save(form, out + "/deal_" + tag + ".png");
   PlayOut(form);
@@ -115,7 +140,8 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   Save(end, out + "/endgame_" + tag + ".png");
   if (windowMode == 1) {
     // Every tab of the options window.
-    TFormOptions options(form.settings, form, form.ProgramFolder, &form.art, &form);
+    TFormOptions options(form.ProgramShown().settings, form, form.ProgramShown().ProgramFolder,
+                         &form.art, &form);
     options.show();
     if (auto* tabs = options.findChild<QTabWidget*>()) {
       for (int i = 0; i < tabs->count(); ++i) {
@@ -137,6 +163,8 @@ int main(int argc, char** argv) {
   }
   const QString out = argv[1];
   QDir().mkpath(out);
+  YesDesktop desktop;
+  UseDesktop(&desktop);
   Shots(out, 1, "small");
   Shots(out, 5, "large");
   for (int language = 0; language < 10; ++language) {

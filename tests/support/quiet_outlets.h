@@ -1,0 +1,29 @@
+// Series outlets that do nothing, for tests that watch only some steps of a close.
+#pragma once
+
+#include "engine/series.h"
+
+namespace zarnet::testing {
+
+// No account, no tournament, no statistics: every request fails.
+struct NoAccountBooks : AccountBooks {
+  bool ReadAccountRecord(TKuvGame&) override { return false; }
+  bool WriteAccountRecord(const TKuvGame&) override { return false; }
+  bool ReadTourRating(int32_t&) override { return false; }
+  void SendGameReport(const std::array<int32_t, 13>&) override {}
+  bool SubmitCycleScore(int32_t, int&) override { return false; }
+  void CreditBonus(int) override {}
+};
+
+// No window: nothing shown, nothing repeated.
+struct QuietSeriesScreen : SeriesScreen {
+  void RestoreRecorderScreen() override {}
+  void ShowWaitNotice(bool) override {}
+  void ClosePeerSocket(uint8_t) override {}
+  void ShowEndOfGame(int, int32_t, int) override {}
+  void OpenWorldTopTenEntry(int32_t) override {}
+  bool AskRepeatSubmission() override { return false; }
+  void ReturnToMenu() override {}
+};
+
+}  // namespace zarnet::testing
