@@ -368,10 +368,10 @@ TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
     ASSERT_EQ(form->art.BackSet, c.backSet);
     form->MenuLineClick(kSlotNewPlayer);
     form->Button7Click();
-    ASSERT_EQ(form->game.gs.HandCount[2], 3);
+    ASSERT_EQ(form->ProgramShown().game.gs.HandCount[2], 3);
     CardArt& art = form->art;
     const bool small = art.CardSizeClass == 1;
-    const CardCode code = form->game.gs.Hand[2][1];
+    const CardCode code = form->ProgramShown().game.gs.Hand[2][1];
     const int slot = FaceSlot(code), back = art.BackOfDay;
     const auto xs = LayoutHand(form->table->ImageCards[2]->width(), 3, art.CardWidth);
     // Inside the outline in the small size, the whole card in the larger ones.
