@@ -287,6 +287,9 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   auto form = Open(1);
   const double dpr = form->devicePixelRatioF();
   if (dpr < 2) GTEST_SKIP() << "needs a screen of device pixel ratio 2 (ZARNET_TEST_DPR=2)";
+  // A fixed deal: a card with few lines (an ace's single pip) differs too
+  // little from its enlarged picture to tell the two apart.
+  form->ProgramShown().game.rng.Seed(3);
   form->MenuLineClick(kSlotNewPlayer);
   form->Button7Click();
   ASSERT_EQ(form->ProgramShown().game.gs.HandCount[2], 3);
