@@ -648,6 +648,7 @@ class MoveSearch {
         solver_(SuitIndexOf(g.gs.Trump) - 1, g.opt.OptBlackHand, g.opt.OptReplaceDeuce, settings) {
     for (Mask u = k.unseen; u; u &= u - 1) unseen_[unseenCount_++] = std::countr_zero(u);
     if (settings.readOpponent) {
+      if (settings.learnTrust) rulesOdds_ = StandardPlayerOdds(g.opponentPlays[seat]);
       history_ = ReadHistory(g.gs, seat);
       opp_ = Other(seat);
       lastTurned_ = IdOf(g.gs.Deck[40]);
@@ -747,7 +748,8 @@ class MoveSearch {
     constexpr int kTricksBack = 6;
     constexpr int kMaxStates = 64;
     // Both kinds of player stay possible: a deal's weight is its likelihood
-    // under each, half and half, so plays that no standard player would make
+    // under each, in the shares the series so far gives them (half and half
+    // for the strong level), so plays that no standard player would make
     // leave the greedy kind to decide.
     struct State {
       Mask held;
@@ -763,7 +765,8 @@ class MoveSearch {
     };
     auto total = [&] {
       double w = 0;
-      for (int s = 0; s < count; ++s) w += states[s].standard + states[s].greedy;
+      for (int s = 0; s < count; ++s)
+        w += rulesOdds_ * states[s].standard + (1 - rulesOdds_) * states[s].greedy;
       return w;
     };
     const auto& plays = history_.plays;
@@ -838,6 +841,7 @@ class MoveSearch {
   int opp_ = 0;
   int lastTurned_ = -1;
   int atDeal_ = -1;
+  double rulesOdds_ = 0.5;  // the share of the standard kind of player
 };
 
 }  // namespace
