@@ -648,7 +648,11 @@ class MoveSearch {
         solver_(SuitIndexOf(g.gs.Trump) - 1, g.opt.OptBlackHand, g.opt.OptReplaceDeuce, settings) {
     for (Mask u = k.unseen; u; u &= u - 1) unseen_[unseenCount_++] = std::countr_zero(u);
     if (settings.readOpponent) {
-      if (settings.learnTrust) rulesOdds_ = StandardPlayerOdds(g.opponentPlays[seat]);
+      // The standard kind gains weight once the series shows the rules kept;
+      // any other opponent is read as before (the greedy kind alone read the
+      // strong player worse).
+      if (settings.learnTrust)
+        rulesOdds_ = std::max(0.5, StandardPlayerOdds(g.opponentPlays[seat]));
       history_ = ReadHistory(g.gs, seat);
       opp_ = Other(seat);
       lastTurned_ = IdOf(g.gs.Deck[40]);
@@ -748,9 +752,9 @@ class MoveSearch {
     constexpr int kTricksBack = 6;
     constexpr int kMaxStates = 64;
     // Both kinds of player stay possible: a deal's weight is its likelihood
-    // under each, in the shares the series so far gives them (half and half
-    // for the strong level), so plays that no standard player would make
-    // leave the greedy kind to decide.
+    // under each, half and half unless the series has shown the rules kept,
+    // so plays that no standard player would make leave the greedy kind to
+    // decide.
     struct State {
       Mask held;
       double standard, greedy;
