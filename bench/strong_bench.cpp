@@ -1,13 +1,14 @@
 // The searching computer players against each other and the standard one over
 // mirrored decks: every deck is played twice, the second time with the seats
 // (cards and lead) swapped, so luck of the cards cancels out. Prints, per
-// match, the first player's win rate with its standard error and the time it
-// takes per move (its own CPU time, and the wall clock).
+// match, the first player's win rate with its standard error, the time it
+// takes per move (its own CPU time, and the wall clock) and how many of the
+// second player's plays it found to be the standard rules' ones.
 //
 //   strong_bench [--deals N] [--seed S] [--threads T]
 //                [--match LEVEL:LEVEL]... [--samples K] [--depth D] [--exact E]
 //                [--budget NODES] [--reach E] [--endgame NODES] [--cap NODES]
-//                [--bonus B] [--no-read] [--plain]
+//                [--bonus B] [--trust PERCENT] [--no-learn] [--no-read] [--plain]
 //
 // LEVEL is standard, strong or expert; the tuning options change the first
 // player of every match. Without --match: strong:standard, expert:standard,
@@ -55,6 +56,9 @@ struct Match {
   double pairSum = 0, pairSquares = 0;
   long long pairs = 0;
   double seconds = 0;
+  // The second player's plays the first one checked, in the seat it played
+  // the most recent deal from (its seats swap with every deal).
+  Game::OpponentPlays checked;
 };
 
 std::string DeckBytes(const GameState& gs) {
@@ -147,6 +151,7 @@ void RunMatch(Match& m, long long deals, uint64_t seed) {
     }
   }
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.checked = g.opponentPlays[2];
 }
 
 bool ParseLevel(const std::string& text, OpponentLevel* level) {
@@ -169,7 +174,7 @@ int Usage() {
                "usage: strong_bench [--deals N] [--seed S] [--threads T] [--match LEVEL:LEVEL]...\n"
                "                    [--samples K] [--depth D] [--exact E] [--budget NODES]\n"
                "                    [--reach E] [--endgame NODES] [--cap NODES] [--bonus B]\n"
-               "                    [--no-read] [--plain]\n"
+               "                    [--trust PERCENT] [--no-learn] [--no-read] [--plain]\n"
                "                    (LEVEL: standard|strong|expert)\n");
   return 2;
 }
@@ -178,8 +183,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   long long deals = 400, seed = 1, threads = 2, samples = -1, depth = -1, exact = -1, budget = -1,
-            reach = -1, bonus = -1, endgame = -1, cap = -1, v = 0;
-  bool plain = false, noRead = false;
+            reach = -1, bonus = -1, endgame = -1, cap = -1, trust = -1, v = 0;
+  bool plain = false, noRead = false, noLearn = false;
   std::vector<std::pair<OpponentLevel, OpponentLevel>> pairs;
   for (int i = 1; i < argc; ++i) {
     if (Arg(argc, argv, i, "--deals", &deals) || Arg(argc, argv, i, "--seed", &seed) ||
@@ -187,10 +192,14 @@ int main(int argc, char** argv) {
         Arg(argc, argv, i, "--depth", &depth) || Arg(argc, argv, i, "--exact", &exact) ||
         Arg(argc, argv, i, "--budget", &budget) || Arg(argc, argv, i, "--reach", &reach) ||
         Arg(argc, argv, i, "--bonus", &bonus) || Arg(argc, argv, i, "--endgame", &endgame) ||
-        Arg(argc, argv, i, "--cap", &cap))
+        Arg(argc, argv, i, "--cap", &cap) || Arg(argc, argv, i, "--trust", &trust))
       continue;
     if (std::strcmp(argv[i], "--plain") == 0) {
       plain = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--no-learn") == 0) {
+      noLearn = true;
       continue;
     }
     if (std::strcmp(argv[i], "--no-read") == 0) {
@@ -233,8 +242,10 @@ int main(int argc, char** argv) {
     if (endgame >= 0) s.endgameBudget = endgame;
     if (cap >= 0) s.nodeCap = cap;
     if (bonus >= 0) s.winBonus = static_cast<int>(bonus);
+    if (trust >= 0) s.ruleTrust = trust / 100.0;
     s.plainSearch = plain;
     if (noRead) s.readOpponent = false;
+    if (noLearn) s.learnTrust = false;
     m.name = std::string(names[static_cast<int>(m.first.level)]) + " vs " +
              names[static_cast<int>(m.second.level)];
   }
@@ -258,11 +269,13 @@ int main(int argc, char** argv) {
     std::printf(
         "%s: deals=%lld first_wins=%lld second_wins=%lld ties=%lld win_rate=%.2f%% se=%.2f%%\n"
         "  first's moves=%lld cpu: avg_ms=%.3f worst_ms=%.3f (trick %d, DeckNext %d)"
-        " wall: avg_ms=%.3f worst_ms=%.3f seconds=%.0f\n",
+        " wall: avg_ms=%.3f worst_ms=%.3f seconds=%.0f\n"
+        "  second's plays checked: agreed=%d differed=%d rules_odds=%.3f\n",
         m.name.c_str(), m.deals, m.firstWins, m.secondWins, m.ties,
         100.0 * m.firstWins / std::max(1LL, m.deals), se, m.moves,
         m.totalCpuMs / std::max(1LL, m.moves), m.worstCpuMs, m.worstTrick, m.worstDeckNext,
-        m.totalWallMs / std::max(1LL, m.moves), m.worstWallMs, m.seconds);
+        m.totalWallMs / std::max(1LL, m.moves), m.worstWallMs, m.seconds, m.checked.agreed,
+        m.checked.differed, StandardPlayerOdds(m.checked));
   }
   return 0;
 }

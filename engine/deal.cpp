@@ -145,6 +145,7 @@ void StartDeal(Game& g, bool continueSeries) {
   if (!continueSeries) {
     gs.GameScore[1] = gs.GameScore[2] = 0;
     gs.Turn = 0;
+    g.opponentPlays = {};
     LoadSeriesPlayer(g);
   }
 

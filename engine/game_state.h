@@ -133,6 +133,14 @@ struct Game {
   RandomSource strongRng{0x57A0};
   // The card turned up at the deal, as both seats saw it before any swap.
   CardCode TurnedAtDeal = EmptyCard;
+  // What each seat's searching player has seen of its opponent in this series:
+  // how many of the opponent's plays, checked once its cards were known, were
+  // the standard rules' ones. A new series starts over.
+  struct OpponentPlays {
+    int32_t agreed = 0;
+    int32_t differed = 0;
+  };
+  std::array<OpponentPlays, 3> opponentPlays{};
 
   explicit Game(TableView* v = nullptr);
   TableView& View() { return *view; }

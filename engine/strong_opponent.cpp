@@ -40,6 +40,41 @@ constexpr std::array<int, 10> kPlainHeld = {0, 0, 0, 0, 0, 300, 300, 600, 900, 9
 int IdOf(CardCode c) { return CardNumberOf(c) - 1; }
 CardCode CodeOf(int id) { return kDeckTable[id + 1].code; }
 
+// The card the standard rules play from `hand` (leading when `led` is -1).
+// They read an arranged hand: plain cards then trumps, each weakest first.
+int StandardPick(char trump, Mask hand, int led) {
+  std::array<CardCode, 5> codes;
+  std::array<uint8_t, 5> orders{}, points{};
+  std::array<int, 5> ids{};
+  codes.fill(EmptyCard);
+  int slot = 1;
+  for (int trumps = 0; trumps < 2; ++trumps) {
+    for (Mask h = hand; h; h &= h - 1) {
+      const int id = std::countr_zero(h);
+      if ((CodeOf(id).suit == trump) != (trumps == 1) || slot > 3) continue;
+      codes[slot] = CodeOf(id);
+      orders[slot] = static_cast<uint8_t>(Row(id) + 1);
+      points[slot] = static_cast<uint8_t>(kPoints[id]);
+      ids[slot++] = id;
+    }
+  }
+  const int chosen =
+      led < 0 ? ChooseLead(codes.data(), orders.data(), trump, nullptr)
+              : ChooseAnswer(codes.data(), orders.data(), points.data(), trump, CodeOf(led),
+                             Row(led) + 1, kPoints[led]);
+  return chosen >= 1 && chosen < slot ? ids[chosen] : -1;
+}
+
+// Whether `card` may be the standard rules' play when StandardPick gives
+// `pick`: between cards of one level, both plain or both trumps, the rules
+// take the one in the lower slot, and the slots keep the order the cards came
+// in, which the other seat does not know.
+bool RulesMayPlay(char trump, int pick, int card) {
+  const int trumpSuit = SuitIndexOf(trump) - 1;
+  return pick == card || (pick >= 0 && Row(pick) == Row(card) &&
+                          (Suit(pick) == trumpSuit) == (Suit(card) == trumpSuit));
+}
+
 // One deal of the unseen cards, played out by both seats with all cards known.
 // Seat 0 is the one choosing; values are its point lead plus the win bonus.
 class Solver {
@@ -59,6 +94,8 @@ class Solver {
         replaceDeuce_(replaceDeuce),
         blackMask_(Bit(7 * 4 + trumpSuit) | Bit(8 * 4 + trumpSuit) | Bit(9 * 4 + trumpSuit)),
         winBonus_(settings.winBonus),
+        trust_(static_cast<int>(std::lround(std::clamp(settings.ruleTrust, 0.0, 0.95) * kTrustScale))),
+        trumpCode_(CodeOf(trumpSuit).suit),
         plain_(settings.plainSearch),
         cancel_(settings.cancel) {
     // One table per thread, kept from move to move: a new generation marks
@@ -181,6 +218,16 @@ class Solver {
     }
     int best = maxing ? -kInf : kInf;
     int bestMove = moves[0];
+    if (!maxing && trust_ > 0 && count > 1) {
+      // The standard rules swap whenever they can, then lead.
+      const Node& from = swapOk ? swapped : n;
+      const int pick = StandardPick(trumpCode_, from.hand[L], -1);
+      const int rule = pick < 0 ? -1 : swapOk ? pick | kSwapFlag : pick;
+      best = Mixed(moves, count, rule, alpha, beta, &bestMove, [&](int move, int lo, int hi) {
+        return Answer((move & kSwapFlag) ? swapped : n, move & kCardMask, depth, lo, hi);
+      });
+      count = 0;
+    }
     for (int i = 0; i < count; ++i) {
       const Node& m = (moves[i] & kSwapFlag) ? swapped : n;
       const int value = Answer(m, moves[i] & kCardMask, depth, alpha, beta);
@@ -212,6 +259,13 @@ class Solver {
     int best = maxing ? -kInf : kInf;
     int moves[4];
     const int count = OrderAnswers(n.hand[F], led, moves);
+    if (!maxing && trust_ > 0 && count > 1) {
+      int bestMove;
+      return Mixed(moves, count, StandardPick(trumpCode_, n.hand[F], led), alpha, beta, &bestMove,
+                   [&](int move, int lo, int hi) {
+                     return AfterAnswer(n, led, move, depth, lo, hi);
+                   });
+    }
     for (int i = 0; i < count; ++i) {
       const int value = AfterAnswer(n, led, moves[i], depth, alpha, beta);
       if (maxing) {
@@ -276,6 +330,46 @@ class Solver {
   }
 
  private:
+  static constexpr int kTrustScale = 64;
+
+  static int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+  static int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
+
+  // The opponent's turn when it is trusted to play by the standard rules with
+  // weight q: the value is q * (its rules' move) + (1 - q) * (its best move),
+  // so a player who does not keep to the rules still meets sound play.
+  // `value(move, lo, hi)` searches one move in the window (lo, hi); the
+  // result is fail-soft like the plain minimum's.
+  template <class F>
+  int Mixed(const int* moves, int count, int rule, int alpha, int beta, int* bestMove, F value) {
+    const int q = trust_, r = kTrustScale - q;
+    int first = 0;
+    while (first < count && moves[first] != rule) ++first;
+    if (first == count) first = 0;  // no rules' move among these: trust the first
+    *bestMove = moves[first];
+    // The mixture never exceeds the rules' move's value; above `high` it
+    // reaches beta whatever the best answer is.
+    const int lowest = -(150 + winBonus_);
+    const int high = std::min(CeilDiv(kTrustScale * beta - r * lowest, q) + 1, kInf);
+    const int a = value(moves[first], alpha, high);
+    if (a <= alpha) return a;
+    if (a >= high) return FloorDiv(q * a + r * lowest, kTrustScale);
+    // Windows on the best move that keep the mixture inside (alpha, beta),
+    // kept within the values' range so that nested windows stay small.
+    const int lo = std::max(CeilDiv(kTrustScale * (alpha + 1) - q * a, r) - 1, -kInf);
+    const int hi = std::min(FloorDiv(kTrustScale * beta - 1 - q * a, r) + 1, kInf);
+    int m = a;
+    for (int i = 0; i < count && m > lo; ++i) {
+      if (i == first) continue;
+      const int v = value(moves[i], lo, std::min(hi, m));
+      if (v < m) {
+        m = v;
+        *bestMove = moves[i];
+      }
+    }
+    return FloorDiv(q * a + r * m, kTrustScale);
+  }
+
   static constexpr int kSwapFlag = 64;
   static constexpr int kCardMask = 63;
   static constexpr size_t kTableSize = size_t{1} << 17;
@@ -339,6 +433,8 @@ class Solver {
   bool replaceDeuce_;
   Mask blackMask_;
   int winBonus_;
+  int trust_;  // weight of the standard rules' move at the opponent's turns, of kTrustScale
+  char trumpCode_;
   bool plain_;
   const std::atomic<bool>* cancel_;
   bool cancelled_ = false;
@@ -494,33 +590,7 @@ PlayOdds PlayLikelihood(const Solver& solver, char trump, Mask hand, const PastP
     sum += kSoft[i];
     if (order[i] == p.card) mine = kSoft[i];
   }
-  // The standard rules read an arranged hand: plain cards then trumps, each
-  // weakest first.
-  std::array<CardCode, 5> codes;
-  std::array<uint8_t, 5> orders{}, points{};
-  codes.fill(EmptyCard);
-  int slot = 1;
-  for (int trumps = 0; trumps < 2; ++trumps) {
-    for (int row = 0; row < 10; ++row) {
-      for (int suit = 0; suit < 4; ++suit) {
-        const int id = row * 4 + suit;
-        if (!(hand & Bit(id)) || (CodeOf(id).suit == trump) != (trumps == 1)) continue;
-        codes[slot] = CodeOf(id);
-        orders[slot] = static_cast<uint8_t>(row + 1);
-        points[slot] = static_cast<uint8_t>(kPoints[id]);
-        ++slot;
-      }
-    }
-  }
-  int chosen;
-  if (p.led) {
-    chosen = ChooseLead(codes.data(), orders.data(), trump, nullptr);
-  } else {
-    const CardCode led = CodeOf(p.other);
-    chosen = ChooseAnswer(codes.data(), orders.data(), points.data(), trump, led, Row(p.other) + 1,
-                          kPoints[p.other]);
-  }
-  const bool standard = chosen >= 1 && chosen <= 3 && codes[chosen] == CodeOf(p.card);
+  const bool standard = RulesMayPlay(trump, StandardPick(trump, hand, p.led ? -1 : p.other), p.card);
   return {kStandardShare * (standard ? 1.0 : 0.0) + (1 - kStandardShare) / n,
           kGreedyShare * mine / sum + (1 - kGreedyShare) / n};
 }
@@ -555,6 +625,10 @@ StrongSettings SettingsForLevel(OpponentLevel level) {
     s.exactTricks = 8;
     s.exactReach = 12;
     s.readOpponent = true;
+    // Against the standard player this trust is worth several points of
+    // deals won; against a searching one it soon falls to nothing.
+    s.ruleTrust = 0.8;
+    s.learnTrust = true;
     // Its results are counted in deals won: a win weighs more than points.
     s.winBonus = 80;
   }
@@ -574,6 +648,11 @@ class MoveSearch {
         solver_(SuitIndexOf(g.gs.Trump) - 1, g.opt.OptBlackHand, g.opt.OptReplaceDeuce, settings) {
     for (Mask u = k.unseen; u; u &= u - 1) unseen_[unseenCount_++] = std::countr_zero(u);
     if (settings.readOpponent) {
+      // The standard kind gains weight once the series shows the rules kept;
+      // any other opponent is read as before (the greedy kind alone read the
+      // strong player worse).
+      if (settings.learnTrust)
+        rulesOdds_ = std::max(0.5, StandardPlayerOdds(g.opponentPlays[seat]));
       history_ = ReadHistory(g.gs, seat);
       opp_ = Other(seat);
       lastTurned_ = IdOf(g.gs.Deck[40]);
@@ -673,8 +752,9 @@ class MoveSearch {
     constexpr int kTricksBack = 6;
     constexpr int kMaxStates = 64;
     // Both kinds of player stay possible: a deal's weight is its likelihood
-    // under each, half and half, so plays that no standard player would make
-    // leave the greedy kind to decide.
+    // under each, half and half unless the series has shown the rules kept,
+    // so plays that no standard player would make leave the greedy kind to
+    // decide.
     struct State {
       Mask held;
       double standard, greedy;
@@ -689,7 +769,8 @@ class MoveSearch {
     };
     auto total = [&] {
       double w = 0;
-      for (int s = 0; s < count; ++s) w += states[s].standard + states[s].greedy;
+      for (int s = 0; s < count; ++s)
+        w += rulesOdds_ * states[s].standard + (1 - rulesOdds_) * states[s].greedy;
       return w;
     };
     const auto& plays = history_.plays;
@@ -764,12 +845,26 @@ class MoveSearch {
   int opp_ = 0;
   int lastTurned_ = -1;
   int atDeal_ = -1;
+  double rulesOdds_ = 0.5;  // the share of the standard kind of player
 };
 
 }  // namespace
 
-StrongChoice StrongChoose(Game& g, int seat, const StrongSettings& settings) {
+double StandardPlayerOdds(const Game::OpponentPlays& seen) {
+  // A player of the rules seldom departs from them (a slip now and then);
+  // any other player agrees with them by chance in most checked positions,
+  // where only two or three cards are left.
+  constexpr double kSlip = 0.03, kChance = 0.7;
+  const double logOdds = seen.agreed * std::log((1 - kSlip) / kChance) +
+                         seen.differed * std::log(kSlip / (1 - kChance));
+  return 1 / (1 + std::exp(-std::clamp(logOdds, -50.0, 50.0)));
+}
+
+StrongChoice StrongChoose(Game& g, int seat, const StrongSettings& wanted) {
   const GameState& gs = g.gs;
+  StrongSettings settings = wanted;
+  if (settings.learnTrust && (seat == 1 || seat == 2))
+    settings.ruleTrust *= StandardPlayerOdds(g.opponentPlays[seat]);
   if ((seat != 1 && seat != 2) || gs.Turn != seat || gs.DealOver) return {};
   const Knowledge k = Observe(g, seat);
   if (k.mine == 0) return {};
@@ -859,6 +954,40 @@ double OpponentHandWeight(Game& g, int seat, const std::vector<CardCode>& hand) 
   return search.HandWeight(cards);
 }
 
+void NoteOpponentPlays(Game& g, int seat) {
+  const GameState& gs = g.gs;
+  constexpr int kLastTrick = 20;
+  if ((seat != 1 && seat != 2) || gs.Turn != seat || gs.DealOver ||
+      gs.PlayedNext != 2 * kLastTrick - 1)
+    return;
+  const History h = ReadHistory(gs, seat);
+  // The opponent's last three cards: those it played from the 18th trick on,
+  // and the one card still unseen when it has yet to play its last.
+  Mask gone = 0, hand = 0;
+  for (int i = 1; i < gs.PlayedNext; ++i) gone |= Bit(IdOf(gs.Played[i]));
+  for (int k = 1; k <= 3; ++k)
+    if (IdOf(gs.Hand[seat][k]) >= 0) gone |= Bit(IdOf(gs.Hand[seat][k]));
+  if (IdOf(gs.Table[1]) >= 0) gone |= Bit(IdOf(gs.Table[1]));
+  const Mask left = kAllCards & ~gone;
+  std::vector<PastPlay> late;
+  for (const PastPlay& p : h.plays) {
+    if (p.trick < kLastTrick - 2) continue;
+    late.push_back(p);
+    hand |= Bit(p.card);
+  }
+  hand |= left;
+  if (std::popcount(hand) != 3 || std::popcount(left) > 1) return;
+  Game::OpponentPlays& seen = g.opponentPlays[seat];
+  for (const PastPlay& p : late) {
+    if (std::popcount(hand) >= 2) {
+      const bool agrees =
+          RulesMayPlay(gs.Trump, StandardPick(gs.Trump, hand, p.led ? -1 : p.other), p.card);
+      ++(agrees ? seen.agreed : seen.differed);
+    }
+    hand &= ~Bit(p.card);
+  }
+}
+
 bool ApplyChoice(Game& g, int seat, const StrongChoice& c) {
   GameState& gs = g.gs;
   if (gs.Turn != seat || gs.DealOver || c.card == EmptyCard) return false;
@@ -874,6 +1003,7 @@ bool ApplyChoice(Game& g, int seat, const StrongChoice& c) {
   for (int k = 1; k <= 3; ++k)
     if (gs.Hand[seat][k] == c.card) slot = k;
   if (slot == 0) return false;
+  NoteOpponentPlays(g, seat);
   PlayCard(g, seat, slot);
   gs.Turn = leading ? static_cast<uint8_t>(Other(seat)) : kTurnTrickDone;
   return true;

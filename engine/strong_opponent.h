@@ -2,8 +2,9 @@
 // (consistently with what they have seen), solve every such deal by alpha-beta
 // and play the move whose average result is best. The strong level uses a fixed
 // number of deals; the expert spends a budget of search nodes, solves exactly
-// from further out and weighs each deal by how well it explains the
-// opponent's plays so far.
+// from further out, weighs each deal by how well it explains the opponent's
+// plays so far, and expects the standard rules' moves at the opponent's turns
+// as far as the series has shown that it keeps to them.
 #pragma once
 
 #include <atomic>
@@ -30,6 +31,13 @@ struct StrongSettings {
   int exactReach = 0;
   // Weighs each deal by the likelihood of the opponent's past plays.
   bool readOpponent = false;
+  // How far the search trusts the opponent to play by the standard rules
+  // (0..0.95): its turns are worth this share of the rules' move's value,
+  // the rest of its best move's.
+  double ruleTrust = 0;
+  // Scales that trust by how likely the opponent's plays checked so far in
+  // the series make it that it keeps to those rules.
+  bool learnTrust = false;
   // What winning the deal is worth beyond its points (in point-difference units).
   int winBonus = 30;
   // The search restarts every trick with a full window and keeps no table of
@@ -58,6 +66,15 @@ double OpponentHandWeight(Game& g, int seat, const std::vector<CardCode>& hand);
 
 // What the standard rules would play now (no swap decided here).
 StrongChoice StandardChoice(const Game& g, int seat);
+
+// How likely a player whose checked plays are `seen` plays by the standard
+// rules (even odds before any is checked).
+double StandardPlayerOdds(const Game::OpponentPlays& seen);
+
+// At the seat's last move of a deal, when every card of the opponent's last
+// tricks is known, counts how many of its plays there were those of the
+// standard rules in g.opponentPlays[seat]. Nothing at other moves.
+void NoteOpponentPlays(Game& g, int seat);
 
 // Plays a decided move as ComputerMove plays the standard one: the swap if
 // chosen, the card, and Turn. False when the seat is not to move or does not

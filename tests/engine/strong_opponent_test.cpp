@@ -154,18 +154,19 @@ class StrongDeals : public ::testing::Test {
     g.opt.SoundOn = false;
   }
 
-  // Plays `deals` deals with the stronger player in `strongSeat`, calling
-  // `before` ahead of each of its moves.
+  // Plays `deals` deals with the stronger player in `strongSeat` against a
+  // player of level `other`, calling `before` ahead of each of its moves.
   template <class F>
   void Play(Game& g, int deals, int strongSeat, F before,
-            const StrongSettings& settings = StrongSettings{}) {
+            const StrongSettings& settings = StrongSettings{},
+            OpponentLevel other = OpponentLevel::Standard) {
     for (int d = 0; d < deals; ++d) {
       StartDeal(g, d > 0);
       GameState& gs = g.gs;
       gs.DealPhase = 2;
       CheckBlackHand(g);
       const bool played = testing::PlayDealOut(g, [&](Game& game, int seat) {
-        if (seat != strongSeat) return ComputerMove(game, seat);
+        if (seat != strongSeat) return LevelComputerMove(game, seat, other);
         before(game, seat);
         const bool moved = StrongComputerMove(game, seat, settings);
         EXPECT_TRUE(moved);
@@ -272,17 +273,20 @@ TEST_F(StrongDeals, SameMoveWhenOnlyUnseenCardsDiffer) {
 
 // The table of solved positions and the window carried from trick to trick
 // only save work: the strong player's moves and its use of the random stream
-// stay those of the plain search.
+// stay those of the plain search, also when the opponent's turns weigh in the
+// standard rules' move.
 TEST_F(StrongDeals, FastSearchPlaysAsThePlainSearch) {
-  StrongSettings plain;
-  plain.plainSearch = true;
   int compared = 0;
   for (int strongSeat = 1; strongSeat <= 2; ++strongSeat) {
+    StrongSettings fastSettings;
+    fastSettings.ruleTrust = strongSeat == 2 ? 0.8 : 0.0;
+    StrongSettings plain = fastSettings;
+    plain.plainSearch = true;
     Game g;
     SetUpGame(g, 40 + strongSeat);
     Play(g, 12, strongSeat, [&](Game& game, int seat) {
       Game fast = game, slow = game;
-      const StrongChoice a = StrongChoose(fast, seat);
+      const StrongChoice a = StrongChoose(fast, seat, fastSettings);
       const StrongChoice b = StrongChoose(slow, seat, plain);
       ASSERT_EQ(a.card, b.card) << "move " << compared;
       ASSERT_EQ(a.replaceDeuce, b.replaceDeuce) << "move " << compared;
@@ -331,6 +335,30 @@ TEST_F(StrongDeals, TrueHandExplainsTheStandardPlaysBest) {
   });
   EXPECT_GT(better, 40);
   EXPECT_GT(better, 3 * worse);
+}
+
+// At the end of each deal the searching player checks the opponent's last
+// plays against the standard rules: its odds that the opponent keeps to them
+// rise against the standard player, fall against one that searches, and a new
+// series starts from even odds.
+TEST_F(StrongDeals, LearnsWhetherTheOpponentKeepsToTheRules) {
+  for (const OpponentLevel other : {OpponentLevel::Standard, OpponentLevel::Strong}) {
+    Game g;
+    SetUpGame(g, 61);
+    Play(g, 16, 1, [](Game&, int) {}, StrongSettings{}, other);
+    const Game::OpponentPlays seen = g.opponentPlays[1];
+    if (other == OpponentLevel::Standard) {
+      EXPECT_EQ(seen.differed, 0);
+      EXPECT_GT(seen.agreed, 16);
+      EXPECT_GT(StandardPlayerOdds(seen), 0.95);
+    } else {
+      EXPECT_GT(seen.differed, 2);
+      EXPECT_LT(StandardPlayerOdds(seen), 0.05);
+    }
+    StartDeal(g, false);
+    EXPECT_EQ(g.opponentPlays[1].agreed + g.opponentPlays[1].differed, 0);
+    EXPECT_DOUBLE_EQ(StandardPlayerOdds(g.opponentPlays[1]), 0.5);
+  }
 }
 
 TEST_F(StrongDeals, SameSeedSameMoves) {
@@ -416,6 +444,8 @@ TEST(MoveThinker, ThinksAsInPlaceAndDropsWorkForAnotherPosition) {
     ASSERT_EQ(g.gs.Turn, 1);
     ASSERT_LE(g.gs.DeckNext, 40);
     g.strongRng.Seed(seed);
+    // What the expert learned of its opponent goes with the copy it searches.
+    g.opponentPlays[1] = {static_cast<int32_t>(10 * seed), 0};
     Game inPlace = g;
     const StrongSettings expert = SettingsForLevel(OpponentLevel::Expert);
     const StrongChoice want = StrongChoose(inPlace, 1, expert);

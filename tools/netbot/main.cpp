@@ -119,7 +119,11 @@ class NetBot : public QObject {
         int slot = 0;
         for (int k = 1; k <= 3; ++k)
           if (gs.Hand[2][k] == c.card) slot = k;
-        return slot && PlayerPlayCard(g_, slot, 0);
+        if (slot == 0) return false;
+        // The expert learns over the series whether its peer keeps to the
+        // standard rules, as at the table.
+        NoteOpponentPlays(g_, 2);
+        return PlayerPlayCard(g_, slot, 0);
       }
       if (leads && CanReplaceDeuce(g_, 2)) LowerButtonReplacesDeuce(g_);
       const int slot =
