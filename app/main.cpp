@@ -33,7 +33,7 @@ QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
 
 FormStyle StyleOf(const Program& program, const TForm1& form) {
   FormStyle style;
-  style.scale = form.Factors.Scale;
+  style.scale = form.Scale();
   style.serifFamily = QString::fromStdString(program.settings.Fonts[1].name);
   style.serifPercentage = program.settings.Fonts[1].percentage;
   return style;
@@ -134,12 +134,9 @@ void BindWindows(Program& program, TForm1& form) {
 void BindWorld(Program& program, TForm1& form, TWorldLink& world) {
   world.Style = [&program, &form] { return StyleOf(program, form); };
   world.PlaySound = [&program](const std::string& name) { program.game.Play(name, false); };
-  world.MenuShown = [&form] { return form.MenuShown; };
+  world.MenuShown = [&form] { return form.MenuShown(); };
   world.DealActive = [&program, &form] { return form.InSeries() && program.game.gs.DealActive; };
-  world.RedrawIndicators = [&form, &world] {
-    form.ChatUnread = world.Chat.Unread;
-    form.ShowChatIndicator();
-  };
+  world.RedrawIndicators = [&form, &world] { form.SetChatUnread(world.Chat.Unread); };
   form.OpenWorldTopTenEntry = [&world](int32_t score) { world.SubmitResult(score); };
   form.OpenPassport = [&world] { world.ShowPassport(); };
   form.OpenChat = [&world] { world.OpenChatRoom(); };

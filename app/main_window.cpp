@@ -182,6 +182,11 @@ TForm1::TForm1(Program& program)
     if (!busy_ && !table->TableShown() && OpenTournament) OpenTournament();
   });
   for (QAction* a : {Quit, GenCount, ChangeName, MRadio, MChat}) a->setEnabled(false);
+  // Named, as the menu's buttons are, so that a tester finds them.
+  const std::pair<QAction*, const char*> actionNames[] = {
+      {Quit, "Quit"},     {GenCount, "GenCount"}, {ChangeName, "ChangeName"},
+      {MRadio, "MRadio"}, {MChat, "MChat"},       {MWorldTop, "MWorldTop"}};
+  for (const auto& [a, name] : actionNames) a->setObjectName(name);
   PopupMenu1->addSeparator();
   MAccount = PopupMenu1->addAction(W(WordId::MyAccount), [this] {
     if (!InSeries() && OpenAccount) OpenAccount(false), ShowPlayerListOnMenu();
@@ -206,7 +211,7 @@ TForm1::TForm1(Program& program)
   };
   table->OnSayCard = [this](CardCode card, bool wait) { return sound.SayCard(card, wait); };
   QObject::connect(&Timer2, &QTimer::timeout, this,
-                   [this] { sound.MusicTimerTick(settings.MusicOn, MenuShown); });
+                   [this] { sound.MusicTimerTick(settings.MusicOn, menuShown_); });
   table->OnLayoutMenu = [this] { LayoutMenuScreen(); };
   table->OnTableLaidOut = [this] {
     // Each deal is recorded from its first picture, once the deal is on the table.
@@ -235,7 +240,7 @@ TForm1::TForm1(Program& program)
 
   Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(BareQ(ProgramFolder)));
   Calendar->Background = [this] { return &art.Background; };
-  Calendar->MenuShown = [this] { return MenuShown; };
+  Calendar->MenuShown = [this] { return menuShown_; };
 
   QObject::connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1.setInterval(20);
@@ -262,8 +267,9 @@ void TForm1::CreateMenuControls() {
     a->hide();
     return a;
   };
-  auto button = [this](std::function<void()> click) {
+  auto button = [this](const QString& name, std::function<void()> click) {
     auto* b = new TKuvCardsButton(Stage);
+    b->setObjectName(name);
     b->setFocusPolicy(Qt::NoFocus);
     b->hide();
     QObject::connect(b, &QAbstractButton::clicked, this, std::move(click));
@@ -275,18 +281,18 @@ void TForm1::CreateMenuControls() {
   ImClock1 = area();
   ImClock2 = area();
   for (int k = 1; k <= 3; ++k) Panel[k] = area();
-  Panel4 = button([] {});
+  Panel4 = button("Panel4", [] {});
   Panel4->setAttribute(Qt::WA_TransparentForMouseEvents);
-  for (int k = 1; k <= 6; ++k) ListButton[k] = button([this, k] { MenuLineClick(k); });
-  Button9 = button([this] { if (OpenTopTen) OpenTopTen(); });
-  Button10 = button([this] { Button10Click(); });
-  BHistory = button([this] { if (OpenHistory) OpenHistory(); });
-  BMode = button([this] {
+  for (int k = 1; k <= 6; ++k) ListButton[k] = button(QString("Button%1").arg(k), [this, k] { MenuLineClick(k); });
+  Button9 = button("Button9", [this] { if (OpenTopTen) OpenTopTen(); });
+  Button10 = button("Button10", [this] { Button10Click(); });
+  BHistory = button("BHistory", [this] { if (OpenHistory) OpenHistory(); });
+  BMode = button("BMode", [this] {
     game.Play("WOpenFo", false);
     settings.PlayerListMode = settings.PlayerListMode == 1 ? 2 : 1;
     ShowPlayerListOnMenu();
   });
-  Button11 = button([this] { close(); });
+  Button11 = button("Button11", [this] { close(); });
   RxGIFAn1 = new QLabel(Stage);
   RxGIFAn2 = new QLabel(Stage);
   RxGIFAn1->hide();
@@ -299,7 +305,7 @@ void TForm1::CreateMenuControls() {
   for (int k = 0; k < 4; ++k) {
     MenuIcon[k] = area();
     MenuIcon[k]->Click = [this, click = iconClicks[k]] {
-      if (!busy_ && MenuShown) click();
+      if (!busy_ && menuShown_) click();
     };
   }
   ImTitle->Click = ImCaption->Click = [this] {
@@ -528,7 +534,7 @@ void TForm1::ApplyWindowMode() {
   }
   if (table->TableShown()) {
     table->RedrawAll();
-  } else if (MenuShown) {
+  } else if (menuShown_) {
     LayoutMenuScreen();
   }
   update();
@@ -588,12 +594,12 @@ void TForm1::ApplyLanguage() {
   MTour->setText(W(WordId::OnlineTournament));
   MAccount->setText(W(WordId::MyAccount));
   MStatistics->setText(W(WordId::Statistics));
-  if (MenuShown) LayoutMenuScreen();
+  if (menuShown_) LayoutMenuScreen();
 }
 
 void TForm1::LayoutMenuScreen() {
   table->ShowTable(false);
-  MenuShown = true;
+  menuShown_ = true;
   const ScaleFactors& f = Factors;
   const int U = Whole(30 * f.Scale);
   auto len = [&](double a) { return ScaleLen(f, a); };
@@ -727,7 +733,7 @@ void TForm1::ShowChatIndicator() {
     GifSiren->jumpToFrame(0);
   }
   RxGIFAnChat->setToolTip(W(WordId::KuvChat));
-  const bool shown = ChatUnread && MenuShown;
+  const bool shown = ChatUnread && menuShown_;
   // Top right, below the corner pictures and clear of the calendar.
   RxGIFAnChat->setGeometry(Stage->width() - 54, Whole(14 * Factors.ScaleY) + 54, 48, 48);
   RxGIFAnChat->setVisible(shown);
@@ -938,7 +944,7 @@ void TForm1::StartSeries(int slot, const WelcomeResult& a) {
 }
 
 void TForm1::LeaveMenuScreen() {
-  MenuShown = false;
+  menuShown_ = false;
   for (QWidget* w : std::initializer_list<QWidget*>{ImTitle, ImCaption, ImElite, Panel[1], Panel[2], Panel[3],
                                                     Panel4, Button9, Button10, Button11, BHistory, BMode,
                                                     RxGIFAn1, RxGIFAn2, ImClock1, ImClock2})
@@ -1197,7 +1203,7 @@ void TForm1::MusicChanged() { sound.PlayMusic(settings.MusicOn); }
 void TForm1::GifAnimationChanged() {
   for (QMovie* m : {Gif1, Gif2}) {
     if (!m) continue;
-    if (settings.GifAnimation && MenuShown) {
+    if (settings.GifAnimation && menuShown_) {
       m->start();
     } else {
       m->setPaused(true);
@@ -1208,11 +1214,11 @@ void TForm1::GifAnimationChanged() {
 void TForm1::FlyCardsChanged() { game.opt.OptFlyCards = settings.OptFlyCards; }
 
 void TForm1::ButtonsChanged() {
-  if (MenuShown) LayoutMenuScreen();
+  if (menuShown_) LayoutMenuScreen();
 }
 
 void TForm1::NetGameChanged() {
-  if (MenuShown) LayoutMenuScreen();
+  if (menuShown_) LayoutMenuScreen();
 }
 
 bool TForm1::ReloadFaces() {
@@ -1253,7 +1259,7 @@ bool TForm1::ReloadBackground() {
   settings.BgColour = art.BgColour;
   if (table->TableShown()) {
     table->RedrawAll();
-  } else if (MenuShown) {
+  } else if (menuShown_) {
     LayoutMenuScreen();
   }
   update();
@@ -1273,7 +1279,7 @@ void TForm1::FontsChanged() {
   table->SetFactors(Factors, SmallWindow());
   if (table->TableShown()) {
     table->RedrawAll();
-  } else if (MenuShown) {
+  } else if (menuShown_) {
     LayoutMenuScreen();
   }
 }

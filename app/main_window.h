@@ -125,18 +125,34 @@ class TForm1 : public QWidget, public OptionsHost {
   friend class WindowAccountBooks;
   friend class WindowSeriesScreen;
   friend class WindowHooks;
+  // The suites' reach past the controls they find by name.
+  friend struct TForm1TestAccess;
 
  public:
   // The window shows and plays `program`, which outlives it.
   explicit TForm1(Program& program);
   ~TForm1() override;
 
-  // Every control of the menu and the table stands on it; created first.
-  TStage* Stage;
   // The program this window shows.
   Program& ProgramShown() const { return program_; }
+  // The card table, made with the window.
+  TTableScreen& Table() const { return *table; }
+  CardArt& Art() { return art; }
+  // The menu screen is up and its controls answer.
+  bool MenuShown() const { return menuShown_; }
+  // The window mode's scale, which the windows it opens take.
+  double Scale() const { return Factors.Scale; }
+  // The engine's outlets towards a peer; none when no peer plays.
+  void SetPeerHooks(EngineHooks* peer) { hooks.peer = peer; }
+  // The chat indicator follows the world link's unread messages.
+  void SetChatUnread(bool unread) {
+    ChatUnread = unread;
+    ShowChatIndicator();
+  }
 
  private:
+  // Every control of the menu and the table stands on it; created first.
+  TStage* Stage;
   // --- The program's state, as this window uses it ---
   const std::string& ProgramFolder;
   const std::string& TempFolder;
@@ -151,13 +167,9 @@ class TForm1 : public QWidget, public OptionsHost {
   GameRecorder& recorder;
   std::unique_ptr<TPeerGame>& peer;
 
- public:
   CardArt art;
   std::unique_ptr<TTableScreen> table;
-  std::function<void(bool ratedSwitchable)> OpenAccount;
-  std::function<void()> OpenStatistics;
 
- private:
   // The account's place on the menu: the account window, then the booking.
   bool BeginRatedSeries();
   void StartUpWeb();
@@ -166,28 +178,22 @@ class TForm1 : public QWidget, public OptionsHost {
   WindowAccountBooks accountBooks;
   WindowSeriesScreen seriesScreen{*this};
 
- public:
   QTimer Timer1;
-
- private:
   QTimer Timer2;  // the tune's watch, every second
-
- public:
   WindowHooks hooks{*this};
-
- private:
   QTimer TimerGIF;
   void StartRecording();
   void FinishRecording();
 
   bool FirstPaint = true;
-
- public:
   bool IntroRunning = true;
-  bool MenuShown = false;
+  bool menuShown_ = false;
   bool StartUpFailed = false;
 
+ public:
   // --- Seams for the windows other modules open, and for tests ---
+  std::function<void(bool ratedSwitchable)> OpenAccount;
+  std::function<void()> OpenStatistics;
   std::function<WelcomeResult(int slot)> OpenWelcome;
   // A message on the desktop, titled with the game's name.
   void Inform(const QString& text);
@@ -208,14 +214,11 @@ class TForm1 : public QWidget, public OptionsHost {
   void RunStartUp();
   void IntroTick();
   void EndIntro();
-  QImage IntroFrame;  // what the window shows
 
   // --- Screens ---
   void ApplyWindowMode() override;
   void LayoutMenuScreen();
   void ShowPlayerListOnMenu();
-  ScaleFactors Factors;
-  TCalendar* Calendar = nullptr;
   void PlaySound(const std::string& name) override { game.Play(name, false); }
   void TouchEffect() override;
   // The size shown, which a screen too small for the chosen one makes smaller.
@@ -238,20 +241,6 @@ class TForm1 : public QWidget, public OptionsHost {
   // Writes the settings; a failure is told with "Can`t save options!".
   bool SaveSettingsOrTell();
 
-  // --- Menu controls the other windows and the tests reach ---
-  TKuvCardsButton* Panel4;
-  std::array<TKuvCardsButton*, 7> ListButton{};  // Button1..Button6
-  TKuvCardsButton *Button9, *Button10, *Button11, *BHistory, *BMode;
-  // The chat indicator, shown on the menu while messages are unread.
-  QPushButton* RxGIFAnChat = nullptr;
-  bool ChatUnread = false;
-  void ShowChatIndicator();
-  // The pictures that open the account, the statistics, the tournament and the world top ten.
-  std::array<TImageArea*, 4> MenuIcon{};
-  TImageArea* ImClock2;  // the information dial
-  QAction *Quit, *GenCount, *ChangeName, *MRadio, *MChat, *MWorldTop;
-  std::array<QString, 4> topThree;
-
  protected:
   void paintEvent(QPaintEvent*) override;
   void keyReleaseEvent(QKeyEvent* e) override;
@@ -269,12 +258,15 @@ class TForm1 : public QWidget, public OptionsHost {
 
   // --- Start-up and intro ---
   void BuildIntro();
+  QImage IntroFrame;  // what the window shows
   QImage IntroPicture;  // the still part
   std::array<int, 11> IntroColour{};  // colour of each title letter, 1..10
   int IntroTicks = 0;
   std::array<QPoint, 4> SuitPos{};
 
   // --- Screens ---
+  ScaleFactors Factors;
+  TCalendar* Calendar = nullptr;
   void LayoutTableScreen();
   void ApplyLanguage() override;
 
@@ -321,7 +313,19 @@ class TForm1 : public QWidget, public OptionsHost {
   void LoadCursors();
   void ApplyCursors();
 
-  // --- Menu controls ---
+  // --- Menu controls; the buttons and the menu's lines carry their names ---
+  TKuvCardsButton* Panel4;
+  std::array<TKuvCardsButton*, 7> ListButton{};  // Button1..Button6
+  TKuvCardsButton *Button9, *Button10, *Button11, *BHistory, *BMode;
+  // The chat indicator, shown on the menu while messages are unread.
+  QPushButton* RxGIFAnChat = nullptr;
+  bool ChatUnread = false;
+  void ShowChatIndicator();
+  // The pictures that open the account, the statistics, the tournament and the world top ten.
+  std::array<TImageArea*, 4> MenuIcon{};
+  TImageArea* ImClock2;  // the information dial
+  QAction *Quit, *GenCount, *ChangeName, *MRadio, *MChat, *MWorldTop;
+  std::array<QString, 4> topThree;
   TImageArea* ImTitle;
   TImageArea* ImCaption;
   TImageArea* ImElite;

@@ -96,7 +96,7 @@ void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> s
     ReadSeatsForDeal(t->program.game, t->service, table, playSeat, players);
     SaveSeatPictures(t->program.ProgramFolder, t->binding.address, players);
   };
-  t->form.table->PlatePicture = [t](int seat) {
+  t->form.Table().PlatePicture = [t](int seat) {
     const std::string& nick = t->program.game.SeatName[seat];
     if (!NickFitsFileName(nick)) return QString();
     const QString file = QDir::cleanPath(QString::fromStdString(t->program.ProgramFolder) +
@@ -104,7 +104,7 @@ void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> s
     return QFile::exists(file) ? file : QString();
   };
   t->table.onChat = [t](const std::string& text, int seat) {
-    t->form.table->AddMessageLine(seat, "s" + text);  // the panel drops the first character
+    t->form.Table().AddMessageLine(seat, "s" + text);  // the panel drops the first character
   };
   t->table.onMatchEnded = [t](MatchEnd why) {
     QStringList lines;
@@ -119,8 +119,8 @@ void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> s
     return ok;
   };
   form.AfterOnlineMatch = [t] {
-    t->form.table->TimeLimits = false;
-    t->form.hooks.peer = nullptr;
+    t->form.Table().TimeLimits = false;
+    t->form.SetPeerHooks(nullptr);
     QTimer::singleShot(0, &t->form, [t] {
       if (t->form.OpenTournament) t->form.OpenTournament();
     });
@@ -149,7 +149,7 @@ void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> s
     p.game.opt.NetGame = false;
     p.game.opt.SoundOn = p.settings.SoundOn;
     p.game.opt.OptFlyCards = p.settings.OptFlyCards;
-    f.hooks.peer = &t->table.hooks;
+    f.SetPeerHooks(&t->table.hooks);
     TFTour lobby(t->service, t->table, p.books.MyClient, account, seams,
                  style ? style() : FormStyle{}, GraphicLookBackground(p.ProgramFolder), &f);
     // The first deck leaves the menu for the table before the deal is laid out.
@@ -158,12 +158,12 @@ void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> s
     t->table.onCloseLobby = [t, closeLobby] {
       if (closeLobby) closeLobby();
       t->form.LeaveMenuScreen();
-      t->form.table->TimeLimits = true;
+      t->form.Table().TimeLimits = true;
       BeginSeries(t->program.game);
     };
     lobby.exec();
     t->table.onCloseLobby = nullptr;
-    if (!p.game.opt.OnlineGame) f.hooks.peer = nullptr;
+    if (!p.game.opt.OnlineGame) f.SetPeerHooks(nullptr);
   };
 }
 

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "records/player_list.h"
 #include "table/sprite.h"
+#include "tests/support/form_access.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void BM_ColdStartToIntro(benchmark::State& state) {
     TForm1 form(program);
     form.show();
     form.RunStartUp();
-    benchmark::DoNotOptimize(form.IntroFrame.isNull());
+    benchmark::DoNotOptimize(TForm1TestAccess::IntroFrame(form).isNull());
   }
 }
 BENCHMARK(BM_ColdStartToIntro)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -54,7 +54,7 @@ TEST_P(Captions, FitInEveryLanguage) {
     testing::InstallProgramFolder(folder, s);
     auto formWindow = testing::OpenWindow(folder);
     TForm1& form = *formWindow;
-    form.table->PauseScale = 0;
+    form.Table().PauseScale = 0;
     form.OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form.show();
     form.RunStartUp();
@@ -70,13 +70,13 @@ TEST_P(Captions, FitInEveryLanguage) {
     form.MenuLineClick(kSlotNewPlayer);
     for (ButtonText t : {ButtonText::ToBegin, ButtonText::Ok, ButtonText::NextGame, ButtonText::ExitToMenu,
                          ButtonText::ReplaceDeuce}) {
-      form.table->SetButtonText(GameButton::Upper, t);
-      form.table->SetButtonText(GameButton::Lower, t);
+      form.Table().SetButtonText(GameButton::Upper, t);
+      form.Table().SetButtonText(GameButton::Lower, t);
       Check(form, tag + "table");
     }
 
     TFormOptions options(form.ProgramShown().settings, form, form.ProgramShown().ProgramFolder,
-                         &form.art, &form);
+                         &form.Art(), &form);
     options.show();
     auto* tabs = options.findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
@@ -88,7 +88,7 @@ TEST_P(Captions, FitInEveryLanguage) {
     options.close();
 
     FormStyle style;
-    style.scale = form.Factors.Scale;
+    style.scale = form.Scale();
     int speed = 3;
     TFormSpeed speedWindow(&speed, style, &form);
     Show(speedWindow, tag + "speed");

@@ -18,6 +18,7 @@
 #include "app/form_help.h"
 #include "app/main_window.h"
 #include "tests/app/window_play.h"
+#include "tests/support/form_access.h"
 #include "tests/support/scripted_desktop.h"
 #include "records/player_list.h"
 #include "engine/series.h"
@@ -39,7 +40,7 @@ class MainWindowTest : public ::testing::Test {
   // A started window at the menu.
   std::unique_ptr<TForm1> Open() {
     auto form = testing::OpenWindow(folder);
-    form->table->PauseScale = 0;
+    form->Table().PauseScale = 0;
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->OpenEndOfGame = [this](int place, int32_t score, int) {
       endPlace = place;
@@ -79,20 +80,20 @@ TEST(MainWindowFolder, TrailingSeparatorOnce) {
 TEST_F(MainWindowTest, CreatedWithTheTableHiddenAndSeriesItemsOff) {
   auto formWindow = testing::OpenWindow(folder);
   TForm1& form = *formWindow;
-  for (QWidget* w : {static_cast<QWidget*>(form.table->ImageCards[1]),
-                     static_cast<QWidget*>(form.table->ImageCards[2]),
-                     static_cast<QWidget*>(form.table->ImageKoloda),
-                     static_cast<QWidget*>(form.table->Button7), static_cast<QWidget*>(form.ListButton[1])})
+  for (QWidget* w : {static_cast<QWidget*>(form.Table().ImageCards[1]),
+                     static_cast<QWidget*>(form.Table().ImageCards[2]),
+                     static_cast<QWidget*>(form.Table().ImageKoloda),
+                     static_cast<QWidget*>(form.Table().Button7), form.findChild<QWidget*>("Button1")})
     EXPECT_FALSE(w->isVisible());
-  for (QAction* a : {form.Quit, form.GenCount, form.ChangeName, form.MRadio, form.MChat})
-    EXPECT_FALSE(a->isEnabled());
+  for (const char* name : {"Quit", "GenCount", "ChangeName", "MRadio", "MChat"})
+    EXPECT_FALSE(form.findChild<QAction*>(name)->isEnabled()) << name;
 }
 
 TEST_F(MainWindowTest, MissingListEndsStartUpWithItsMessage) {
   std::filesystem::remove(ListPath());
   auto form = testing::OpenWindow(folder);
   form->RunStartUp();
-  EXPECT_TRUE(form->StartUpFailed);
+  EXPECT_TRUE(TForm1TestAccess::StartUpFailed(*form));
   ASSERT_EQ(informed.size(), 1u);
   EXPECT_TRUE(informed[0].contains("Zarnet.clb"));
 }
@@ -109,12 +110,12 @@ TEST_F(MainWindowTest, ClicksThatPlayNothing) {
   auto form = Open();
   form->MenuLineClick(kSlotNewPlayer);
   GameState& gs = form->ProgramShown().game.gs;
-  ASSERT_TRUE(form->table->TableShown());
+  ASSERT_TRUE(form->Table().TableShown());
   ASSERT_EQ(gs.DealPhase, 1);
   // Before the deal is begun.
   ClickCard(*form, 1);
   EXPECT_EQ(gs.HandCount[2], 3);
-  QTest::mouseClick(form->table->Button7, Qt::LeftButton);
+  QTest::mouseClick(form->Table().Button7, Qt::LeftButton);
   ASSERT_EQ(gs.DealPhase, 2);
   // The new player leads the first deal; while the computer answers a click plays nothing.
   ASSERT_EQ(gs.Turn, 2);
@@ -125,7 +126,7 @@ TEST_F(MainWindowTest, ClicksThatPlayNothing) {
   EXPECT_EQ(gs.HandCount[2], 2);
   form->Timer1Timer();
   EXPECT_EQ(gs.Turn, kTurnTrickDone);
-  EXPECT_TRUE(form->table->Button7->isEnabled());
+  EXPECT_TRUE(form->Table().Button7->isEnabled());
 }
 
 TEST_F(MainWindowTest, KeysPlayTheSlotAndPressTheUpperButton) {
@@ -140,7 +141,7 @@ TEST_F(MainWindowTest, KeysPlayTheSlotAndPressTheUpperButton) {
   form->Timer1Timer();
   QTest::keyClick(form.get(), Qt::Key_Space);
   EXPECT_EQ(gs.Table[1], EmptyCard);  // the trick was collected
-  EXPECT_FALSE(form->table->Button7->isEnabled());  // its "Ok" is spent
+  EXPECT_FALSE(form->Table().Button7->isEnabled());  // its "Ok" is spent
 }
 
 TEST_F(MainWindowTest, ReplaceDeuceOfferIsWithdrawnOnPlay) {
@@ -162,13 +163,13 @@ TEST_F(MainWindowTest, ReplaceDeuceOfferIsWithdrawnOnPlay) {
   form->MenuLineClick(kSlotNewPlayer);
   GameState& gs = form->ProgramShown().game.gs;
   ASSERT_EQ(gs.Trump, '\xF7');
-  QTest::mouseClick(form->table->Button7, Qt::LeftButton);
+  QTest::mouseClick(form->Table().Button7, Qt::LeftButton);
   ASSERT_EQ(gs.Turn, 2);
   form->Timer1Timer();
-  EXPECT_TRUE(form->table->Button8->isEnabled());
-  EXPECT_EQ(form->table->lowerText, ButtonText::ReplaceDeuce);
+  EXPECT_TRUE(form->Table().Button8->isEnabled());
+  EXPECT_EQ(form->Table().lowerText, ButtonText::ReplaceDeuce);
   ClickCard(*form, 1);
-  EXPECT_FALSE(form->table->Button8->isEnabled());
+  EXPECT_FALSE(form->Table().Button8->isEnabled());
 }
 
 TEST_F(MainWindowTest, QuittingRemovesTheLineLeavingBooksIt) {
@@ -177,10 +178,10 @@ TEST_F(MainWindowTest, QuittingRemovesTheLineLeavingBooksIt) {
   {
     auto form = Open();
     form->MenuLineClick(1);
-    QTest::mouseClick(form->table->Button7, Qt::LeftButton);
+    QTest::mouseClick(form->Table().Button7, Qt::LeftButton);
     ASSERT_TRUE(form->QuitClick());
-    EXPECT_FALSE(form->table->TableShown());
-    EXPECT_TRUE(form->MenuShown);
+    EXPECT_FALSE(form->Table().TableShown());
+    EXPECT_TRUE(form->MenuShown());
   }
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(List()[k].find("Quitter"), std::string::npos);
   {
@@ -191,8 +192,8 @@ TEST_F(MainWindowTest, QuittingRemovesTheLineLeavingBooksIt) {
     ASSERT_GT(slot, 0);
     form->MenuLineClick(slot);
     PlayDeal(*form);
-    QTest::mouseClick(form->table->Button8, Qt::LeftButton);
-    EXPECT_FALSE(form->table->TableShown());
+    QTest::mouseClick(form->Table().Button8, Qt::LeftButton);
+    EXPECT_FALSE(form->Table().TableShown());
   }
   bool found = false;
   for (int k = 1; k <= 5; ++k) {
@@ -211,14 +212,14 @@ TEST_F(MainWindowTest, WholeSeriesThroughTheWindowIsFiled) {
   for (int deal = 1; deal <= 3; ++deal) {
     PlayDeal(*form);
     if (deal < 3) {
-      ASSERT_TRUE(form->table->Button7->isEnabled());
-      QTest::mouseClick(form->table->Button7, Qt::LeftButton);
+      ASSERT_TRUE(form->Table().Button7->isEnabled());
+      QTest::mouseClick(form->Table().Button7, Qt::LeftButton);
       ASSERT_FALSE(form->ProgramShown().game.gs.DealOver);
     }
   }
   EXPECT_EQ(form->ProgramShown().game.gs.KonNo, 3);
-  QTest::mouseClick(form->table->Button8, Qt::LeftButton);
-  EXPECT_TRUE(form->MenuShown);
+  QTest::mouseClick(form->Table().Button8, Qt::LeftButton);
+  EXPECT_TRUE(form->MenuShown());
   bool filed = false;
   for (int k = 1; k <= 5; ++k) {
     const ListPlayer p = ParsePlayerLine(List()[k]);
@@ -259,7 +260,7 @@ TEST_F(MainWindowTest, ExpertPlaysADealWhileTheTableKeepsRunning) {
   GameState& gs = form->ProgramShown().game.gs;
 
   PaintsWhileSearching paints(*form);
-  for (TImageArea* area : {form->table->ImageStol, form->table->ImageCards[1], form->table->ImageCards[2]})
+  for (TImageArea* area : {form->Table().ImageStol, form->Table().ImageCards[1], form->Table().ImageCards[2]})
     area->installEventFilter(&paints);
   // Something on the table asks to be drawn every few milliseconds, as a
   // flight or the clock would; the ticks count only while the search runs.
@@ -268,7 +269,7 @@ TEST_F(MainWindowTest, ExpertPlaysADealWhileTheTableKeepsRunning) {
   animation.setInterval(4);
   QObject::connect(&animation, &QTimer::timeout, [&] {
     if (form->ComputerSearching()) ++ticksWhileSearching;
-    form->table->ImageStol->update();
+    form->Table().ImageStol->update();
   });
   animation.start();
 
@@ -276,7 +277,7 @@ TEST_F(MainWindowTest, ExpertPlaysADealWhileTheTableKeepsRunning) {
   QElapsedTimer clock;
   clock.start();
   while (!gs.DealOver && clock.elapsed() < 120000) {
-    TKuvCardsButton* upper = form->table->Button7;
+    TKuvCardsButton* upper = form->Table().Button7;
     if (upper->isVisible() && upper->isEnabled()) {
       QTest::mouseClick(upper, Qt::LeftButton);
     } else if (gs.DealPhase == 2 && gs.Turn == 2) {
@@ -301,9 +302,9 @@ TEST_F(MainWindowTest, FiftiethDealStopsAndEntersTheTopTen) {
   form->MenuLineClick(1);
   PlayDeal(*form);
   EXPECT_EQ(form->ProgramShown().game.gs.KonNo, 50);
-  EXPECT_FALSE(form->table->Button7->isEnabled());
-  ASSERT_TRUE(form->table->Button8->isEnabled());
-  QTest::mouseClick(form->table->Button8, Qt::LeftButton);
+  EXPECT_FALSE(form->Table().Button7->isEnabled());
+  ASSERT_TRUE(form->Table().Button8->isEnabled());
+  QTest::mouseClick(form->Table().Button8, Qt::LeftButton);
   EXPECT_GE(endPlace, 1);
   const ListLines lines = List();
   bool inTopTen = false;
@@ -378,14 +379,14 @@ TEST_F(MainWindowTest, CornerPicturesOpenTheirWindowsFromTheMenuOnly) {
   form->OpenStatistics = [&] { ++stats; };
   form->OpenTournament = [&] { ++tour; };
   form->OpenWorldTopTen = [&] { ++world; };
-  for (TImageArea* icon : form->MenuIcon) {
+  for (TImageArea* icon : TForm1TestAccess::MenuIcon(*form)) {
     ASSERT_TRUE(icon->isVisible());
     EXPECT_FALSE(icon->picture.isNull());
     QTest::mouseClick(icon, Qt::LeftButton);
   }
   EXPECT_EQ(std::vector<int>({account, stats, tour, world}), std::vector<int>({1, 1, 1, 1}));
   form->MenuLineClick(kSlotNewPlayer);
-  for (TImageArea* icon : form->MenuIcon) EXPECT_FALSE(icon->isVisible());
+  for (TImageArea* icon : TForm1TestAccess::MenuIcon(*form)) EXPECT_FALSE(icon->isVisible());
 }
 
 }  // namespace

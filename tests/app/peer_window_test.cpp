@@ -47,7 +47,7 @@ struct Seat {
     s.NetGame = true;
     testing::InstallProgramFolder(folder, s);
     form = testing::OpenWindow(folder);
-    form->table->PauseScale = 0;
+    form->Table().PauseScale = 0;
     form->OpenEndOfGame = [](int, int32_t, int) {};
     form->show();
     form->RunStartUp();
@@ -56,7 +56,7 @@ struct Seat {
   GameState& gs() { return form->ProgramShown().game.gs; }
   // One step of what a player would do now; false when nothing is offered.
   bool Step() {
-    TKuvCardsButton* upper = form->table->Button7;
+    TKuvCardsButton* upper = form->Table().Button7;
     if (upper->isVisible() && upper->isEnabled()) {
       QTest::mouseClick(upper, Qt::LeftButton);
       return true;
@@ -117,15 +117,15 @@ void Link(Seat& host, Seat& guest, std::function<void(quint16)> beforeGuest = {}
 TEST(PeerWindows, TwoWindowsPlayASeriesAndAgree) {
   Seat host, guest;
   Link(host, guest);
-  ASSERT_TRUE(host.form->table->TableShown());
-  ASSERT_TRUE(guest.form->table->TableShown());
-  EXPECT_TRUE(guest.form->table->Edit1->isVisible());
+  ASSERT_TRUE(host.form->Table().TableShown());
+  ASSERT_TRUE(guest.form->Table().TableShown());
+  EXPECT_TRUE(guest.form->Table().Edit1->isVisible());
   // A chat line typed at one table shows at the other once the deal is laid.
-  ASSERT_TRUE(SpinUntil([&] { return guest.gs().DealPhase == 1 && guest.form->table->Edit1->isEnabled(); }));
-  QTest::keyClicks(guest.form->table->Edit1, "Good luck!");
-  QTest::keyClick(guest.form->table->Edit1, Qt::Key_Return);
-  ASSERT_TRUE(SpinUntil([&] { return host.form->table->memo.line[1] == "Good luck!"; }));
-  EXPECT_TRUE(guest.form->table->Edit1->text().isEmpty());
+  ASSERT_TRUE(SpinUntil([&] { return guest.gs().DealPhase == 1 && guest.form->Table().Edit1->isEnabled(); }));
+  QTest::keyClicks(guest.form->Table().Edit1, "Good luck!");
+  QTest::keyClick(guest.form->Table().Edit1, Qt::Key_Return);
+  ASSERT_TRUE(SpinUntil([&] { return host.form->Table().memo.line[1] == "Good luck!"; }));
+  EXPECT_TRUE(guest.form->Table().Edit1->text().isEmpty());
   QDir().mkpath(ZARNET_SHEETS_DIR);
   host.form->grab().save(ZARNET_SHEETS_DIR "/peer_host_chat.png");
   auto done = [&] { return PairOver(host) && PairOver(guest); };
@@ -137,11 +137,11 @@ TEST(PeerWindows, TwoWindowsPlayASeriesAndAgree) {
   EXPECT_EQ(host.gs().GameScore[2], guest.gs().GameScore[1]);
   EXPECT_GT(host.gs().GameScore[1] + host.gs().GameScore[2], 200);
   // After the pair both leave through the lower button; nobody is told of an interruption.
-  QTest::mouseClick(guest.form->table->Button8, Qt::LeftButton);
+  QTest::mouseClick(guest.form->Table().Button8, Qt::LeftButton);
   SpinUntil([&] { return !host.form->ProgramShown().peer->connection.HasPeer(); }, 1000);
-  QTest::mouseClick(host.form->table->Button8, Qt::LeftButton);
+  QTest::mouseClick(host.form->Table().Button8, Qt::LeftButton);
   EXPECT_TRUE(host.Errors().empty());
-  EXPECT_FALSE(host.form->table->TableShown());
+  EXPECT_FALSE(host.form->Table().TableShown());
 }
 
 TEST(PeerWindows, GuestLeavingMidDealSendsTheHostToTheMenu) {
@@ -149,13 +149,13 @@ TEST(PeerWindows, GuestLeavingMidDealSendsTheHostToTheMenu) {
   Link(host, guest);
   // The host begins the deal; the guest then leaves by the menu command.
   ASSERT_TRUE(SpinUntil([&] { return !guest.form->ProgramShown().game.WaitingForDeck; }));
-  QTest::mouseClick(host.form->table->Button7, Qt::LeftButton);
+  QTest::mouseClick(host.form->Table().Button7, Qt::LeftButton);
   ASSERT_TRUE(SpinUntil([&] { return guest.gs().DealPhase == 2; }));
   ASSERT_TRUE(guest.form->QuitClick());
   ASSERT_TRUE(SpinUntil([&] { return !host.Errors().empty(); }));
   EXPECT_EQ(host.Errors()[0], WordText(WordId::Client) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
                                 WordText(WordId::PressOkForExitToTheMainMenu));
-  EXPECT_FALSE(host.form->table->TableShown());
+  EXPECT_FALSE(host.form->Table().TableShown());
   EXPECT_TRUE(guest.Errors().empty());
   // The listening socket closes on the next tick, not inside its own event.
   EXPECT_TRUE(host.form->ProgramShown().peer->connection.Active());
@@ -172,8 +172,8 @@ TEST(PeerWindows, SilentFirstConnectionDoesNotKeepTheGuestOut) {
     ASSERT_TRUE(silent.waitForConnected(2000));
     SpinUntil([] { return false; }, 100);  // the host has taken it in
   });
-  ASSERT_TRUE(host.form->table->TableShown());
-  ASSERT_TRUE(guest.form->table->TableShown());
+  ASSERT_TRUE(host.form->Table().TableShown());
+  ASSERT_TRUE(guest.form->Table().TableShown());
   EXPECT_EQ(host.form->ProgramShown().game.SeatName[1], PadName("Guest"));
   EXPECT_TRUE(SpinUntil([&] { return silent.state() == QAbstractSocket::UnconnectedState; }));
 }
@@ -206,14 +206,14 @@ struct RawGuest {
 // The peer gets the move at once, not after the card has flown and the trick is collected.
 TEST(PeerWindows, MoveIsOnTheWireBeforeItsFlight) {
   RawGuest raw;
-  ASSERT_TRUE(raw.host.form->table->TableShown());
+  ASSERT_TRUE(raw.host.form->Table().TableShown());
   ASSERT_GE(raw.wire.size(), qsizetype(kWelcomeLength + kDeckLength));
-  QTest::mouseClick(raw.host.form->table->Button7, Qt::LeftButton);  // deal 1: the host leads
+  QTest::mouseClick(raw.host.form->Table().Button7, Qt::LeftButton);  // deal 1: the host leads
   ASSERT_TRUE(raw.Read(int(kWelcomeLength + kDeckLength + kMoveLength)));
   ASSERT_EQ(raw.wire.right(int(kMoveLength)).toStdString(), kBeginMessage);
   std::vector<std::string> order;
   TForm1& form = *raw.host.form;
-  form.table->flight.SetWindow(FlightWindow{[&] {
+  form.Table().flight.SetWindow(FlightWindow{[&] {
                                               raw.guest.waitForReadyRead(300);
                                               raw.wire += raw.guest.readAll();
                                               order.push_back(raw.wire.contains("hhod") ? "move written" : "nothing yet");
@@ -257,7 +257,7 @@ TEST(PeerWindows, DeckWithWrongValuesShowsThePeerLeftMessage) {
   ASSERT_TRUE(SpinUntil([&] { return !guest.Errors().empty(); }));
   EXPECT_EQ(guest.Errors()[0], WordText(WordId::Server) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
                                  WordText(WordId::PressOkForExitToTheMainMenu));
-  EXPECT_FALSE(guest.form->table->TableShown());
+  EXPECT_FALSE(guest.form->Table().TableShown());
   ASSERT_NE(raw, nullptr);
   EXPECT_TRUE(SpinUntil([&] { return raw->state() == QAbstractSocket::UnconnectedState; }));
 }
@@ -322,14 +322,14 @@ TEST(PeerWindows, GuestWindowPlaysTheNetbotHost) {
   ASSERT_NE(port, 0);
   Seat guest;
   JoinAsGuest(guest, port);
-  ASSERT_TRUE(guest.form->table->TableShown());
+  ASSERT_TRUE(guest.form->Table().TableShown());
   EXPECT_EQ(guest.form->ProgramShown().game.SeatName[1].substr(0, 4), "Bot ");
   ASSERT_TRUE(PlayUntil({&guest}, [&] { return PairOver(guest); }));
   ASSERT_EQ(bot.Finish(), 0) << bot.process.readAllStandardError().toStdString();
   ExpectSameScores(guest, bot);
   // The bot leaving after the pair is no interruption; the lower button leaves.
-  QTest::mouseClick(guest.form->table->Button8, Qt::LeftButton);
-  EXPECT_FALSE(guest.form->table->TableShown());
+  QTest::mouseClick(guest.form->Table().Button8, Qt::LeftButton);
+  EXPECT_FALSE(guest.form->Table().TableShown());
   EXPECT_TRUE(guest.Errors().empty());
 }
 
@@ -348,14 +348,14 @@ TEST(PeerWindows, HostWindowPlaysTheNetbotGuest) {
     return WelcomeResult{host.form->ProgramShown().peer->StartLink(1, {}, 0, "Host"), "Host", {}};
   };
   host.form->MenuLineClick(kSlotNewPlayer);
-  ASSERT_TRUE(host.form->table->TableShown());
+  ASSERT_TRUE(host.form->Table().TableShown());
   ASSERT_NE(bot, nullptr);
   EXPECT_EQ(host.form->ProgramShown().game.SeatName[1].substr(0, 4), "Bot ");
   ASSERT_TRUE(PlayUntil({&host}, [&] { return PairOver(host); }));
   ASSERT_EQ(bot->Finish(), 0) << bot->process.readAllStandardError().toStdString();
   ExpectSameScores(host, *bot);
-  QTest::mouseClick(host.form->table->Button8, Qt::LeftButton);
-  EXPECT_FALSE(host.form->table->TableShown());
+  QTest::mouseClick(host.form->Table().Button8, Qt::LeftButton);
+  EXPECT_FALSE(host.form->Table().TableShown());
   EXPECT_TRUE(host.Errors().empty());
 }
 
@@ -366,7 +366,7 @@ std::array<CardCode, 41> NetbotFirstDeck() {
   Seat guest;
   JoinAsGuest(guest, port);
   EXPECT_TRUE(SpinUntil([&] {
-    return guest.form->table->TableShown() && !guest.form->ProgramShown().game.WaitingForDeck;
+    return guest.form->Table().TableShown() && !guest.form->ProgramShown().game.WaitingForDeck;
   }));
   const std::array<CardCode, 41> deck = guest.gs().Deck;
   bot.process.kill();

@@ -41,7 +41,7 @@ class RecordsWindowTest : public ::testing::Test {
 
   std::unique_ptr<TForm1> Open() {
     auto form = testing::OpenWindow(folder);
-    form->table->PauseScale = 0;
+    form->Table().PauseScale = 0;
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester", {}}; };
     form->OpenEndOfGame = [](int, int32_t, int) {};
     form->show();
@@ -54,8 +54,8 @@ class RecordsWindowTest : public ::testing::Test {
   void PlayOneDealSeries(TForm1& form) {
     form.MenuLineClick(kSlotNewPlayer);
     testing::PlayDeal(form);
-    QTest::mouseClick(form.table->Button8, Qt::LeftButton);
-    ASSERT_TRUE(form.MenuShown);
+    QTest::mouseClick(form.Table().Button8, Qt::LeftButton);
+    ASSERT_TRUE(form.MenuShown());
   }
 
   std::string Path(const std::string& name) const { return folder + "/" + name; }
@@ -73,7 +73,7 @@ TEST_F(RecordsWindowTest, TwoStartsDealDifferentFirstHands) {
   for (auto& deck : decks) {
     auto form = Open();
     form->MenuLineClick(kSlotNewPlayer);
-    ASSERT_TRUE(form->table->TableShown());
+    ASSERT_TRUE(form->Table().TableShown());
     deck = form->ProgramShown().game.gs.Deck;
   }
   EXPECT_NE(decks[0], decks[1]);
@@ -100,7 +100,7 @@ TEST_F(RecordsWindowTest, ReadOnlyListIsWarnedAtStartAndAtTheSeriesEnd) {
 
   // Leaving a listed player's series takes the line out: that write fails alike.
   form->MenuLineClick(1);
-  QTest::mouseClick(form->table->Button7, Qt::LeftButton);
+  QTest::mouseClick(form->Table().Button7, Qt::LeftButton);
   ASSERT_TRUE(form->QuitClick());
   EXPECT_EQ(Told(W(WordId::ErrorOfDiskWriting)), 2);
   EXPECT_EQ(*ReadWholeFile(list), before);

@@ -23,6 +23,7 @@
 #include "table/deck_faces.h"
 #include "app/main_window.h"
 #include "tests/app/window_play.h"
+#include "tests/support/form_access.h"
 #include "tests/support/scripted_desktop.h"
 
 namespace zarnet {
@@ -60,9 +61,10 @@ class ScreenTest : public ::testing::Test {
   }
 
   static std::vector<TKuvCardsButton*> MenuButtons(TForm1& form) {
-    std::vector<TKuvCardsButton*> all = {form.Button9, form.Button10, form.Button11, form.BHistory, form.BMode,
-                                 form.Panel4};
-    for (int k = 1; k <= 6; ++k) all.push_back(form.ListButton[k]);
+    std::vector<TKuvCardsButton*> all;
+    for (const char* name : {"Button9", "Button10", "Button11", "BHistory", "BMode", "Panel4", "Button1", "Button2",
+                             "Button3", "Button4", "Button5", "Button6"})
+      all.push_back(form.findChild<TKuvCardsButton*>(name));
     return all;
   }
 
@@ -75,13 +77,13 @@ TEST_F(ScreenTest, FullScreenSizeFitsUnderTheTitleBar) {
   auto form = Open(2);
   Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0 &&
                              form->frameGeometry().height() <= 1080; });
-  form->Timer1.stop();
+  TForm1TestAccess::Timer1(*form).stop();
   const QRect screen = form->screen()->availableGeometry();
   ASSERT_GT(form->windowHandle()->frameMargins().top(), 0) << "no title bar: is the manager running?";
   EXPECT_TRUE(screen.contains(form->frameGeometry()))
       << form->frameGeometry().x() << "," << form->frameGeometry().y() << " "
       << form->frameGeometry().width() << "x" << form->frameGeometry().height();
-  EXPECT_EQ(form->Factors.WindowHeight, form->height());
+  EXPECT_EQ(TForm1TestAccess::Factors(*form).WindowHeight, form->height());
   for (TKuvCardsButton* b : MenuButtons(*form)) {
     ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
     const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
@@ -95,12 +97,12 @@ TEST_F(ScreenTest, MaximisingCentresTheLargestSizeThatFits) {
   Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0; });
   ASSERT_EQ(form->size(), QSize(760, 500));
   form->showMaximized();
-  Settle(*form, [&] { return form->width() > 760 && form->Factors.WindowWidth > 760; });
+  Settle(*form, [&] { return form->width() > 760 && TForm1TestAccess::Factors(*form).WindowWidth > 760; });
   // 1920 x 1080 less the title bar holds the large size, 1520 x 1000.
   EXPECT_GT(form->width(), 1520);
-  EXPECT_EQ(form->Factors.WindowWidth, 1520);
-  EXPECT_EQ(form->Factors.WindowHeight, 1000);
-  const QRect stage = form->Stage->geometry();
+  EXPECT_EQ(TForm1TestAccess::Factors(*form).WindowWidth, 1520);
+  EXPECT_EQ(TForm1TestAccess::Factors(*form).WindowHeight, 1000);
+  const QRect stage = TForm1TestAccess::Stage(*form)->geometry();
   EXPECT_EQ(stage.size(), QSize(1520, 1000));
   EXPECT_LE(std::abs(stage.center().x() - form->rect().center().x()), 1);
   EXPECT_LE(std::abs(stage.center().y() - form->rect().center().y()), 1);
@@ -116,8 +118,8 @@ TEST_F(ScreenTest, MaximisingCentresTheLargestSizeThatFits) {
   form->showNormal();
   Settle(*form, [&] { return form->size() == QSize(760, 500); });
   EXPECT_EQ(form->size(), QSize(760, 500));
-  EXPECT_EQ(form->Factors.WindowWidth, 760);
-  EXPECT_EQ(form->Stage->geometry(), QRect(0, 0, 760, 500));
+  EXPECT_EQ(TForm1TestAccess::Factors(*form).WindowWidth, 760);
+  EXPECT_EQ(TForm1TestAccess::Stage(*form)->geometry(), QRect(0, 0, 760, 500));
 }
 
 // The whole-screen size, maximised, spreads over the window.
@@ -129,11 +131,12 @@ TEST_F(ScreenTest, MaximisedWholeScreenSizeSpreads) {
   // The whole-screen size is already about as wide before the manager maximises.
   Settle(*form, [&] {
     return form->isMaximized() && form->width() == form->screen()->availableGeometry().width() &&
-           form->Factors.WindowWidth == form->width() && form->Factors.WindowHeight == form->height();
+           TForm1TestAccess::Factors(*form).WindowWidth == form->width() &&
+           TForm1TestAccess::Factors(*form).WindowHeight == form->height();
   });
-  EXPECT_EQ(form->Factors.WindowWidth, form->width());
-  EXPECT_EQ(form->Factors.WindowHeight, form->height());
-  EXPECT_EQ(form->Stage->geometry(), form->rect());
+  EXPECT_EQ(TForm1TestAccess::Factors(*form).WindowWidth, form->width());
+  EXPECT_EQ(TForm1TestAccess::Factors(*form).WindowHeight, form->height());
+  EXPECT_EQ(TForm1TestAccess::Stage(*form)->geometry(), form->rect());
 }
 
 // Frames painted for one flight of the computer's card and one of the
@@ -142,13 +145,13 @@ TEST_F(ScreenTest, BothPlayersCardsFlyWithTheSameFrames) {
   for (int speed : {1, 4}) {
     SCOPED_TRACE(speed);
     auto form = Open(1, true, speed);
-    form->table->PauseScale = 1;
+    form->Table().PauseScale = 1;
     form->MenuLineClick(kSlotNewPlayer);
     form->Button7Click();
     GameState& gs = form->ProgramShown().game.gs;
     int extra[3] = {-1, -1, -1};  // by seat
     for (int guard = 0; guard < 8 && (extra[1] < 0 || extra[2] < 0); ++guard) {
-      const int before = form->table->FlightLayer->FramesPainted;
+      const int before = form->Table().FlightLayer->FramesPainted;
       int seat = 0;
       if (gs.Turn == 2) {
         testing::ClickCard(*form, 1);
@@ -160,8 +163,8 @@ TEST_F(ScreenTest, BothPlayersCardsFlyWithTheSameFrames) {
         form->Button7Click();
         continue;
       }
-      const int frames = form->table->FlightLayer->FramesPainted - before;
-      if (extra[seat] < 0) extra[seat] = frames - form->table->LastFlightSteps;
+      const int frames = form->Table().FlightLayer->FramesPainted - before;
+      if (extra[seat] < 0) extra[seat] = frames - form->Table().LastFlightSteps;
     }
     ASSERT_GE(extra[1], 0);
     ASSERT_GE(extra[2], 0);
@@ -189,7 +192,7 @@ TEST_F(ScreenTest, PlayersCardKeepsTheComputersPaceWithMouseAndKeys) {
     for (bool keys : {false, true}) {
       SCOPED_TRACE(QString("speed %1, %2").arg(speed).arg(keys ? "keys" : "mouse").toStdString());
       auto form = Open(1, true, speed);
-      form->table->PauseScale = 1;
+      form->Table().PauseScale = 1;
       Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0; });
       form->activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -201,7 +204,7 @@ TEST_F(ScreenTest, PlayersCardKeepsTheComputersPaceWithMouseAndKeys) {
       Flight* current = nullptr;
       QElapsedTimer clock;
       clock.start();
-      TTableScreen& t = *form->table;
+      TTableScreen& t = form->Table();
       t.OnFlightBegins = [&](QPoint from, QPoint to) {
         current = nullptr;
         // Played cards land in the table area's slots: the player's the lower one.
@@ -225,7 +228,7 @@ TEST_F(ScreenTest, PlayersCardKeepsTheComputersPaceWithMouseAndKeys) {
           if (keys) {
             QProcess::execute(xdotool, {"key", "1"});
           } else {
-            const auto xs = LayoutHand(t.layout.hand[2].width, gs.HandCount[2], form->art.CardWidth);
+            const auto xs = LayoutHand(t.layout.hand[2].width, gs.HandCount[2], form->Art().CardWidth);
             const QPoint at = t.ImageCards[2]->mapToGlobal(QPoint(xs[0] + 5, 10));
             QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
                                         "click", "1"});
@@ -293,11 +296,11 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   form->MenuLineClick(kSlotNewPlayer);
   form->Button7Click();
   ASSERT_EQ(form->ProgramShown().game.gs.HandCount[2], 3);
-  TImageArea* hand = form->table->ImageCards[2];
+  TImageArea* hand = form->Table().ImageCards[2];
   const QImage grabbed = hand->grab().toImage();
   ASSERT_EQ(grabbed.size(), hand->size() * 2);
-  const auto xs = LayoutHand(hand->width(), 3, form->art.CardWidth);
-  const QRect card(xs[0] * 2, 0, form->art.CardWidth * 2, form->art.CardHeight * 2);
+  const auto xs = LayoutHand(hand->width(), 3, form->Art().CardWidth);
+  const QRect card(xs[0] * 2, 0, form->Art().CardWidth * 2, form->Art().CardHeight * 2);
   const QImage shown = grabbed.copy(card);
   // The card drawn straight into pixels of the ratio, and drawn in window
   // pixels then enlarged (sharp-edged or smooth) as a coarse table shows it.
@@ -305,10 +308,10 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   QImage fine(card.size(), QImage::Format_ARGB32_Premultiplied);
   fine.setDevicePixelRatio(2);
   fine.fill(Qt::darkGreen);
-  form->art.DrawCard(0, 0, code, fine);
-  QImage coarse(form->art.CardWidth, form->art.CardHeight, QImage::Format_ARGB32_Premultiplied);
+  form->Art().DrawCard(0, 0, code, fine);
+  QImage coarse(form->Art().CardWidth, form->Art().CardHeight, QImage::Format_ARGB32_Premultiplied);
   coarse.fill(Qt::darkGreen);
-  form->art.DrawCard(0, 0, code, coarse);
+  form->Art().DrawCard(0, 0, code, coarse);
   // The rounded corners show the table underneath: only the inside counts.
   const double toFine = MeanDifference(shown, fine, 8);
   const double toEnlarged = std::min(MeanDifference(shown, coarse.scaled(card.size()), 8),
@@ -324,7 +327,7 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   table.save(QString(ZARNET_SHEETS_DIR) + "/dpr2_table.png");
   {
     TFormOptions options(form->ProgramShown().settings, *form, form->ProgramShown().ProgramFolder,
-                         &form->art, form.get());
+                         &form->Art(), form.get());
     options.show();
     options.grab().save(QString(ZARNET_SHEETS_DIR) + "/dpr2_options.png");
   }
@@ -333,8 +336,9 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   form->ReturnToMenu();
   const QImage menu = form->grab().toImage();
   EXPECT_EQ(menu.size(), form->size() * 2);
-  const QImage button = form->Button11->grab().toImage();
-  EXPECT_EQ(button.size(), form->Button11->size() * 2);
+  TKuvCardsButton* quit = form->findChild<TKuvCardsButton*>("Button11");
+  const QImage button = quit->grab().toImage();
+  EXPECT_EQ(button.size(), quit->size() * 2);
   menu.save(QString(ZARNET_SHEETS_DIR) + "/dpr2_menu.png");
 }
 
@@ -367,16 +371,16 @@ TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
       s.BackAlwaysOne = true;
     });
     ASSERT_EQ(form->devicePixelRatioF(), 2.0);
-    ASSERT_EQ(form->art.FaceDesign, c.design);
-    ASSERT_EQ(form->art.BackSet, c.backSet);
+    ASSERT_EQ(form->Art().FaceDesign, c.design);
+    ASSERT_EQ(form->Art().BackSet, c.backSet);
     form->MenuLineClick(kSlotNewPlayer);
     form->Button7Click();
     ASSERT_EQ(form->ProgramShown().game.gs.HandCount[2], 3);
-    CardArt& art = form->art;
+    CardArt& art = form->Art();
     const bool small = art.CardSizeClass == 1;
     const CardCode code = form->ProgramShown().game.gs.Hand[2][1];
     const int slot = FaceSlot(code), back = art.BackOfDay;
-    const auto xs = LayoutHand(form->table->ImageCards[2]->width(), 3, art.CardWidth);
+    const auto xs = LayoutHand(form->Table().ImageCards[2]->width(), 3, art.CardWidth);
     // Inside the outline in the small size, the whole card in the larger ones.
     const QRect rect = small ? QRect(2 * xs[0] + 2, 2, 138, 188)
                              : QRect(2 * xs[0], 0, 2 * art.CardWidth, 2 * art.CardHeight);
@@ -414,7 +418,7 @@ TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
       double sharpToSource = 0, toEnlarged = 0;
     } cards[2] = {{"face", 2, onWhite(face), small ? *art.FaceSmall(code) : *art.FaceLarge(code)},
                   {"back", 1, onWhite(backSource), small ? art.SmallBack[back - 1] : art.LargeBack[back - 1]}};
-    auto shown = [&](const Card& card) { return form->table->ImageCards[card.seat]->grab().toImage().copy(rect); };
+    auto shown = [&](const Card& card) { return form->Table().ImageCards[card.seat]->grab().toImage().copy(rect); };
     QDir().mkpath(ZARNET_SHEETS_DIR);
     const QString tag = QString(ZARNET_SHEETS_DIR) + QString("/dpr2_window%1_design%2").arg(c.windowMode).arg(c.design);
     form->grab().toImage().save(tag + ".png");
@@ -432,8 +436,8 @@ TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
     art.PaintFinePictures = false;
     art.LoadFaceDesign();
     art.ChooseBackOfDay();
-    form->table->DrawHand(1, false);
-    form->table->DrawHand(2, true);
+    form->Table().DrawHand(1, false);
+    form->Table().DrawHand(2, true);
     for (const Card& card : cards) {
       SCOPED_TRACE(card.what);
       const double resampledToSource = MeanDifference(shown(card), card.source, 10);

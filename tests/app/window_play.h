@@ -38,9 +38,9 @@ inline std::unique_ptr<TForm1> OpenWindow(const std::string& folder) {
 
 // A click on the card in `slot` of the player's hand.
 inline void ClickCard(TForm1& form, int slot) {
-  const auto xs = LayoutHand(form.table->layout.hand[2].width,
-                             form.ProgramShown().game.gs.HandCount[2], form.art.CardWidth);
-  QTest::mouseClick(form.table->ImageCards[2], Qt::LeftButton, {}, QPoint(xs[slot - 1] + 5, 10));
+  const auto xs = LayoutHand(form.Table().layout.hand[2].width,
+                             form.ProgramShown().game.gs.HandCount[2], form.Art().CardWidth);
+  QTest::mouseClick(form.Table().ImageCards[2], Qt::LeftButton, {}, QPoint(xs[slot - 1] + 5, 10));
 }
 
 // Plays the deal to its end: the upper button when it is offered, the first
@@ -48,7 +48,7 @@ inline void ClickCard(TForm1& form, int slot) {
 inline void PlayDeal(TForm1& form) {
   GameState& gs = form.ProgramShown().game.gs;
   for (int guard = 0; guard < 400 && !gs.DealOver; ++guard) {
-    TKuvCardsButton* upper = form.table->Button7;
+    TKuvCardsButton* upper = form.Table().Button7;
     if (upper->isVisible() && upper->isEnabled() && !gs.DealOver) {
       QTest::mouseClick(upper, Qt::LeftButton);
     } else if (gs.DealPhase == 2 && gs.Turn == 2) {

@@ -52,7 +52,7 @@ struct TableWindow {
     const std::string folder = dir.path().toStdString();
     testing::InstallProgramFolder(folder, testing::QuietSettings(nick));
     form = testing::OpenWindow(folder);
-    form->table->PauseScale = 0;
+    form->Table().PauseScale = 0;
     form->OpenEndOfGame = [](int, int32_t, int) {};
     form->show();
     form->RunStartUp();
@@ -87,7 +87,7 @@ struct TableWindow {
       testing::ClickCard(*form, slot);
       return true;
     }
-    TKuvCardsButton* upper = form->table->Button7;
+    TKuvCardsButton* upper = form->Table().Button7;
     if (upper->isVisible() && upper->isEnabled()) {
       QTest::mouseClick(upper, Qt::LeftButton);  // begin, collect, or ask for the next deal
       return true;
@@ -139,7 +139,7 @@ class TourWindow : public ::testing::Test {
 TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   auto formWindow = testing::OpenWindow(folder_);
   TForm1& form = *formWindow;
-  form.table->PauseScale = 0;
+  form.Table().PauseScale = 0;
   form.show();
   form.RunStartUp();
   form.EndIntro();
@@ -182,7 +182,7 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   ASSERT_TRUE(sat);
   ASSERT_TRUE(form.ProgramShown().game.opt.OnlineGame);
   ASSERT_TRUE(form.InSeries());
-  EXPECT_TRUE(form.table->ImTimer[2]->isVisible());
+  EXPECT_TRUE(form.Table().ImTimer[2]->isVisible());
   PumpUntil([&] { return false; }, 1200);  // a tick of the move clock
   Sheet(&form, "tour_match_clocks");
   EXPECT_EQ(form.ProgramShown().game.SeatName[1], "Ada");
@@ -205,7 +205,7 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
               : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(),
                              gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
       moved |= form.PlaySlot(slot);
-    } else if (form.table->Button7->isEnabled() && form.table->Button7->isVisible()) {
+    } else if (form.Table().Button7->isEnabled() && form.Table().Button7->isVisible()) {
       form.Button7Click();  // begin, collect, or ask for the next deal
       moved = true;
     }
@@ -227,7 +227,7 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
       lobby->close();
     }
   });
-  ASSERT_TRUE(form.table->Button8->isEnabled());
+  ASSERT_TRUE(form.Table().Button8->isEnabled());
   form.Button8Click();
   PumpUntil([&] { return !scoreShown.isEmpty(); }, 5000);
   EXPECT_FALSE(form.ProgramShown().game.opt.OnlineGame);
@@ -269,14 +269,14 @@ TEST_F(TourWindow, TwoWindowsPlayAMatchThroughTheTableServer) {
   EXPECT_EQ(ada.form->ProgramShown().game.SeatName[1], "Tom");
   EXPECT_EQ(tom.form->ProgramShown().game.TablePlace, 1);
   EXPECT_EQ(ada.form->ProgramShown().game.TablePlace, 2);
-  for (TableWindow* w : {&tom, &ada}) EXPECT_TRUE(w->form->table->ImTimer[2]->isVisible());
+  for (TableWindow* w : {&tom, &ada}) EXPECT_TRUE(w->form->Table().ImTimer[2]->isVisible());
   // Each seat's photo shows in a balloon over its name plate: Ada's own, Tom's the stock face.
   const QString adaPhoto = tom.dir.path() + "/History/Ada.bmp";
   EXPECT_EQ(QImage(adaPhoto).size(), QSize(40, 50));
   auto img = [](const QString& file) { return ("<img src=\"" + file + "\">").toStdString(); };
-  EXPECT_EQ(BalloonAt(tom.form->table->ImageSay[1]), img(adaPhoto));
-  EXPECT_EQ(BalloonAt(tom.form->table->ImageSay[2]), img(tom.dir.path() + "/History/Tom.bmp"));
-  EXPECT_EQ(BalloonAt(ada.form->table->ImageSay[1]), img(ada.dir.path() + "/History/Tom.bmp"));
+  EXPECT_EQ(BalloonAt(tom.form->Table().ImageSay[1]), img(adaPhoto));
+  EXPECT_EQ(BalloonAt(tom.form->Table().ImageSay[2]), img(tom.dir.path() + "/History/Tom.bmp"));
+  EXPECT_EQ(BalloonAt(ada.form->Table().ImageSay[1]), img(ada.dir.path() + "/History/Tom.bmp"));
 
   ServiceClient client;
   TourService service(client, url_);
@@ -304,8 +304,8 @@ TEST_F(TourWindow, TwoWindowsPlayAMatchThroughTheTableServer) {
   const int diff = tom.gs().GameScore[2] - tom.gs().GameScore[1];
   ASSERT_TRUE(PumpUntil(booked));
   for (TableWindow* w : {&tom, &ada}) {
-    EXPECT_FALSE(w->form->table->Button7->isEnabled());
-    EXPECT_TRUE(w->form->table->Button8->isEnabled());
+    EXPECT_FALSE(w->form->Table().Button7->isEnabled());
+    EXPECT_TRUE(w->form->Table().Button8->isEnabled());
   }
 
   // Each leaves the table: the series is booked and the lobby opens again,
@@ -331,8 +331,8 @@ TEST_F(TourWindow, TwoWindowsPlayAMatchThroughTheTableServer) {
       }
     }
   });
-  QTest::mouseClick(tom.form->table->Button8, Qt::LeftButton);
-  QTest::mouseClick(ada.form->table->Button8, Qt::LeftButton);
+  QTest::mouseClick(tom.form->Table().Button8, Qt::LeftButton);
+  QTest::mouseClick(ada.form->Table().Button8, Qt::LeftButton);
   ASSERT_TRUE(PumpUntil([&] { return listed.size() == 2 && !tom.Lobby() && !ada.Lobby(); }, 10000));
   EXPECT_EQ(scoreShown["Tom"], QString::number(diff));
   EXPECT_EQ(scoreShown["Ada"], QString::number(-diff));
@@ -347,7 +347,7 @@ TEST_F(TourWindow, TwoWindowsPlayAMatchThroughTheTableServer) {
   EXPECT_EQ(ada.form->ProgramShown().books.MyClient.Score, -diff);
   // Away from the tournament the plates show no photo, though the files stay.
   EXPECT_TRUE(QFile::exists(adaPhoto));
-  EXPECT_EQ(BalloonAt(tom.form->table->ImageSay[1]), "");
+  EXPECT_EQ(BalloonAt(tom.form->Table().ImageSay[1]), "");
 }
 
 TEST_F(TourWindow, OpponentGoneMidMatchLeavesOnlyTheWayOut) {
@@ -368,12 +368,12 @@ TEST_F(TourWindow, OpponentGoneMidMatchLeavesOnlyTheWayOut) {
   EXPECT_EQ(tom.gs().Turn, kTurnMatchAborted);
   EXPECT_TRUE(tom.gs().DealSettled);
   // Only the lower button works: cards and the upper button do nothing.
-  EXPECT_FALSE(tom.form->table->Button7->isEnabled());
+  EXPECT_FALSE(tom.form->Table().Button7->isEnabled());
   EXPECT_FALSE(tom.Step());
   testing::ClickCard(*tom.form, 1);
   EXPECT_EQ(tom.gs().HandCount[2], 3);
   EXPECT_EQ(tom.gs().Turn, kTurnMatchAborted);
-  ASSERT_TRUE(tom.form->table->Button8->isEnabled());
+  ASSERT_TRUE(tom.form->Table().Button8->isEnabled());
   // The server's close that follows adds nothing.
   PumpUntil([] { return false; }, 300);
   EXPECT_EQ(tom.notices.size(), 1u);
@@ -385,7 +385,7 @@ TEST_F(TourWindow, OpponentGoneMidMatchLeavesOnlyTheWayOut) {
       lobby->close();
     }
   });
-  QTest::mouseClick(tom.form->table->Button8, Qt::LeftButton);
+  QTest::mouseClick(tom.form->Table().Button8, Qt::LeftButton);
   ASSERT_TRUE(PumpUntil([&] { return lobbyShown && !tom.Lobby(); }));
   EXPECT_FALSE(tom.form->ProgramShown().game.opt.OnlineGame);
 }

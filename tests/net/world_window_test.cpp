@@ -48,7 +48,7 @@ class WorldWindowTest : public ::testing::Test {
 
   std::unique_ptr<TForm1> Open() {
     auto form = testing::OpenWindow(folder);
-    form->table->PauseScale = 0;
+    form->Table().PauseScale = 0;
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->OpenEndOfGame = [](int, int32_t, int) {};
     return form;
@@ -98,7 +98,7 @@ TEST_F(WorldWindowTest, FiftiethDealScoreReachesTheWindowsBoard) {
     shown = result->ResultScore;
     result->accept();
   });
-  QTest::mouseClick(form->table->Button8, Qt::LeftButton);
+  QTest::mouseClick(form->Table().Button8, Qt::LeftButton);
   EXPECT_EQ(shown, form->ProgramShown().game.gs.FinalScore);
   ASSERT_GE(place, 1);
   RecordList board;
@@ -117,27 +117,28 @@ TEST_F(WorldWindowTest, MenuIndicatorAndChatItem) {
   int boards = 0;
   form->OpenWorldTopTen = [&] { ++boards; };
   Start(*form);
-  ASSERT_NE(form->RxGIFAnChat, nullptr);
-  EXPECT_TRUE(form->RxGIFAnChat->isVisible());
-  EXPECT_EQ(form->RxGIFAnChat->toolTip(), WordText(WordId::KuvChat));
+  QPushButton* indicator = form->findChild<QPushButton*>("RxGIFAnChat");
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_TRUE(indicator->isVisible());
+  EXPECT_EQ(indicator->toolTip(), WordText(WordId::KuvChat));
   if (const QByteArray sheets = qgetenv("ZARNET_SHEETS"); !sheets.isEmpty()) {
     QDir().mkpath(QString::fromUtf8(sheets));
     form->grab().save(QString::fromUtf8(sheets) + "/world_menu_chat.png");
   }
-  QTest::mouseClick(form->RxGIFAnChat, Qt::LeftButton);
-  EXPECT_TRUE(form->MChat->isEnabled());
-  form->MChat->trigger();
+  QTest::mouseClick(indicator, Qt::LeftButton);
+  EXPECT_TRUE(form->findChild<QAction*>("MChat")->isEnabled());
+  form->findChild<QAction*>("MChat")->trigger();
   EXPECT_EQ(opened, 2);
-  form->MWorldTop->trigger();
+  form->findChild<QAction*>("MWorldTop")->trigger();
   EXPECT_EQ(boards, 1);
   // At the table the indicator goes away; back at the menu it follows the check.
   form->MenuLineClick(1);
-  EXPECT_FALSE(form->RxGIFAnChat->isVisible());
-  form->MWorldTop->trigger();  // not over a deal
+  EXPECT_FALSE(indicator->isVisible());
+  form->findChild<QAction*>("MWorldTop")->trigger();  // not over a deal
   EXPECT_EQ(boards, 1);
   unread = false;
   form->LayoutMenuScreen();
-  EXPECT_FALSE(form->RxGIFAnChat->isVisible());
+  EXPECT_FALSE(indicator->isVisible());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "table/layout.h"
 #include "app/main_window.h"
 #include "tests/app/window_play.h"
+#include "tests/support/form_access.h"
 #include "tests/support/scripted_desktop.h"
 #include "records/player_list.h"
 #include "engine/series.h"
@@ -40,7 +41,7 @@ class RatedSeries : public ::testing::Test {
   // A started window at the menu, its services at `base`.
   std::unique_ptr<TForm1> Open(const std::string& base) {
     auto form = testing::OpenWindow(folder);
-    form->table->PauseScale = 0;
+    form->Table().PauseScale = 0;
     form->ProgramShown().webAddresses.scripts = {base + "accounts", base + "statistics",
                                                  base + "tables"};
     form->ProgramShown().webAddresses.directory = base + "directory";
@@ -83,14 +84,14 @@ TEST_F(RatedSeries, BookedAtTheStartSettledAtTheEndAbandonedKeepsTheCharge) {
   auto form = Open(base);
   ASSERT_EQ(form->ProgramShown().account.State, AccountState::LoggedIn);  // the start-up login
   EXPECT_TRUE(form->ProgramShown().settings.LaunchReported);  // the launch report went through
-  EXPECT_TRUE(form->ListButton[5]->text().startsWith("Ranked"));
+  EXPECT_TRUE(form->findChild<TKuvCardsButton*>("Button5")->text().startsWith("Ranked"));
 
   // The large window shows the information dial beside the menu.
   form->ProgramShown().settings.WindowMode = 4;
   form->ApplyWindowMode();
-  ASSERT_TRUE(form->ImClock2->isVisible());
-  EXPECT_FALSE(form->ImClock2->picture.isNull());
-  EXPECT_FALSE(form->ImClock2->toolTip().contains("NO CONNECT"));
+  ASSERT_TRUE(TForm1TestAccess::ImClock2(*form)->isVisible());
+  EXPECT_FALSE(TForm1TestAccess::ImClock2(*form)->picture.isNull());
+  EXPECT_FALSE(TForm1TestAccess::ImClock2(*form)->toolTip().contains("NO CONNECT"));
   QDir().mkpath(ZARNET_SHEETS_DIR);
   form->grab().save(QString(ZARNET_SHEETS_DIR) + "/menu_with_dial.png");
   form->ProgramShown().settings.WindowMode = 1;
@@ -98,7 +99,7 @@ TEST_F(RatedSeries, BookedAtTheStartSettledAtTheEndAbandonedKeepsTheCharge) {
 
   form->MenuLineClick(5);
   ASSERT_EQ(accountOpened, 1);
-  ASSERT_TRUE(form->table->TableShown());
+  ASSERT_TRUE(form->Table().TableShown());
   EXPECT_EQ(form->ProgramShown().game.opt.PlayerSlot, kSlotAccount);
   TKuvGame g;
   ASSERT_TRUE(web.ReadGameResults("Ranked", "pass1", &g));
@@ -107,13 +108,13 @@ TEST_F(RatedSeries, BookedAtTheStartSettledAtTheEndAbandonedKeepsTheCharge) {
   EXPECT_DOUBLE_EQ(charged, AccountRatingStart(2, 0.0));
 
   PlayDeal(*form);
-  EXPECT_FALSE(form->table->Button8->isEnabled());  // account deals come in pairs
-  QTest::mouseClick(form->table->Button7, Qt::LeftButton);
+  EXPECT_FALSE(form->Table().Button8->isEnabled());  // account deals come in pairs
+  QTest::mouseClick(form->Table().Button7, Qt::LeftButton);
   PlayDeal(*form);
-  ASSERT_TRUE(form->table->Button8->isEnabled());
+  ASSERT_TRUE(form->Table().Button8->isEnabled());
   const int32_t diff = form->ProgramShown().game.gs.ScoreDiff;
-  QTest::mouseClick(form->table->Button8, Qt::LeftButton);
-  EXPECT_TRUE(form->MenuShown);
+  QTest::mouseClick(form->Table().Button8, Qt::LeftButton);
+  EXPECT_TRUE(form->MenuShown());
   EXPECT_EQ(form->ProgramShown().account.State, AccountState::LoggedIn);
   ASSERT_TRUE(web.ReadGameResults("Ranked", "pass1", &g));
   EXPECT_EQ(g.Kon, 2);
@@ -123,7 +124,7 @@ TEST_F(RatedSeries, BookedAtTheStartSettledAtTheEndAbandonedKeepsTheCharge) {
 
   // A second rated series left through the menu keeps its charge.
   form->MenuLineClick(5);
-  ASSERT_TRUE(form->table->TableShown());
+  ASSERT_TRUE(form->Table().TableShown());
   ASSERT_TRUE(form->QuitClick());
   EXPECT_EQ(form->ProgramShown().account.State, AccountState::LoggedIn);
   ASSERT_TRUE(web.ReadGameResults("Ranked", "pass1", &g));
@@ -133,14 +134,14 @@ TEST_F(RatedSeries, BookedAtTheStartSettledAtTheEndAbandonedKeepsTheCharge) {
   // With the box left clear the account place starts nothing.
   tickRated = false;
   form->MenuLineClick(5);
-  EXPECT_FALSE(form->table->TableShown());
+  EXPECT_FALSE(form->Table().TableShown());
 
   // Booking without the services logs the player out.
   tickRated = true;
   service.Stop();
   informed.clear();
   form->MenuLineClick(5);
-  EXPECT_FALSE(form->table->TableShown());
+  EXPECT_FALSE(form->Table().TableShown());
   ASSERT_EQ(informed.size(), 1u);
   EXPECT_EQ(informed[0], QString::fromStdString(WordUtf8(WordId::CouldNotConnectToServer)));
   EXPECT_EQ(form->ProgramShown().account.State, AccountState::Guest);
@@ -151,7 +152,7 @@ TEST_F(RatedSeries, NoServicesStartsAsGuestWithoutHanging) {
   const auto t0 = std::chrono::steady_clock::now();
   auto form = Open("http://127.0.0.1:9/");
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
-  EXPECT_TRUE(form->MenuShown || !form->IntroRunning);
+  EXPECT_TRUE(form->MenuShown() || !TForm1TestAccess::IntroRunning(*form));
   EXPECT_EQ(form->ProgramShown().account.State, AccountState::Guest);
   EXPECT_FALSE(form->ProgramShown().settings.LaunchReported);
   // The fifth line stays a list line and opens the welcome dialog.

@@ -79,7 +79,7 @@ void LanguageShots(const QString& out, int windowMode, const QString& tag, int l
   const std::string folder = MakeFolder(dir, windowMode, language);
   Program program(folder);
   TForm1 form(program);
-  form.table->PauseScale = 0;
+  form.Table().PauseScale = 0;
   form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
   form.show();
   form.RunStartUp();
@@ -98,7 +98,7 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   const std::string folder = MakeFolder(dir, windowMode, 0);
   Program program(folder);
   TForm1 form(program);
-  form.table->PauseScale = 0;
+  form.Table().PauseScale = 0;
   form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
   form.show();
   QTest::qWait(50);
@@ -108,7 +108,7 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   QTest::qWait(50);
   Save(form, out + "/menu_" + tag + ".png");
   // A day with two holidays beside the menu.
-  form.Calendar->Now = [] { return QDateTime(QDate(2025, 2, 2), QTime(12, 0)); };
+  form.findChild<TCalendar*>()->Now = [] { return QDateTime(QDate(2025, 2, 2), QTime(12, 0)); };
   form.LayoutMenuScreen();
   QTest::qWait(50);
   Save(form, out + "/menu_calendar_" + tag + ".png");
@@ -129,7 +129,7 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   Save(form, out + "/dealover_" + tag + ".png");
   // The end of a game with a first place.
   FormStyle style;
-  style.scale = form.Factors.Scale;
+  style.scale = form.Scale();
   EndGameData data;
   data.place = 1;
   data.score = 1234;
@@ -141,7 +141,7 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   if (windowMode == 1) {
     // Every tab of the options window.
     TFormOptions options(form.ProgramShown().settings, form, form.ProgramShown().ProgramFolder,
-                         &form.art, &form);
+                         &form.Art(), &form);
     options.show();
     if (auto* tabs = options.findChild<QTabWidget*>()) {
       for (int i = 0; i < tabs->count(); ++i) {
