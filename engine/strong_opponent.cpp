@@ -590,8 +590,13 @@ PlayOdds PlayLikelihood(const Solver& solver, char trump, Mask hand, const PastP
     sum += kSoft[i];
     if (order[i] == p.card) mine = kSoft[i];
   }
-  const bool standard = RulesMayPlay(trump, StandardPick(trump, hand, p.led ? -1 : p.other), p.card);
-  return {kStandardShare * (standard ? 1.0 : 0.0) + (1 - kStandardShare) / n,
+  // Cards the rules cannot tell apart share the rules' move: the slot order
+  // that decides between them is hidden from this seat.
+  const int pick = StandardPick(trump, hand, p.led ? -1 : p.other);
+  int alike = 0;
+  for (Mask h = hand; h; h &= h - 1) alike += RulesMayPlay(trump, pick, std::countr_zero(h));
+  const double standard = RulesMayPlay(trump, pick, p.card) ? 1.0 / alike : 0.0;
+  return {kStandardShare * standard + (1 - kStandardShare) / n,
           kGreedyShare * mine / sum + (1 - kGreedyShare) / n};
 }
 
