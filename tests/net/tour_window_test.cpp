@@ -239,7 +239,8 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   TourService service(client, url_);
   TFormTourTop10 top(service, form.ProgramShown().books.MyClient, FormStyle{});
   top.show();
-  EXPECT_EQ(top.Top[diff >= 0 ? 1 : 2].Nick, "Tom");
+  // Equal scores stand in the order of the names: a drawn match puts Ada first.
+  EXPECT_EQ(top.Top[diff > 0 ? 1 : 2].Nick, "Tom");
   Sheet(&top, "tour_top_ten");
 }
 
