@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/game_state.h"
+#include "engine/rules_core.h"
 
 namespace zarnet {
 
@@ -17,9 +18,9 @@ void ResetDeal(GameState& gs);
 // Puts Deck[first..first+2], with orders and points, into slots 1..3 of a hand.
 void GiveDeckCards(GameState& gs, int seat, int first);
 
-// --- Rules of play -------------------------------------------------------
-int TrickWinnerOf(int leader, char trump, CardCode ledCard, CardCode answerCard, int ledOrder,
-                  int answerOrder);
+// --- Rules of play, shown on the table -----------------------------------
+// Each one applies the rules core (engine/rules_core.h) with its flights,
+// sounds and pauses around it.
 void PlayCard(Game& g, int seat, int slot);
 void CollectTrick(Game& g);
 void DrawFromDeck(Game& g, int seat);

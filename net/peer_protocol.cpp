@@ -61,12 +61,7 @@ bool MoveAllowed(const Game& g, std::string_view f, int slot) {
 // One ten-character move frame of a known command.
 void ApplyMove(Game& g, PeerLink& link, PeerOutlet& out, std::string_view f) {
   GameState& gs = g.gs;
-  int slot = 0;
-  if (f.substr(0, 4) == "hhod") {
-    const CardCode card{f[4], f[5]};
-    for (int k = 1; k <= 3; ++k)
-      if (gs.Hand[1][k] == card) slot = k;
-  }
+  const int slot = f.substr(0, 4) == "hhod" ? core::SlotOf(gs, 1, CardCode{f[4], f[5]}) : 0;
   if (!MoveAllowed(g, f, slot)) {
     ++link.ignored;
     out.PeerOutOfStep();

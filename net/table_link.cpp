@@ -56,10 +56,7 @@ void ApplyMove(Game& g, TableLink& link, TableOutlet& out, std::string_view f) {
   if (f.substr(0, 4) == "hhod") {
     gs.DealPhase = 2;
     v.SetButtonText(GameButton::Upper, ButtonText::Ok);
-    const CardCode card{f[4], f[5]};
-    int slot = 0;
-    for (int k = 1; k <= gs.HandCount[1]; ++k)
-      if (gs.Hand[1][k] == card) slot = k;
+    const int slot = core::SlotOf(gs, 1, CardCode{f[4], f[5]});
     if (slot == 0) return;  // not in the opponent's hand here: out of step
     gs.PeerSlot = static_cast<uint8_t>(slot);
     PlayCard(g, 1, slot);

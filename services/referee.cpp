@@ -4,15 +4,12 @@
 
 namespace zarnet::services {
 
-Referee::Referee() : game_(&view_) {
-  game_.opt.OptBlackHand = game_.opt.OptReplaceDeuce = true;  // always on at the tournament
-  game_.opt.OptFlyCards = false;
-  game_.opt.SoundOn = false;
-  game_.gs.DealSettled = true;  // no deal yet
+Referee::Referee() {
+  gs_.DealSettled = true;  // no deal yet
 }
 
 void Referee::BeginDeal(std::string_view codes, bool firstOfMatch) {
-  GameState& gs = game_.gs;
+  GameState& gs = gs_;
   if (firstOfMatch) {
     deals_ = 0;
     gs.GameScore = {};
@@ -43,7 +40,7 @@ void Referee::BeginDeal(std::string_view codes, bool firstOfMatch) {
 }
 
 int Referee::ToMove() const {
-  const GameState& gs = game_.gs;
+  const GameState& gs = gs_;
   if (gs.DealSettled) return 1;
   if (gs.DealPhase != 2) return dealLeader_;
   if (awaitingNext_ || gs.Turn == kTurnTrickDone) return gs.Leader;
@@ -56,29 +53,27 @@ Referee::Verdict Referee::Refuse(std::string why) {
 }
 
 Referee::Verdict Referee::Move(int seat, std::string_view f) {
-  GameState& gs = game_.gs;
+  GameState& gs = gs_;
   if (gs.DealSettled) return Refuse("a move while no deal runs");
   if (f.starts_with("hsitkon2")) {
     if (gs.DealPhase != 1 || seat != dealLeader_) return Refuse("the deal begun by the wrong seat or twice");
     gs.DealPhase = 2;
-    CheckBlackHand(game_);
+    core::CheckBlackHand(gs, kRules);
     return Verdict::Relay;
   }
   if (f.starts_with("hchan2")) {
-    if (gs.Turn != seat || awaitingNext_ || !CanReplaceDeuce(game_, seat)) return Refuse("no deuce to replace now");
-    ReplaceDeuce(game_, seat);
+    if (gs.Turn != seat || awaitingNext_ || !core::ReplaceDeuce(gs, kRules, seat))
+      return Refuse("no deuce to replace now");
     return Verdict::Relay;
   }
   if (f.starts_with("hhod")) {
     if (f.size() < 6) return Refuse("a card frame without a card");
     if (gs.DealPhase != 2 || gs.Turn != seat || awaitingNext_) return Refuse("a card out of turn");
     const CardCode card{f[4], f[5]};
-    int slot = 0;
-    for (int k = 1; k <= gs.HandCount[seat]; ++k)
-      if (gs.Hand[seat][k] == card) slot = k;
+    const int slot = core::SlotOf(gs, seat, card);
     if (slot == 0) return Refuse("a card the mover does not hold");
     const bool leads = seat == gs.Leader;
-    PlayCard(game_, seat, slot);
+    core::PlayCard(gs, seat, slot);
     if (leads) {
       gs.Turn = uint8_t(3 - seat);
       awaitingNext_ = true;
@@ -94,7 +89,7 @@ Referee::Verdict Referee::Move(int seat, std::string_view f) {
   }
   if (f.starts_with("hslit")) {
     if (gs.Turn != kTurnTrickDone || seat != gs.Leader) return Refuse("a trick collected before it is complete");
-    CollectTrick(game_);
+    core::CollectTrick(gs, kRules);
     return Verdict::Relay;
   }
   why_ = "an unknown move";
