@@ -22,19 +22,11 @@ void EndMatch(Game& g, TableLink& link, TableOutlet& out, MatchEnd why) {
 
 // The deal the server sent: the player in table seat 1 holds Deck[1..3].
 bool TakeDeck(Game& g, TableLink& link, TableOutlet& out, std::string_view m) {
-  GameState next = g.gs;
-  if (!ReadDeckBlocks(m.substr(1, 240), &next)) return false;
-  for (int s = 1; s <= 2; ++s)
-    for (int k = 1; k <= 4; ++k) {
-      next.Hand[s][k] = EmptyCard;
-      next.HandOrder[s][k] = 99;
-      next.HandPoints[s][k] = 99;
-    }
-  GiveDeckCards(next, 2, link.PlaySeat == 1 ? 1 : 4);
-  GiveDeckCards(next, 1, link.PlaySeat == 1 ? 4 : 1);
-  next.Trump = next.Deck[40].suit;
+  std::vector<CardInfo> cards;
+  if (!ReadDeckBlocks(m.substr(1, 240), &cards) ||
+      LayDeck(g.gs, cards, link.PlaySeat == 1 ? 2 : 1) != DeckFault::None)
+    return false;
   const bool firstDeal = g.gs.KonNo == 0;
-  g.gs = next;
   g.opt.OnlineGame = true;
   g.opt.OptBlackHand = g.opt.OptReplaceDeuce = true;
   g.opt.PlayerSlot = kSlotOnline;

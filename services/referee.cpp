@@ -8,28 +8,17 @@ Referee::Referee() {
   gs_.DealSettled = true;  // no deal yet
 }
 
-void Referee::BeginDeal(std::string_view codes, bool firstOfMatch) {
+bool Referee::BeginDeal(std::string_view codes, bool firstOfMatch) {
   GameState& gs = gs_;
+  if (LayDeck(gs, DeckFromCodes(codes), 1) != DeckFault::None) {
+    gs.DealSettled = true;
+    return false;
+  }
   if (firstOfMatch) {
     deals_ = 0;
     gs.GameScore = {};
   }
   ++deals_;
-  for (int i = 1; i <= 40; ++i) {
-    const CardInfo c = CardInfoOf({codes[size_t(2 * i - 2)], codes[size_t(2 * i - 1)]});
-    gs.Deck[i] = c.code;
-    gs.DeckOrder[i] = c.order;
-    gs.DeckPoints[i] = c.points;
-  }
-  for (int s = 1; s <= 2; ++s)
-    for (int k = 1; k <= 4; ++k) {
-      gs.Hand[s][k] = EmptyCard;
-      gs.HandOrder[s][k] = 99;
-      gs.HandPoints[s][k] = 99;
-    }
-  GiveDeckCards(gs, 1, 1);
-  GiveDeckCards(gs, 2, 4);
-  gs.Trump = gs.Deck[40].suit;
   // The players' engines sort their hands at once; a Black Hand is read from the sorted slots.
   ArrangeHand(gs, 1);
   ArrangeHand(gs, 2);
@@ -37,6 +26,7 @@ void Referee::BeginDeal(std::string_view codes, bool firstOfMatch) {
   gs.Turn = gs.Leader = uint8_t(dealLeader_);
   ResetDeal(gs);
   awaitingNext_ = false;
+  return true;
 }
 
 int Referee::ToMove() const {

@@ -20,8 +20,10 @@ class Referee {
 
   Referee();
   // A new deal from the 80 card-code bytes of the deck frame; the first of a
-  // match resets the match score. Table seat 1 leads the odd deals.
-  void BeginDeal(std::string_view codes, bool firstOfMatch);
+  // match resets the match score. Table seat 1 leads the odd deals. A deck
+  // that is not the game's begins no deal: every move is refused until the
+  // next one.
+  bool BeginDeal(std::string_view codes, bool firstOfMatch);
   // One "h" frame payload from a table seat (1 or 2).
   Verdict Move(int seat, std::string_view payload);
 

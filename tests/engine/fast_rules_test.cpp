@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/fast_rules.h"
@@ -37,15 +38,9 @@ struct Twin {
 
   Twin(core::RuleSwitches s, const std::array<int, 41>& numbers, int leader)
       : sw(s), rules(SuitIndexOf(kDeckTable[numbers[40]].code.suit) - 1, s.blackHand, s.replaceDeuce) {
-    for (int i = 1; i <= 40; ++i) {
-      const CardInfo& c = kDeckTable[numbers[i]];
-      gs.Deck[i] = c.code;
-      gs.DeckOrder[i] = c.order;
-      gs.DeckPoints[i] = c.points;
-    }
-    gs.Trump = gs.Deck[40].suit;
-    GiveDeckCards(gs, 1, 1);
-    GiveDeckCards(gs, 2, 4);
+    std::vector<CardInfo> cards;
+    for (int i = 1; i <= 40; ++i) cards.push_back(kDeckTable[numbers[i]]);
+    EXPECT_EQ(LayDeck(gs, cards, 1), DeckFault::None);
     ResetDeal(gs);
     ArrangeHand(gs, 1);
     ArrangeHand(gs, 2);
