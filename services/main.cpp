@@ -61,6 +61,7 @@ struct Options {
   int connections = 20000;   // open HTTP connections
   int chatInterval = 15;
   int moveSeconds = 26;
+  int seatLinkSeconds = 60;  // a booked seat with no link is freed after this
 };
 
 void Usage() {
@@ -71,7 +72,8 @@ void Usage() {
                "                       [--downloads DIR] [--table-address ADDRESS] [--threads N] [--queue N]\n"
                "                       [--io-threads N] [--request-seconds SECONDS] [--idle-seconds SECONDS]\n"
                "                       [--connections N]\n"
-               "                       [--chat-interval SECONDS] [--move-seconds SECONDS]\n");
+               "                       [--chat-interval SECONDS] [--move-seconds SECONDS]\n"
+               "                       [--seat-link-seconds SECONDS]\n");
 }
 
 bool ParseInt(const char* text, int lo, int hi, int* out) {
@@ -113,6 +115,7 @@ bool Parse(int argc, char** argv, Options* o) {
     else if (a == "--connections") { if (!ParseInt(v, 1, 1000000, &o->connections)) return false; }
     else if (a == "--chat-interval") { if (!ParseInt(v, 0, 3600, &o->chatInterval)) return false; }
     else if (a == "--move-seconds") { if (!ParseInt(v, 1, 600, &o->moveSeconds)) return false; }
+    else if (a == "--seat-link-seconds") { if (!ParseInt(v, 1, 3600, &o->seatLinkSeconds)) return false; }
     else return false;
   }
   // Split roles share the database between processes: one SQLite file belongs to one.
@@ -226,6 +229,7 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<TableServer>> tables;
   LinkLimits limits;
   limits.moveMs = opt.moveSeconds * 1000;
+  limits.seatLinkMs = opt.seatLinkSeconds * 1000;
   LinkCounter links(limits.perAddress);
   if (runsTables && !StartTables(opt, *storage, limits, links, &tables)) return 1;
   // The claim beats; a connection the database dropped loses it: it is taken

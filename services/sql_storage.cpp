@@ -531,6 +531,18 @@ class SqlStorage : public Storage {
     });
   }
 
+  bool FreeSeatOfNick(int table, int seat, const std::string& nick) override {
+    return Write([&] {
+      auto& q = Run("UPDATE tour_seats SET nick = 'X', nick_key = '', score = 0, kon = 0, rating = 0, country = 'X',"
+                    " city = 'X', sex = 'M', ip = 'X', holder = '' WHERE tbl = ? AND seat = ? AND nick_key = ?",
+                    {table, seat, U(NickKey(nick))});
+      const bool freed = q.numRowsAffected() == 1;
+      q.finish();
+      if (freed) Bump(Kept::Tournament);
+      return freed;
+    });
+  }
+
   void FreeSeat(int table, int seat) override {
     Write([&] {
       FreeSeatIn(table, seat);

@@ -165,6 +165,8 @@ class Storage {
   virtual Seat ReadSeat(int table, int seat) = 0;
   virtual SeatResult TakeSeat(int table, int seat, const Seat& s, const std::string& holder) = 0;
   virtual void FreeSeat(int table, int seat) = 0;
+  // Frees the seat while that nick holds it; true when it did.
+  virtual bool FreeSeatOfNick(int table, int seat, const std::string& nick) = 0;
   // Frees every taken seat (the table process is gone); how many were taken.
   virtual int FreeAllSeats() = 0;
   // Who took the seat: its holder's address; empty when free.

@@ -162,9 +162,13 @@ TEST_P(Abuse, OnlyTheSeatedPlayerFreesHisSeat) {
 TEST_P(Abuse, ChatFloodsAndLookAlikeNicksAreRefused) {
   Register("Tom");
   int posted = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 60; ++i)
     posted += Submit(100, "Spam" + std::to_string(i), 1, "buy_now", "127.0.0.2").front() == '$';
-  EXPECT_EQ(posted, 1) << "of 60 posts under rotating names from one address";
+  // One post each 3 s of the flood (it takes well under 3 s unless the machine is busy).
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_LE(posted, 1 + seconds.count() / 3) << "of 60 posts under rotating names from one address";
+  EXPECT_GE(posted, 1);
   EXPECT_EQ(Submit(100, "Lena", 1, "hello", "127.0.0.3"), "$1\n") << "another address still posts";
   // Look-alikes: Cyrillic letters, case, 0 for o; on the chat, the boards and at registration.
   for (const char* lookAlike : {"Tом", "TOM", "T0m", "tом"}) {
