@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "base/codec.h"
+#include "services/handlers.h"
 #include "services/storage.h"
 
 namespace zarnet::services {
@@ -1042,7 +1043,8 @@ class SqlStorage : public Storage {
         "CREATE INDEX accounts_nick_fold ON accounts (nick_fold)",
         "ALTER TABLE game_results ADD COLUMN rise_left DOUBLE PRECISION NOT NULL DEFAULT 0",
         "ALTER TABLE game_results ADD COLUMN cycle_deals BIGINT NOT NULL DEFAULT 0",
-        "UPDATE game_results SET cycle_deals = konl",
+        // A series begun before the upgrade may still be settled.
+        "UPDATE game_results SET cycle_deals = konl, rise_left = " + std::to_string(int(kMaxRiseBudget)),
     };
     return {first, second, third, fourth, fifth};
   }
