@@ -164,6 +164,74 @@ TEST_F(TableServer, TimeOutBecomesTAndLeavingGivesA) {
   EXPECT_EQ(SeatNick(5, 2).substr(0, 3), "$X ");
 }
 
+// Leaving at the start of the second deal loses the match, and the first
+// deal's scores stand for both.
+TEST_F(TableServer, LeavingARunningMatchLosesItAndBooksTheDealsPlayed) {
+  int score[3] = {0, 0, 0};
+  {
+    Player one(Port(4)), two(Port(4));
+    Player* seats[3] = {nullptr, &one, &two};
+    const std::string deck = StartMatch(4, one, two);
+    HonestDeal(deck, 1).Play(seats, score);
+    one.Send(Frame("bnext", 1));
+    ASSERT_EQ(one.ReadDeck().size(), 241u);
+    ASSERT_EQ(two.ReadDeck().size(), 241u);
+    two.Close();  // Ada leaves
+    EXPECT_EQ(one.Read(20), Frame("a", 2));
+  }
+  const int tom = score[1] - score[2];
+  EXPECT_EQ(Rating("Tom"), "$" + std::to_string(tom) + " 2 1016\n");
+  EXPECT_EQ(Rating("Ada"), "$" + std::to_string(-tom) + " 2 984\n");
+}
+
+// Chat is text within its rate; a flood is dropped at the sender's link and
+// never closes the reader. Frames the game never sends close their sender
+// after a few, and he forfeits.
+TEST_F(TableServer, ChatWithinItsRateAndUnknownFramesCloseTheirSender) {
+  Player one(Port(6)), two(Port(6));
+  StartMatch(6, one, two);
+  one.Send(Frame("shello", 1));
+  EXPECT_EQ(two.Read(20), Frame("shello", 1));
+  one.Send(Frame("s\x1b[2Jevil", 1));  // control bytes: not relayed
+  for (int i = 0; i < 12; ++i) one.Send(Frame("sflood" + std::to_string(i), 1));
+  one.Send(Frame("hsitkon2", 1));  // the first move of the deal, relayed after the chat
+  int chat = 0;
+  for (std::string f = two.Read(20); f.size() == 20 && f != Frame("hsitkon2", 1); f = two.Read(20)) {
+    EXPECT_EQ(f.rfind("sflood", 0), 0u) << f;
+    ++chat;
+  }
+  EXPECT_GE(chat, 3);
+  EXPECT_LE(chat, 5) << "of 12 chat frames sent at once";
+  for (int i = 0; i < 9; ++i) one.Send(Frame("zzz", 1));
+  EXPECT_EQ(two.Read(20), Frame("a", 1));
+  EXPECT_TRUE(one.Closed());
+  EXPECT_EQ(Rating("Ada"), "$0 1 1016\n");
+}
+
+// A seat taken in the lobby whose player never links is freed in time; a
+// linked one stays.
+TEST(TableSeats, ABookedSeatNobodyLinksIsFreed) {
+  ServiceProcess service;
+  ASSERT_TRUE(service.Start("sqlite", "", "--seat-link-seconds 2"));
+  ASSERT_TRUE(service.RegisterPlayer("Tom"));
+  ASSERT_TRUE(service.RegisterPlayer("Ada"));
+  const auto take = [&](int table, const std::string& nick) {
+    return service.Post("/tournament", "clienton1=0&gid=88&num=" + std::to_string(table) + "&can=1&nick1=" + nick +
+                                           "&score1=0&kon1=0&rating1=0&country1=Russia&city1=Omsk&sex1=M&ip1=10.0.0.1")
+        .body;
+  };
+  const auto seat = [&](int table) {
+    return service.Post("/tournament", "readclient1=0&gid=88&num=" + std::to_string(table)).body.substr(0, 4);
+  };
+  ASSERT_EQ(take(7, "Tom"), "ok\n");
+  ASSERT_EQ(take(8, "Ada"), "ok\n");
+  Player linked(service.tablesBase() + 8);
+  linked.Send(Frame("connect1", 1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+  EXPECT_EQ(seat(7), "$X 0");
+  EXPECT_EQ(seat(8), "$Ada");
+}
+
 TEST_F(TableServer, LinksOnlyForTheBookersSeat) {
   Player stranger(Port(9));
   stranger.Send(Frame("connect1", 1));
@@ -273,8 +341,9 @@ long ResidentKiB(int pid) {
   return -1;
 }
 
-// Bounded: 2,000 idle links and a 200 MB flood toward a player who does not
-// read, against a service held to 1,024 open files as a service manager sets it.
+// Bounded: 2,000 idle links and a 200 MB chat flood toward a player who does
+// not read (it ends its sender), against a service held to 1,024 open files
+// as a service manager sets it.
 TEST_F(TableServer, IdleLinksAndAnUnreadFloodLeaveTheOtherTablesPlaying) {
   service_.Stop();
   service_.fileLimit = 1024;
@@ -314,7 +383,8 @@ TEST_F(TableServer, IdleLinksAndAnUnreadFloodLeaveTheOtherTablesPlaying) {
     flooded += size_t(n);
   }
   EXPECT_TRUE(cut) << "the server went on taking the flood: " << flooded << " bytes";
-  EXPECT_EQ(Rating("Mal").substr(0, 5), "$0 1 ") << "the player who stopped reading lost the match";
+  EXPECT_LT(flooded, 16u * 1024 * 1024) << "the flood was taken for long (the socket buffers hold a few MB)";
+  EXPECT_EQ(Rating("Mal"), "$0 1 1016\n") << "the flooder, not the player who did not read, lost the match";
 
   // Meanwhile another table plays a whole match and HTTP answers.
   EXPECT_EQ(RawHttp(service_.httpPort(), "GET", "/get_ip.php", "").status, 200);

@@ -252,12 +252,23 @@ TEST_F(AccountService, RatedSeriesBooksTheChargeAndSettles) {
 
 TEST_F(AccountService, CompletedCycleGoesToTheAccountBoardWithItsBonus) {
   Register("Cyc");
-  TKuvGame start;
-  start.Kon = 48;
-  start.KonL = 48;
-  start.Score = 100;
-  start.Rating = 2.0;
-  ASSERT_TRUE(web->SaveGameResults("Cyc", "pass1", start));
+  // 24 account games played as the game books them (the service takes no
+  // more than the reported deals allow): 48 deals, a cycle score of 100.
+  TKuvGame g;
+  for (int game = 0; game < 24; ++game) {
+    const int diff = game < 20 ? 5 : 0;
+    TKuvGame start = g;
+    start.Kon = g.Kon + 2;
+    start.Rating = AccountRatingStart(start.Kon, g.Rating);
+    start.KonL = 0;
+    start.Score = 0;
+    ASSERT_TRUE(web->SaveGameResults("Cyc", "pass1", start));
+    g.Kon = start.Kon;
+    g.Rating = AccountRatingSettle(start.Kon, diff, start.Rating);
+    g.KonL += 2;
+    g.Score += diff;
+    ASSERT_TRUE(web->SaveGameResults("Cyc", "pass1", g));
+  }
   session->SetRatedPlay(true);
   ASSERT_TRUE(session->BookRatedStart());
   EXPECT_EQ(session->Game.KonL, 48);
