@@ -414,5 +414,99 @@ TEST_F(TableServer, IdleLinksAndAnUnreadFloodLeaveTheOtherTablesPlaying) {
   EXPECT_EQ(open, 0);
 }
 
+// Every move the referee must refuse, each from a fresh match on its own
+// table, on both databases: out of turn, twice, from the wrong seat, before
+// the deal began. The mover forfeits: the other player gets "a" with the
+// mover's seat, the mover's link closes, and the Elo win is booked.
+class Referee : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Referee, EveryMoveOutOfItsPlaceForfeits) {
+  PgCluster cluster;
+  std::string why;
+  const std::string db = BackendDb(GetParam(), &cluster, &why);
+  if (db.empty()) GTEST_SKIP() << "PostgreSQL suite skipped: " << why;
+  ServiceProcess service;
+  ASSERT_TRUE(service.Start(db));
+  struct Step {
+    int seat;
+    std::string move;  // L1, L2: the leader's cards; F1, F2: the follower's; X: a card in no hand
+  };
+  const struct Case {
+    const char* name;
+    std::vector<Step> relayed;
+    Step offence;
+  } cases[] = {
+      {"the follower begins the deal", {}, {2, "hsitkon2"}},
+      {"the deal begun twice", {{1, "hsitkon2"}}, {1, "hsitkon2"}},
+      {"a card before the deal began", {}, {1, "hhodL1"}},
+      {"the follower leads", {{1, "hsitkon2"}}, {2, "hhodF1"}},
+      {"a card the leader does not hold", {{1, "hsitkon2"}}, {1, "hhodX"}},
+      {"hnext without a lead", {{1, "hsitkon2"}}, {1, "hnext"}},
+      {"hnext from the follower", {{1, "hsitkon2"}, {1, "hhodL1"}}, {2, "hnext"}},
+      {"a second lead", {{1, "hsitkon2"}, {1, "hhodL1"}, {1, "hnext"}}, {1, "hhodL2"}},
+      {"hslit before the answer", {{1, "hsitkon2"}, {1, "hhodL1"}, {1, "hnext"}}, {1, "hslit"}},
+      {"a second answer", {{1, "hsitkon2"}, {1, "hhodL1"}, {1, "hnext"}, {2, "hhodF1"}}, {2, "hhodF2"}},
+  };
+  int table = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++table;
+    const std::string a = "Ra" + std::to_string(table), b = "Rb" + std::to_string(table);
+    ASSERT_TRUE(service.RegisterPlayer(a));
+    ASSERT_TRUE(service.RegisterPlayer(b));
+    for (int seat = 1; seat <= 2; ++seat) {
+      const std::string n = std::to_string(seat), nick = seat == 1 ? a : b;
+      ASSERT_EQ(service
+                    .Post("/tournament", "clienton" + n + "=0&gid=88&num=" + std::to_string(table) + "&can=1&nick" + n +
+                                             "=" + nick + "&score" + n + "=0&kon" + n + "=0&rating" + n +
+                                             "=0&country" + n + "=Russia&city" + n + "=Omsk&sex" + n + "=M&ip" + n +
+                                             "=10.0.0.1")
+                    .body,
+                "ok\n");
+    }
+    Player one(service.tablesBase() + table), two(service.tablesBase() + table);
+    Player* seats[3] = {nullptr, &one, &two};
+    one.Send(Frame("connect1", 1));
+    two.Send(Frame("connect2", 2));
+    const std::string deck = one.Read(241);
+    ASSERT_EQ(two.Read(241), deck);
+    const HonestDeal deal(deck, 1);
+    // A Black Hand ends the deal as it begins; such a deck tells nothing here.
+    const std::string trump(1, deck[80]);
+    bool blackHand = false;
+    for (int s = 1; s <= 2; ++s) {
+      std::set<std::string> h;
+      for (int card : deal.Hand(s)) h.insert(deal.Code(card));
+      blackHand = blackHand || h == std::set<std::string>{std::string(1, kKing) + trump, "3" + trump,
+                                                           std::string(1, kAce) + trump};
+    }
+    if (blackHand) continue;
+    const auto expand = [&](std::string move) {
+      const size_t at = move.find_first_of("LFX", 4);
+      if (move.rfind("hhod", 0) != 0 || at == std::string::npos) return move;
+      const char who = move[at];
+      const int nth = who == 'X' ? 0 : move[at + 1] - '1';
+      const std::string code = who == 'X' ? deal.Code(20) : deal.Code(deal.Hand(who == 'L' ? 1 : 2)[size_t(nth)]);
+      return move.substr(0, at) + code;
+    };
+    for (const Step& step : c.relayed) {
+      seats[step.seat]->Send(Frame(expand(step.move), step.seat));
+      ASSERT_EQ(seats[3 - step.seat]->Read(20), Frame(expand(step.move), step.seat));
+    }
+    const int mover = c.offence.seat;
+    seats[mover]->Send(Frame(expand(c.offence.move), mover));
+    EXPECT_EQ(seats[3 - mover]->Read(20), Frame("a", mover));
+    EXPECT_TRUE(seats[mover]->Closed());
+    const auto rating = [&](const std::string& nick) {
+      return service.Post("/tournament", "readrating88=0&nick=" + nick).body;
+    };
+    EXPECT_EQ(rating(mover == 1 ? a : b), "$0 1 984\n");
+    EXPECT_EQ(rating(mover == 1 ? b : a), "$0 1 1016\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Referee, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
 }  // namespace
 }  // namespace zarnet::test
