@@ -197,6 +197,9 @@ TForm1::TForm1(Program& program)
   MStatistics = PopupMenu1->addAction(W(WordId::Statistics), [this] {
     if (OpenStatistics) OpenStatistics();
   });
+  // The help's key is shown beside its item; the window itself answers it.
+  MHelp->setShortcut(QKeySequence(Qt::Key_F1));
+  MHelp->setShortcutContext(Qt::WidgetShortcut);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
   setPalette(pal);
@@ -225,8 +228,21 @@ TForm1::TForm1(Program& program)
     GenCount->setEnabled(on);
     ChangeName->setEnabled(on && game.opt.PlayerSlot >= 1 && game.opt.PlayerSlot <= 5);
   };
-  table->Button7->setFocusPolicy(Qt::NoFocus);
-  table->Button8->setFocusPolicy(Qt::NoFocus);
+  table->ImageCards[2]->KeyPress = [this](QKeyEvent* e) { return HandKey(e); };
+  // The table and the deck take the focus too, for a screen reader; S says their cards.
+  table->ImageStol->setFocusPolicy(Qt::TabFocus);
+  table->ImageKoloda->setFocusPolicy(Qt::TabFocus);
+  table->ImageStol->KeyPress = [this](QKeyEvent* e) {
+    if (e->key() != Qt::Key_S || e->modifiers() != Qt::NoModifier) return false;
+    for (int place = 1; place <= 2; ++place)
+      if (FaceSlot(game.gs.Table[place]) > 0) table->SayCard(game.gs.Table[place], true);
+    return true;
+  };
+  table->ImageKoloda->KeyPress = [this](QKeyEvent* e) {
+    if (e->key() != Qt::Key_S || e->modifiers() != Qt::NoModifier) return false;
+    if (game.gs.DealActive && game.gs.DeckNext <= 40) table->SayCard(game.gs.Deck[40], false);
+    return true;
+  };
   QObject::connect(table->Button7, &QAbstractButton::clicked, this, [this] { Button7Click(); });
   QObject::connect(table->Button8, &QAbstractButton::clicked, this, [this] { Button8Click(); });
   table->ImageCards[2]->MouseUp = [this](QMouseEvent* e) { ImageCards2MouseUp(e); };
@@ -536,6 +552,7 @@ void TForm1::changeEvent(QEvent* e) {
 void TForm1::ApplyLanguage() {
   UseQtTranslation(LanguageIndex());
   setWindowTitle(W(WordId::GameName));
+  HintGameKeys();
   art.LanguageIndex = LanguageIndex();
   menu->ApplyLanguage();
   GenCount->setText(W(WordId::MenuGeneralCount));
@@ -557,6 +574,7 @@ void TForm1::LayoutMenuScreen() {
   table->ShowTable(false);
   menuShown_ = true;
   menu->Layout(Factors, shownMode_, CurHand);
+  menu->TakeFocus();
   update();
 }
 
@@ -654,7 +672,8 @@ void TForm1::StartSeries(int slot, const WelcomeResult& a) {
   peer->BindSeries();
   StartDeal(game, false);
   busy_ = false;
-  setFocus();
+  // The keys start at the hand: Enter begins the deal, the digits play.
+  table->ImageCards[2]->setFocus(Qt::OtherFocusReason);
   SyncTimer();
 }
 
@@ -754,7 +773,7 @@ bool TForm1::QuitClick() {
   if (busy_ || !table->TableShown()) return false;
   game.Play("WOpenFo", false);
   const QString text = W(WordId::YouWantToLeaveInTheMainMenu) + "\n" + W(WordId::AllDatasForWantOfItWillBeLost);
-  if (!Confirm(text)) return false;
+  if (!ConfirmLoss(text)) return false;
   const uint8_t slot = game.opt.PlayerSlot;
   RemoveAbandonedLine(slot);
   if (game.opt.NetGame) peer->CloseLink();
@@ -805,10 +824,12 @@ void TForm1::MSpeedClick() {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* e) {
+  if (!IntroRunning && WindowKey(e)) return;
   if (IntroRunning || !table->TableShown()) {
     QWidget::keyPressEvent(e);
     return;
   }
+  const bool shift = e->modifiers() & Qt::ShiftModifier;
   switch (e->key()) {
     case Qt::Key_1:
     case Qt::Key_2:
@@ -818,14 +839,98 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-      if (table->Button7->isVisible() && table->Button7->isEnabled()) Button7Click();
+      // Shift takes the lower button; a focused button is pressed itself.
+      if (shift || focusWidget() == table->Button8) {
+        if (table->Button8->isVisible() && table->Button8->isEnabled()) Button8Click();
+      } else if (table->Button7->isVisible() && table->Button7->isEnabled()) {
+        Button7Click();
+      }
       return;
     case Qt::Key_Escape:
-      QuitClick();
+      // After a settled deal Escape files the series, as the lower button does.
+      if (SeriesMayBeFiled()) {
+        Button8Click();
+      } else {
+        QuitClick();
+      }
       return;
     default:
       QWidget::keyPressEvent(e);
   }
+}
+
+bool TForm1::WindowKey(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  if (e->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
+    if (OpenHelp) OpenHelp();
+    return true;
+  }
+  if ((e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) || e->key() == Qt::Key_Menu) {
+    OpenPopupAtFocus();
+    return true;
+  }
+  if (e->key() == Qt::Key_Q && mods == Qt::ControlModifier) {
+    close();  // through the same confirmations as the window's close button
+    return true;
+  }
+  if (e->key() == Qt::Key_N && mods == Qt::ControlModifier) {
+    if (menuShown_) {
+      MenuLineClick(kSlotNewPlayer);
+    } else if (table->TableShown() && table->upperText == ButtonText::NextGame && table->Button7->isVisible() &&
+               table->Button7->isEnabled()) {
+      Button7Click();
+    }
+    return true;
+  }
+  return false;
+}
+
+void TForm1::OpenPopupAtFocus() {
+  QWidget* at = focusWidget() && focusWidget()->isVisible() ? focusWidget() : Stage;
+  PopupMenu1->popup(at->mapToGlobal(at->rect().center()));
+}
+
+bool TForm1::HandKey(QKeyEvent* e) {
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
+  const GameState& gs = game.gs;
+  const int n = gs.HandCount[2];
+  const int chosen = table->ChosenSlot();
+  switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      if (n > 0) table->ChooseSlot(chosen > 1 ? chosen - 1 : n);
+      return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      if (n > 0) table->ChooseSlot(chosen < n ? chosen + 1 : 1);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      // The hand's own press plays the chosen card when it is the player's move.
+      if (gs.DealActive && gs.DealPhase == 2 && gs.Turn == 2) {
+        PlaySlot(chosen);
+        return true;
+      }
+      return false;
+    case Qt::Key_S:
+      if (n > 0) table->SayCard(gs.Hand[2][chosen], false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm1::HintGameKeys() {
+  auto keys = [](std::initializer_list<QKeySequence> list) {
+    QStringList names;
+    for (const QKeySequence& k : list) names << k.toString(QKeySequence::NativeText);
+    return names.join(", ");
+  };
+  table->Button7->setToolTip(keys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Space)}));
+  table->Button8->setToolTip(keys({QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::Key_Escape)}));
+  table->Button7->setAccessibleDescription(table->Button7->toolTip());
+  table->Button8->setAccessibleDescription(table->Button8->toolTip());
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -833,10 +938,14 @@ void TForm1::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  // After a settled deal closing files the series, as the lower button does.
+  if (!StartUpFailed && SeriesMayBeFiled()) {
+    Button8Click();
+  }
   if (!StartUpFailed && table->TableShown() && game.gs.DealActive) {
     game.Play("WOpenFo", false);
     const QString text = W(WordId::YouWantToLeaveFromGame) + " " + W(WordId::AllDatasForWantOfItWillBeLost);
-    if (!Confirm(text)) {
+    if (!ConfirmLoss(text)) {
       e->ignore();
       return;
     }
@@ -887,6 +996,15 @@ void TForm1::RemoveAbandonedLine(uint8_t slot) {
 }
 
 bool TForm1::Confirm(const QString& text) { return TheDesktop().AskYesNo(this, W(WordId::GameName), text); }
+
+bool TForm1::ConfirmLoss(const QString& text) {
+  return TheDesktop().AskToLose(this, W(WordId::GameName), text);
+}
+
+bool TForm1::SeriesMayBeFiled() const {
+  return table->TableShown() && game.gs.DealSettled && table->lowerText == ButtonText::ExitToMenu &&
+         table->Button8->isVisible() && table->Button8->isEnabled();
+}
 
 void TForm1::Inform(const QString& text) { TheDesktop().Tell(this, W(WordId::GameName), text); }
 

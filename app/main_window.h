@@ -253,6 +253,18 @@ class TForm1 : public QWidget, public OptionsHost {
  private:
   // A Yes/No question on the desktop, titled with the game's name.
   bool Confirm(const QString& text);
+  // The same for a Yes that loses the player's data: No is the default.
+  bool ConfirmLoss(const QString& text);
+  // After a settled deal the lower button files the series: what Escape and
+  // closing the window do then instead of abandoning it.
+  bool SeriesMayBeFiled() const;
+  // The keys of the player's hand while it has the focus; true when used.
+  bool HandKey(QKeyEvent* e);
+  // Keys that work on both screens: help, the pop-up menu, leaving, a new game.
+  bool WindowKey(QKeyEvent* e);
+  void OpenPopupAtFocus();
+  // The game buttons' hints name their keys.
+  void HintGameKeys();
 
   // --- Start-up and intro ---
   void BuildIntro();

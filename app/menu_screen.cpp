@@ -1,6 +1,8 @@
 #include "app/menu_screen.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTime>
 
@@ -17,6 +19,20 @@ namespace {
 
 QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
 
+// A list line as a screen reader says it: "Anna, Games 34, Score 1250";
+// an empty line is "Free".
+QString SpokenLine(const QString& shown, int mode) {
+  QStringList parts = shown.split(' ', Qt::SkipEmptyParts);
+  if (parts.size() < 3) return W(WordId::Free);
+  const QString value = parts.takeLast();
+  const QString games = parts.takeLast();
+  const QString name = parts.join(' ');
+  if (name.count('#') == name.size()) return W(WordId::Free);
+  auto field = [](const QString& v) { return v.count('#') == v.size() ? QString("0") : v; };
+  return QString("%1, %2 %3, %4 %5")
+      .arg(name, W(WordId::Games), field(games), W(mode == 2 ? WordId::Rating : WordId::Score), field(value));
+}
+
 }  // namespace
 
 TMenuScreen::TMenuScreen(QWidget* stage, Program& program, CardArt& art, const TableLook& look,
@@ -30,7 +46,8 @@ TMenuScreen::TMenuScreen(QWidget* stage, Program& program, CardArt& art, const T
   auto button = [this](const QString& name, std::function<void()> click) {
     auto* b = new TKuvCardsButton(stage_);
     b->setObjectName(name);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->installEventFilter(this);
     b->hide();
     QObject::connect(b, &QAbstractButton::clicked, this, std::move(click));
     return b;
@@ -43,6 +60,7 @@ TMenuScreen::TMenuScreen(QWidget* stage, Program& program, CardArt& art, const T
   for (int k = 1; k <= 3; ++k) Panel[k] = area();
   Panel4 = button("Panel4", [] {});
   Panel4->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Panel4->setFocusPolicy(Qt::NoFocus);  // the list's heading, not a control
   for (int k = 1; k <= 6; ++k)
     ListButton[k] = button(QString("Button%1").arg(k), [this, k] {
       if (OnLineClick) OnLineClick(k);
@@ -67,7 +85,86 @@ TMenuScreen::TMenuScreen(QWidget* stage, Program& program, CardArt& art, const T
     MenuIcon[k]->Click = [this, k] {
       if (Idle() && shown_ && OnIcon[k]) OnIcon[k]();
     };
+    MenuIcon[k]->AccessibleRole = QAccessible::Button;
+    MenuIcon[k]->setFocusPolicy(Qt::StrongFocus);
+    MenuIcon[k]->installEventFilter(this);
   }
+  for (int k = 1; k <= 3; ++k) Panel[k]->AccessibleRole = QAccessible::StaticText;
+  for (TImageArea* a : {ImClock1, ImClock2}) a->AccessibleRole = QAccessible::StaticText;
+  // The keys walk the controls in the order a player reads them.
+  const std::vector<QWidget*> order = KeyOrder();
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+std::vector<QWidget*> TMenuScreen::KeyOrder() const {
+  std::vector<QWidget*> order;
+  for (int k = 1; k <= 6; ++k) order.push_back(ListButton[k]);
+  for (QWidget* w : std::initializer_list<QWidget*>{Button9, BHistory, Button10, BMode, Button11}) order.push_back(w);
+  for (TImageArea* icon : MenuIcon) order.push_back(icon);
+  if (RxGIFAnChat) order.push_back(RxGIFAnChat);
+  return order;
+}
+
+void TMenuScreen::TakeFocus() {
+  const std::vector<QWidget*> order = KeyOrder();
+  QWidget* focus = QApplication::focusWidget();
+  if (std::find(order.begin(), order.end(), focus) != order.end() && focus->isVisible()) return;
+  ListButton[1]->setFocus(Qt::OtherFocusReason);
+}
+
+bool TMenuScreen::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress || !shown_) return QObject::eventFilter(watched, e);
+  auto* key = static_cast<QKeyEvent*>(e);
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  int step = 0;
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      step = -1;
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      step = 1;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Enter presses a menu button as Space does.
+      if (auto* b = qobject_cast<QAbstractButton*>(watched)) {
+        b->click();
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+  const std::vector<QWidget*> order = KeyOrder();
+  auto at = std::find(order.begin(), order.end(), static_cast<QWidget*>(watched));
+  if (at == order.end()) return false;
+  const int n = int(order.size());
+  int i = int(at - order.begin());
+  for (int tries = 0; tries < n; ++tries) {
+    i = (i + step + n) % n;
+    if (order[i]->isVisible() && order[i]->isEnabled()) {
+      order[i]->setFocus(Qt::TabFocusReason);
+      break;
+    }
+  }
+  return true;
+}
+
+void TMenuScreen::NameControls() {
+  const int mode = program_.settings.PlayerListMode;
+  for (int k = 1; k <= 5; ++k) ListButton[k]->setAccessibleName(SpokenLine(ListButton[k]->text(), mode));
+  for (int k = 1; k <= 3; ++k) {
+    const QString line = topThree_[k].simplified();
+    Panel[k]->setAccessibleName(line.count('#') + line.count(' ') == line.size() ? QString::number(k) + ". " +
+                                                                                       W(WordId::Free)
+                                                                                 : QString::number(k) + ". " + line);
+  }
+  ImClock1->setAccessibleName(QTime::currentTime().toString("HH:mm"));
+  ImClock2->setAccessibleName(ImClock2->toolTip().isEmpty() ? W(WordId::InformationAboutGame) : ImClock2->toolTip());
+  for (TImageArea* icon : MenuIcon) icon->setAccessibleName(icon->toolTip());
+  if (RxGIFAnChat) RxGIFAnChat->setAccessibleName(RxGIFAnChat->toolTip());
 }
 
 void TMenuScreen::Place(QWidget* w, double x, double y, double width, int height) {
@@ -205,6 +302,7 @@ void TMenuScreen::Layout(const ScaleFactors& f, WindowMode mode, const QCursor& 
   calendar_.ShowCalendar();
   if (CheckChatNews) chatUnread_ = CheckChatNews();
   ShowChatIndicator();
+  NameControls();
 }
 
 void TMenuScreen::Hide() {
@@ -241,7 +339,8 @@ void TMenuScreen::ShowChatIndicator() {
     RxGIFAnChat = new QPushButton(stage_);
     RxGIFAnChat->setObjectName("RxGIFAnChat");
     RxGIFAnChat->setFlat(true);
-    RxGIFAnChat->setFocusPolicy(Qt::NoFocus);
+    RxGIFAnChat->setFocusPolicy(Qt::StrongFocus);
+    RxGIFAnChat->installEventFilter(this);
     RxGIFAnChat->setIconSize(QSize(40, 40));
     QObject::connect(RxGIFAnChat, &QPushButton::clicked, this, [this] { if (OnChat) OnChat(); });
     GifSiren = new QMovie(":/GIF/GSirenaR", QByteArray(), this);
@@ -337,6 +436,7 @@ void TMenuScreen::ShowPlayerList() {
     topThree_[k] = DisplayText(texts_.topThree[k]);
     DrawTopPanel(k);
   }
+  NameControls();
 }
 
 void TMenuScreen::Tick() {

@@ -50,6 +50,10 @@ class TMenuScreen : public QObject {
   void Tick();
   // The lines as the list shows them, 1-based.
   const MenuListTexts& Texts() const { return texts_; }
+  // The controls the keys move over, in order; hidden ones are passed by.
+  std::vector<QWidget*> KeyOrder() const;
+  // Gives the first list line the focus unless a menu control has it.
+  void TakeFocus();
 
   // --- Controls; the buttons and the lines carry their names ---
   TKuvCardsButton* Panel4;
@@ -67,6 +71,9 @@ class TMenuScreen : public QObject {
   void DrawClock();
   void DrawInfoDial();
   void ShowChatIndicator();
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  // What a screen reader reads for the controls drawn as pictures.
+  void NameControls();
 
   QWidget* stage_;
   Program& program_;
