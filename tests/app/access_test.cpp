@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -64,6 +65,8 @@ class AccessTest : public ::testing::Test {
   std::unique_ptr<TForm1> Open() {
     auto form = testing::OpenWindow(folder);
     form->Table().PauseScale = 0;
+    // A missing art library is noticed, not waited for.
+    form->Art().Notice = [this](const QStringList& lines) { notices += lines; };
     form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->OpenEndOfGame = [form = form.get()](int place, int32_t score, int bonus) {
       EndGameData data;
@@ -133,6 +136,7 @@ class AccessTest : public ::testing::Test {
 
   QTemporaryDir dir;
   std::string folder;
+  QStringList notices;
 };
 
 TEST_F(AccessTest, KeysAloneCreateAPlayerPlayADealAndFileIt) {
@@ -311,6 +315,50 @@ TEST_P(AccessTreeTest, EveryControlAndCardIsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishAndRussian, AccessTreeTest, ::testing::Values(0, 1));
+
+// The focus ring of the owner-drawn buttons and of the hand, on the menu and
+// the table in both designs: the focused control's pixels differ from the
+// unfocused ones. The pictures go to the sheets folder to be looked at.
+TEST_F(AccessTest, FocusRingsShowInBothDesigns) {
+  const QString sheets = ZARNET_SHEETS_DIR;
+  QDir().mkpath(sheets);
+  for (bool design : {false, true}) {
+    Settings s = testing::QuietSettings("Mr.X");
+    s.MenuDesign = s.TableDesign = design;
+    SaveSettings(folder, s);
+    auto form = Open();
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    auto* line1 = form->findChild<TKuvCardsButton*>("Button1");
+    auto* options = form->findChild<TKuvCardsButton*>("Button10");
+    ASSERT_TRUE(line1->hasFocus());
+    const QImage unfocused = options->grab().toImage();
+    options->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_NE(options->grab().toImage(), unfocused);
+    const QString suffix = design ? "library" : "plain";
+    form->grab().save(sheets + "/focus_menu_" + suffix + ".png");
+    line1->setFocus(Qt::TabFocusReason);
+    StartByKeys(*form, kSlotNewPlayer);
+    TImageArea* hand = form->Table().ImageCards[2];
+    TKuvCardsButton* upper = form->Table().Button7;
+    const QImage plainUpper = upper->grab().toImage();
+    upper->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_NE(upper->grab().toImage(), plainUpper);
+    form->grab().save(sheets + "/focus_table_button_" + suffix + ".png");
+    hand->setFocus(Qt::TabFocusReason);
+    Key(*form, Qt::Key_Return);  // To Begin: the hand keeps the focus
+    Key(*form, Qt::Key_Right);
+    ASSERT_TRUE(hand->hasFocus());
+    const QImage chosen = hand->grab().toImage();
+    form->grab().save(sheets + "/focus_table_" + suffix + ".png");
+    form->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_NE(hand->grab().toImage(), chosen);  // the chosen card's frame goes with the focus
+    form->ProgramShown().game.gs.DealActive = false;
+  }
+}
 
 TEST(SpokenCards, NamesInTheLanguageOfTheWords) {
   SetLanguageIndex(0);
