@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,6 +18,8 @@
 #include <set>
 
 #include "app/form_end_game.h"
+#include "app/form_password.h"
+#include "tests/support/form_access.h"
 #include "app/main_window.h"
 #include "i18n/words.h"
 #include "records/player_list.h"
@@ -26,6 +30,9 @@ namespace zarnet {
 namespace {
 
 QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
+
+// The list the welcome dialog reads, as the program gives it.
+std::string ListOf(const Program& p) { return p.ProgramFolder + (p.settings.NetGame ? kNetListName : kClubListName); }
 
 // Presses keys in the modal windows as they come up, one key per window, and
 // writes down what each said.
@@ -358,6 +365,80 @@ TEST_F(AccessTest, FocusRingsShowInBothDesigns) {
     EXPECT_NE(hand->grab().toImage(), chosen);  // the chosen card's frame goes with the focus
     form->ProgramShown().game.gs.DealActive = false;
   }
+}
+
+// Key presses from outside, as the X server gets them from a keyboard; the
+// chain runs on its own, so that it can answer the windows it opens.
+void XKeys(const QStringList& chain, bool wait = true) {
+  if (wait) {
+    QProcess::execute("xdotool", QStringList{"key", "--clearmodifiers"} + chain);
+  } else {
+    QProcess::startDetached("xdotool", QStringList{"key", "--clearmodifiers", "--delay", "150"} + chain);
+  }
+}
+
+// The whole way by keys through the X server under a window manager: the
+// intro, a new player in the real welcome dialog, a deal, the series filed,
+// the options window opened and closed, and Ctrl+Q. Runs only on an X screen.
+TEST_F(AccessTest, KeyboardOnlyUnderAWindowManager) {
+  if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
+    GTEST_SKIP() << "needs an X screen and xdotool";
+  auto* program = new Program(folder);
+  auto form = std::make_unique<TForm1>(*program);
+  QObject::connect(form.get(), &QObject::destroyed, [program] { delete program; });
+  form->Table().PauseScale = 0;
+  form->OpenWelcome = [&form, program](int slot) {
+    TFormPassword dialog(ListOf(*program), slot, program->settings.LastPlayerName, FormStyle{}, form.get());
+    WelcomeResult result;
+    if (dialog.exec() != QDialog::Accepted) return result;
+    result.start = true;
+    result.name = dialog.Admitted().Name;
+    result.passwordField = dialog.Admitted().PasswordField;
+    return result;
+  };
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return TForm1TestAccess::IntroRunning(*form) && !TForm1TestAccess::IntroFrame(*form).isNull(); }, 10000));
+  XKeys({"space"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->MenuShown(); }, 10000));
+  // Down to "New player"; its dialog takes a name and Enter.
+  XKeys({"Down", "Down", "Down", "Down", "Down"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button6"); }, 5000));
+  XKeys({"Return", "ctrl+a", "K", "i", "m", "Return"}, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Table().TableShown(); }, 15000));
+  GameState& gs = form->ProgramShown().game.gs;
+  for (int guard = 0; guard < 300 && !gs.DealOver; ++guard) {
+    QApplication::processEvents();
+    TKuvCardsButton* upper = form->Table().Button7;
+    if (upper->isVisible() && upper->isEnabled()) {
+      XKeys({"Return"});
+    } else if (gs.DealPhase == 2 && gs.Turn == 2) {
+      XKeys({"1"});
+    }
+    QTest::qWait(60);
+  }
+  ASSERT_TRUE(gs.DealOver);
+  XKeys({"shift+Return"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->MenuShown(); }, 10000));
+  const auto kim = Listed("Kim");
+  ASSERT_TRUE(kim);
+  EXPECT_EQ(kim->KonNo, 1);
+  // To "Options" by the arrows (first line, six down the list, then Top
+  // Ten, History, Options), open it with Enter and close it with Escape.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button1"); }, 5000));
+  XKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button10"); }, 5000));
+  bool optionsSeen = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget()) optionsSeen = true;
+  });
+  watch.start(20);
+  XKeys({"Return", "Escape"}, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return optionsSeen && !QApplication::activeModalWidget(); }, 15000));
+  XKeys({"ctrl+q"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 10000));
+  ASSERT_TRUE(Listed("Kim"));
 }
 
 TEST(SpokenCards, NamesInTheLanguageOfTheWords) {
