@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -266,7 +267,10 @@ void Unnamed(QAccessibleInterface* node, QStringList& out, const QString& path) 
   if (!node || node->state().invisible) return;
   const QString here = path + "/" + QString::number(int(node->role()), 16) + ":" +
                        (node->object() ? node->object()->objectName() : QString());
-  const bool cardOrScore = node->role() == QAccessible::List || node->role() == QAccessible::StaticText;
+  // The picture areas (plain QWidgets to Qt) that show cards, scores and messages.
+  const bool area = node->object() && QByteArray(node->object()->metaObject()->className()) == "QWidget";
+  const bool cardOrScore =
+      area && (node->role() == QAccessible::List || node->role() == QAccessible::StaticText);
   if ((node->state().focusable || cardOrScore) && node->text(QAccessible::Name).trimmed().isEmpty())
     out << here + " (" + (node->object() ? node->object()->metaObject()->className() : "") + " at " +
                QString::number(node->rect().x()) + "," + QString::number(node->rect().y()) + ")";
@@ -319,6 +323,30 @@ TEST_P(AccessTreeTest, EveryControlAndCardIsNamed) {
                                                                                                  : WordId::DealWinner)));
   EXPECT_EQ(Unnamed(form.get()), "");
   gs.DealActive = false;
+}
+
+// The options window: every control it lets the focus reach has a name.
+TEST_P(AccessTreeTest, TheOptionsWindowNamesItsControls) {
+  Settings s = testing::QuietSettings("Mr.X");
+  s.Language = GetParam();
+  SaveSettings(folder, s);
+  auto form = Open();
+  TFormOptions options(form->ProgramShown().settings, *form, folder + "/", &form->Art(), form.get());
+  options.show();
+  QApplication::processEvents();
+  EXPECT_EQ(Unnamed(&options), "");
+  // A drop-down is labelled by its label (a screen reader says the label,
+  // then the value the drop-down shows).
+  for (const char* name : {"LabelLan", "LabelWSize"}) {
+    auto* label = options.findChild<QLabel*>(name);
+    ASSERT_TRUE(label && label->buddy()) << name;
+    bool labelled = false;
+    for (const auto& [other, relation] :
+         QAccessible::queryAccessibleInterface(label->buddy())->relations(QAccessible::Label))
+      labelled = labelled || other->object() == label;
+    EXPECT_TRUE(labelled) << name;
+  }
+  options.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishAndRussian, AccessTreeTest, ::testing::Values(0, 1));
