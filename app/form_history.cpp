@@ -39,6 +39,8 @@ TFHistory::TFHistory(const std::string& programDir, const FormStyle& style, QWid
   StringGrid1->setFont(style.Font(13));
   StringGrid1->horizontalHeader()->setFont(style.Font(13, true));
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the table for the window's buttons; the arrows move inside it.
+  StringGrid1->setTabKeyNavigation(false);
   StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   StringGrid1->verticalHeader()->hide();
   StringGrid1->verticalHeader()->setDefaultSectionSize(style.Len(20));

@@ -1,5 +1,6 @@
 #include "table/form_options.h"
 
+#include <array>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -182,6 +183,9 @@ void TFormOptions::BuildGeneral() {
   lan->setObjectName("LabelLan");
   auto* size = new QLabel;
   size->setObjectName("LabelWSize");
+  // Each label names its control for a screen reader.
+  lan->setBuddy(ComboBoxLan);
+  size->setBuddy(ComboBoxWSize);
   grid->addWidget(lan, 0, 0);
   grid->addWidget(ComboBoxLan, 0, 1);
   grid->addWidget(size, 1, 0);
@@ -245,6 +249,7 @@ void TFormOptions::BuildCards() {
   ComboBox1 = new QComboBox;
   ComboBox1->setMaxVisibleItems(16);
   for (int d = 0; d < 48; ++d) ComboBox1->addItem(QString());
+  label->setBuddy(ComboBox1);
   auto* row = new QHBoxLayout;
   row->addWidget(label);
   row->addWidget(ComboBox1, 1);
@@ -273,6 +278,7 @@ void TFormOptions::BuildDecks() {
   label->setObjectName("LabelBacks");
   ComboBox2 = new QComboBox;
   for (int s = 0; s < 13; ++s) ComboBox2->addItem(QString());
+  label->setBuddy(ComboBox2);
   auto* row = new QHBoxLayout;
   row->addWidget(label);
   row->addWidget(ComboBox2, 1);
@@ -353,6 +359,7 @@ void TFormOptions::BuildFonts() {
   Button2 = MakeButton(nullptr, 150);
   grid->addWidget(ComboBoxFont, 0, 0, 1, 2);
   grid->addWidget(FontComboBox1, 1, 0, 1, 2);
+  scale->setBuddy(SpinEdit1);
   grid->addWidget(scale, 2, 0);
   grid->addWidget(SpinEdit1, 2, 1, Qt::AlignLeft);
   grid->addWidget(Button2, 3, 0, 1, 2, Qt::AlignLeft);
@@ -385,6 +392,8 @@ void TFormOptions::BuildBackground() {
     ComboBoxBG2->addItem(QIcon(swatch), QString());
   }
   ButtonDLLBackG_1 = MakeDownloadButton(nullptr, kBackgroundLibrary);
+  pattern->setBuddy(ComboBoxBG1);
+  colour->setBuddy(ComboBoxBG2);
   grid->addWidget(pattern, 0, 0);
   grid->addWidget(ComboBoxBG1, 0, 1);
   grid->addWidget(colour, 1, 0);
@@ -412,6 +421,7 @@ void TFormOptions::BuildSaveGames() {
   delay->setObjectName("LabelDelay");
   box->addWidget(CheckBoxSG1);
   box->addWidget(ComboBoxSG1);
+  delay->setBuddy(SpinEditSG1);
   auto* row = new QHBoxLayout;
   row->addWidget(delay);
   row->addWidget(SpinEditSG1);
@@ -454,9 +464,11 @@ void TFormOptions::BuildDesign() {
   ComboBoxD3 = new QComboBox;
   for (QComboBox* c : {ComboBoxD1, ComboBoxD2}) c->addItems({QString(), QString()});
   ComboBoxD3->addItems({QString(), QString(), QString(), QString()});
+  const std::array<QComboBox*, 3> designs = {ComboBoxD1, ComboBoxD2, ComboBoxD3};
   for (int i = 0; i < 3; ++i) {
     auto* label = new QLabel;
     label->setObjectName(QString("LabelD%1").arg(i + 1));
+    label->setBuddy(designs[i]);
     grid->addWidget(label, i, 0);
   }
   grid->addWidget(ComboBoxD1, 0, 1);
@@ -492,6 +504,7 @@ void TFormOptions::BuildDesign() {
 
 void TFormOptions::Localize() {
   setWindowTitle(W(WordId::Options));
+  PageControl1->setAccessibleName(W(WordId::Options));
   const WordId tabs[9] = {WordId::TabGeneral,    WordId::TabCards,      WordId::TabDecks,
                           WordId::TabGame,       WordId::TabFonts,      WordId::TabBackground,
                           WordId::TabSaveGames,  WordId::TabLibraries,  WordId::TabDesign};

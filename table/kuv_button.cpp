@@ -229,6 +229,9 @@ QImage TKuvCardsButton::Render() const {
       p.setPen(QPen(FromBgr(kOutline[s]), 1));
       p.setBrush(Qt::NoBrush);
       p.drawRoundedRect(QRect(ix + shift, iy + shift, w - 2 * ix - 1, h - 2 * iy - 1), corner / 2.0, corner / 2.0);
+      // A second line inside the first: one pixel is too faint to find the focus by.
+      p.drawRoundedRect(QRect(ix + 1 + shift, iy + 1 + shift, w - 2 * ix - 3, h - 2 * iy - 3), corner / 2.0,
+                        corner / 2.0);
     } else {
       const int g = h <= 20 ? 3 : h <= 30 ? 4 : h <= 45 ? 5 : h <= 60 ? 6 : 7;
       const int inset = cls == 0 ? MakeWhole(0.8 * e) : (cls == 1 ? 10 : cls == 2 ? 13 : 15);

@@ -41,6 +41,7 @@ class TFlightLayer : public QWidget {
 class TTableScreen : public TableView {
  public:
   TTableScreen(QWidget* host, Game& game, CardArt& art, Settings& settings);
+  ~TTableScreen() override;
 
   // Takes the scale of the current window mode and places every area.
   void SetFactors(const ScaleFactors& f, bool smallWindow);
@@ -50,6 +51,10 @@ class TTableScreen : public TableView {
   int HandSlotAt(int seat, int x) const;
   // Redraws every area from the game state (after a size change or an uncover).
   void RedrawAll();
+  // The card of the player's hand that the keys act on (1-based); the hand
+  // marks it while it has the focus.
+  int ChosenSlot() const;
+  void ChooseSlot(int slot);
 
   // The window's outlets.
   std::function<void()> OnLayoutMenu;
@@ -123,6 +128,17 @@ class TTableScreen : public TableView {
   void Place(QWidget* w, const Rect& r);
   void RefreshArea(TImageArea* a, const Rect& r);
   void ApplyButtonLook();
+  // Each card's key under it, and a frame round the chosen one while the hand has the focus.
+  void MarkHandKeys(QImage& picture) const;
+  // The names a screen reader reads for the areas.
+  void NameHand(int seat);
+  void NameTable();
+  void NameScorePanel(int seat);
+  void NameMemo();
+  void SpeakMemoLine(const QString& line);
+  int chosenSlot_ = 1;
+  QMetaObject::Connection handFocus_;  // ends with the table, before its controls
+  std::array<QString, 5> spokenMemo_;  // the message lines uncut, 1..4
   QWidget* host_;
   Game& game_;
   CardArt& art_;
