@@ -144,7 +144,7 @@ double BotCost(size_t junkBytes) {
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-void Measure(benchmark::State& state, double (*cost)(size_t)) {
+void Measure(benchmark::State& state, const char* who, double (*cost)(size_t)) {
   const size_t bytes = size_t(state.range(0));
   double junk = 0, reference = 0;
   for (auto _ : state) {
@@ -161,14 +161,14 @@ void Measure(benchmark::State& state, double (*cost)(size_t)) {
   state.counters["junk_cpu_s"] = junk - reference;
   if (junk - reference > kBudgetSeconds) {
     // An error hides the counters: the figures go to the log first.
-    std::fprintf(stderr, "%s/%zu: junk cost %.3f s of CPU (without junk %.3f s)\n", state.name().c_str(), bytes,
+    std::fprintf(stderr, "%s, %zu bytes: junk cost %.3f s of CPU (without junk %.3f s)\n", who, bytes,
                  junk - reference, reference);
     state.SkipWithError("junk costs more than the budget");
   }
 }
 
-void BM_WindowReadsJunk(benchmark::State& state) { Measure(state, WindowCost); }
-void BM_BotReadsJunk(benchmark::State& state) { Measure(state, BotCost); }
+void BM_WindowReadsJunk(benchmark::State& state) { Measure(state, "window", WindowCost); }
+void BM_BotReadsJunk(benchmark::State& state) { Measure(state, "bot", BotCost); }
 
 BENCHMARK(BM_WindowReadsJunk)->Arg(256 << 10)->Arg(2 << 20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BotReadsJunk)->Arg(256 << 10)->Arg(2 << 20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
