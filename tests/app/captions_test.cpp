@@ -143,6 +143,8 @@ TEST_P(Captions, FitInEveryLanguage) {
     chooser->close();
   }
   EXPECT_TRUE(failures.isEmpty()) << failures.size() << " clipped:\n" << failures.join("\n").toStdString();
+  // Every picture name these windows built, in every language, is in the catalogue.
+  EXPECT_TRUE(MissedProgramPictures().isEmpty()) << MissedProgramPictures().join(" ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallAndLarge, Captions, ::testing::Values(1, 5),
