@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QAction>
 #include <QPainter>
 #include <QScreen>
 #include <QTime>
@@ -101,6 +102,7 @@ void WindowSeriesFiles::WriteHistory(const HisStr& entry) {
 
 int WindowSeriesFiles::FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
                                   const HisStr& entry) {
+  listedName = form_.game.player.ListedName;
   const int place = FolderSeriesFiles::FileSeries(netList, slot, line, cycleEnded, entry);
   form_.TellListStatus(lastFiling.status, lastListPath);
   if (lastHistory.status == HistoryWrite::Failed) form_.Inform(W(WordId::CanntSaveHistory));
@@ -265,6 +267,14 @@ TForm1::TForm1(Program& program)
     ReturnToMenu();
     if (settings.MusicOn) MusicChanged();
   };
+
+  // F11 enters and leaves the window manager's full screen, wherever the game is.
+  auto* fullScreen = new QAction(W(WordId::FullScreen), this);
+  fullScreen->setObjectName("FullScreenKey");
+  fullScreen->setShortcut(Qt::Key_F11);
+  fullScreen->setShortcutContext(Qt::WindowShortcut);
+  connect(fullScreen, &QAction::triggered, this, [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+  addAction(fullScreen);
 }
 
 TForm1::~TForm1() {
@@ -304,7 +314,16 @@ void TForm1::paintEvent(QPaintEvent*) {
     QTimer::singleShot(0, this, [this] { RunStartUp(); });
     FirstPaint = false;
   }
-  // The window itself shows only its colour, around the stage.
+  // Maximised or on the whole screen the game keeps its size: the margin
+  // around it shows the game's own background, spread to cover the window.
+  if (!Spread() || IntroRunning || art.Background.isNull()) return;
+  QPainter p(this);
+  const QSizeF bg = art.Background.deviceIndependentSize();
+  const double k = std::max(width() / bg.width(), height() / bg.height());
+  const QSizeF cover = bg * k;
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRectF(QPointF((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover),
+              art.Background);
 }
 
 void TForm1::RunStartUp() {
@@ -350,7 +369,7 @@ void TForm1::RunStartUp() {
       Inform(W(WordId::TheFile) + " \"" + QString::fromStdString(path) + "\"" +
              W(WordId::HasIncorrectAttributes) + "\n" + W(WordId::TheWorkOfTheProgramWillBeIncorrect));
     }
-    if (c.russian && !net) {
+    if (c.russian) {
       SetLanguageIndex(1);
       settings.Language = 1;
     }
@@ -391,6 +410,11 @@ void TForm1::BuildIntro() {
   DrawCentred(p, 230, 530, 265, W(WordId::MakerCredit));
   p.setPen(FromBgr(0x646400));
   DrawCentred(p, 230, 530, 315, "V 5.7f");
+  // Nothing else tells a newcomer what ends the intro.
+  f.setPixelSize(20);
+  p.setFont(f);
+  p.setPen(QColor(0xc0, 0xc0, 0xc0));
+  DrawCentred(p, 0, 760, 462, W(WordId::PressAnyKey));
   const QImage logo = ProgramPicture("Logo");
   if (!logo.isNull()) {
     p.drawImage(QRect(250, 270, 64, 64), logo);
@@ -477,6 +501,16 @@ void TForm1::mouseReleaseEvent(QMouseEvent* e) {
 
 void TForm1::ApplyWindowMode() {
   const WindowMode chosen = static_cast<WindowMode>(std::clamp(settings.WindowMode, 1, 5));
+  // "Full screen" is the window manager's, without a title bar: entered when
+  // it is chosen, left when another size is; F11 toggles it in between. The
+  // state change fits the game again.
+  if (int(chosen) != lastChosenMode_) {
+    const bool enter = chosen == WindowMode::FullScreen;
+    const bool left = lastChosenMode_ == int(WindowMode::FullScreen);
+    lastChosenMode_ = int(chosen);
+    if (enter && !isFullScreen()) setWindowState(windowState() | Qt::WindowFullScreen);
+    if (left && isFullScreen()) setWindowState(windowState() & ~Qt::WindowFullScreen);
+  }
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect avail = s ? s->availableGeometry() : QRect(0, 0, 1920, 1080);
   // The title bar and the frame come off the screen's free area.
@@ -506,7 +540,11 @@ void TForm1::ApplyWindowMode() {
   if (!art.LoadFaceDesign()) settings.FaceDesign = art.FaceDesign = 0;
   if (!art.LoadBackSet()) settings.BackSet = art.BackSet = 0;
   art.CardShiftX = (art.WideDesign || SmallWindow()) ? 0 : 5;
-  if (!SmallWindow()) settings.RecordGames = false;
+  if (!SmallWindow() && settings.RecordGames) {
+    settings.RecordGames = false;
+    // Recording exists in the small window only: the player hears it went.
+    QTimer::singleShot(0, this, [this] { Inform(W(WordId::RecordingSwitchedOff)); });
+  }
   table->SetFactors(Factors, SmallWindow());
   if (!spread) {
     // move() places the frame's corner: centre the frame, not the client.
@@ -601,6 +639,11 @@ void TForm1::SyncTimer() {
   if (!game.TimerEnabled && Timer1.isActive()) Timer1.stop();
 }
 
+namespace {
+// Long enough to see the trick's two cards and who took them.
+constexpr int kAutoCollectPauseMs = 800;
+}  // namespace
+
 void TForm1::Timer1Timer() {
   if (busy_) return;
   if (IntroRunning) {
@@ -626,8 +669,19 @@ void TForm1::Timer1Timer() {
     thinker_.Cancel();
     MoveDriverTick(game);
   }
+  table->ShowTurn();
   busy_ = false;
   SyncTimer();
+  // With the option on, a finished trick of a local game is collected after
+  // a short pause, as "Ok" would; a deal never starts by itself.
+  const GameState& gs = game.gs;
+  const bool waiting = settings.AutoCollect && !game.opt.NetGame && !game.opt.OnlineGame &&
+                       gs.Turn == kTurnTrickDone && !gs.DealOver && table->Button7->isEnabled();
+  collectTicks_ = waiting ? collectTicks_ + 1 : 0;
+  if (collectTicks_ * game.TimerIntervalMs >= kAutoCollectPauseMs) {
+    collectTicks_ = 0;
+    Button7Click();
+  }
 }
 
 void TForm1::MenuLineClick(int slot) {
@@ -724,6 +778,7 @@ void TForm1::ImageCards2MouseUp(QMouseEvent* e) {
   }
   if (e->button() == Qt::LeftButton) {
     if (settings.SaluteCards && game.gs.DealPhase == 2 && game.gs.Turn == 2) TouchEffect();
+    if (game.gs.DealPhase != 2 || game.gs.Turn != 2) table->HintUpperButton();
     PlaySlot(slot);
   }
 }

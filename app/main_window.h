@@ -338,12 +338,14 @@ class TForm1 : public QWidget, public OptionsHost {
   // Maximised or full screen: the window has the size the window manager gave it.
   bool Spread() const;
   QSize spreadSize_;  // the window's size when the mode was last applied spread
+  int lastChosenMode_ = 0;  // the window mode of the settings when last applied
   // Re-applies the window mode once the frame, the state or the size moved
   // away from what the last application assumed.
   void RefitLater();
   QMargins frameUsed_;
   QTimer refit_;
   bool busy_ = false;  // an engine call is running
+  int collectTicks_ = 0;  // Timer1's ticks a finished trick has waited to be collected
   // The searching players think off this thread; their moves land on Timer1.
   MoveThinker thinker_;
   bool closing_ = false;

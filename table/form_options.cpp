@@ -190,6 +190,13 @@ void TFormOptions::BuildGeneral() {
   grid->addWidget(ComboBoxLan, 0, 1);
   grid->addWidget(size, 1, 0);
   grid->addWidget(ComboBoxWSize, 1, 1);
+  // Said beside the size that did it: recording exists in the small window only.
+  LabelRecordingOff = new QLabel;
+  LabelRecordingOff->setObjectName("LabelRecordingOff");
+  LabelRecordingOff->setWordWrap(true);
+  LabelRecordingOff->setStyleSheet("color: #c00000;");
+  LabelRecordingOff->hide();
+  grid->addWidget(LabelRecordingOff, 7, 0, 1, 2);
   CheckBox1 = new QCheckBox;
   CheckBox2 = new QCheckBox;
   CheckBox3 = new QCheckBox;
@@ -322,6 +329,9 @@ void TFormOptions::BuildGame() {
   o->addWidget(RadioOpponentStrong);
   o->addWidget(RadioOpponentExpert);
   box->addWidget(opponent);
+  CheckBoxAutoCollect = new QCheckBox;
+  CheckBoxAutoCollect->setObjectName("CheckBoxAutoCollect");
+  box->addWidget(CheckBoxAutoCollect);
   box->addStretch();
   PageControl1->addTab(page, QString());
   auto rule = [this](QCheckBox* b, bool Settings::*field) {
@@ -333,6 +343,10 @@ void TFormOptions::BuildGame() {
   };
   rule(CheckBox5, &Settings::OptBlackHand);
   rule(CheckBox6, &Settings::OptReplaceDeuce);
+  // Not a rule: the series goes on as it is.
+  connect(CheckBoxAutoCollect, &QCheckBox::toggled, this, [this](bool on) {
+    if (!syncing_) s_.AutoCollect = on;
+  });
   auto level = [this](QRadioButton* b, OpponentLevel value) {
     connect(b, &QRadioButton::toggled, this, [this, value](bool on) {
       if (syncing_ || !on || s_.Opponent == value) return;
@@ -427,6 +441,11 @@ void TFormOptions::BuildSaveGames() {
   row->addWidget(SpinEditSG1);
   row->addStretch();
   box->addLayout(row);
+  // What recording changes, where it is switched on.
+  auto* note = new QLabel;
+  note->setObjectName("LabelRecorderNote");
+  note->setWordWrap(true);
+  box->addWidget(note);
   box->addStretch();
   PageControl1->addTab(page, QString());
   connect(CheckBoxSG1, &QCheckBox::toggled, this, &TFormOptions::CheckBoxSG1Click);
@@ -530,6 +549,8 @@ void TFormOptions::Localize() {
   label("LabelPattern", WordId::Pattern);
   label("LabelColour", WordId::Colour);
   label("LabelDelay", WordId::DelayBetweenFramesMsec);
+  label("LabelRecorderNote", WordId::RecorderNote);
+  LabelRecordingOff->setText(W(WordId::RecordingSwitchedOff));
   label("LabelD1", WordId::MainMenuDesign);
   label("LabelD2", WordId::CardTableDesign);
   label("LabelD3", WordId::DialogWindowsDesign);
@@ -564,6 +585,7 @@ void TFormOptions::Localize() {
 
   CheckBox5->setText(W(WordId::BlackHand));
   CheckBox6->setText(W(WordId::ChangeTheDeuce));
+  CheckBoxAutoCollect->setText(W(WordId::CollectTricksByThemselves));
   RadioOpponentStandard->setText(W(WordId::Standard));
   RadioOpponentStrong->setText(W(WordId::Strong));
   RadioOpponentExpert->setText(W(WordId::Expert));
@@ -655,6 +677,7 @@ void TFormOptions::SyncFromSettings() {
   ComboBox2->setCurrentIndex(s_.BackSet);
   CheckBox5->setChecked(s_.OptBlackHand);
   CheckBox6->setChecked(s_.OptReplaceDeuce);
+  CheckBoxAutoCollect->setChecked(s_.AutoCollect);
   (s_.Opponent == OpponentLevel::Strong   ? RadioOpponentStrong
    : s_.Opponent == OpponentLevel::Expert ? RadioOpponentExpert
                                           : RadioOpponentStandard)
@@ -787,6 +810,9 @@ void TFormOptions::ComboBoxWSizeChange(int item) {
   if (s_.WindowMode != 1 && s_.RecordGames) {
     s_.RecordGames = false;
     host_.RecorderChanged();
+    LabelRecordingOff->show();
+  } else if (s_.WindowMode == 1) {
+    LabelRecordingOff->hide();
   }
   host_.ApplyWindowMode();
   SyncFromSettings();  // the mode may have reloaded art with fallbacks

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "table/card_art.h"
@@ -145,8 +146,14 @@ QFont TKuvCardsButton::CaptionFont() const {
   const int room = CaptionRoom();
   const bool pixels = f.pixelSize() > 0;
   const double base = pixels ? f.pixelSize() : f.pointSizeF();
-  for (double size = base; QFontMetrics(f).horizontalAdvance(text()) > room && size > base * 0.7;) {
-    size = std::max(base * 0.7, size - (pixels ? 1.0 : 0.5));
+  // A large font percentage must not fill the face from edge to edge either.
+  const int tall = height() * 17 / 20;
+  auto spills = [&] {
+    const QFontMetrics m(f);
+    return m.horizontalAdvance(text()) > room || (tall > 0 && m.height() > tall);
+  };
+  for (double size = base; spills() && size > base * 0.5;) {
+    size = std::max(base * 0.5, size - (pixels ? 1.0 : 0.5));
     if (pixels)
       f.setPixelSize(std::max(1, int(size)));
     else
@@ -157,7 +164,8 @@ QFont TKuvCardsButton::CaptionFont() const {
 
 int TKuvCardsButton::CaptionShortfall() const {
   if (text().isEmpty()) return 0;
-  return std::max(0, QFontMetrics(CaptionFont()).horizontalAdvance(text()) - CaptionRoom());
+  const QFontMetrics m(CaptionFont());
+  return std::max({0, m.horizontalAdvance(text()) - CaptionRoom(), m.height() - height()});
 }
 
 QImage TKuvCardsButton::Render() const {

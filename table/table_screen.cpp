@@ -1,7 +1,9 @@
 #include "table/table_screen.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPaintEvent>
+#include <QStringList>
 #include <QThread>
 #include <QToolTip>
 
@@ -398,8 +400,9 @@ void TTableScreen::DrawScorePanel(int seat, int marker, bool full, int seriesSco
     a->picture = AreaWithBackground(look, layout.scorePanel[seat]);
     full = true;
   }
+  const ScorePanelLabels labels{W(WordId::PanelPoints), W(WordId::PanelSeries), W(WordId::PanelTrick)};
   DrawScorePanelArea(look, a->picture, layout.scorePanel[seat], marker, full, seriesScore, trickGain,
-                     dealPoints);
+                     dealPoints, labels);
   a->Refresh();
   NameScorePanel(seat);
   if (marker == kMarkSeat && trickGain >= 0)
@@ -469,6 +472,41 @@ void TTableScreen::ShowDealResult(int winner, int points1, int points2) {
   SpeakMemoLine(W(winner == 0 ? WordId::DealDrawn : WordId::DealWinner) + " " + score + who);
   RedrawMemo();
   Announce(ImageMemo, ImageMemo->accessibleName());
+}
+
+void TTableScreen::HintUpperButton() {
+  if (!Button7->isVisible() || !Button7->isEnabled()) return;
+  const QString text = W(WordId::PressTheButton).arg(Button7->text().remove('&'));
+  // The panel is narrow: the hint is broken where it fits, at a blank if it has one.
+  const QFontMetrics m(MessageFont(look));
+  QStringList lines{QString()};
+  for (const QString& word : text.contains(' ') ? text.split(' ') : text.split(QString(), Qt::SkipEmptyParts)) {
+    const QString joined = lines.back().isEmpty() ? word : lines.back() + (text.contains(' ') ? " " : "") + word;
+    if (!lines.back().isEmpty() && m.horizontalAdvance(joined) > look.len(85)) {
+      lines << word;
+    } else {
+      lines.back() = joined;
+    }
+  }
+  int last = 4;
+  while (last > 1 && memo.line[last].isNull()) --last;
+  if (memo.line[last] == FitMessage(look, " " + lines.back())) return;  // said already
+  for (const QString& l : lines) memo.Add(look, 2, " " + l);
+  RedrawMemo();
+}
+
+void TTableScreen::ShowTurn() {
+  const GameState& gs = game_.gs;
+  const bool moving = gs.DealActive && !gs.DealOver && gs.DealPhase == 2 && (gs.Turn == 1 || gs.Turn == 2);
+  for (int s = 1; s <= 2; ++s) {
+    const char want = moving && gs.Turn == s ? 'g' : 'y';
+    if ((plateColour[s] != 'y' && plateColour[s] != 'g') || plateColour[s] == want) continue;
+    plateColour[s] = want;
+    TImageArea* a = ImageSay[s];
+    a->picture = AreaWithBackground(look, layout.namePlate[s]);
+    DrawNamePlateArea(look, a->picture, layout.namePlate[s], plateName[s], want);
+    a->Refresh();
+  }
 }
 
 void TTableScreen::ChooseBackOfDay() { art_.ChooseBackOfDay(); }

@@ -98,6 +98,12 @@ class TTableScreen : public TableView {
   void DrawDealCounter() override;
   void AddMessageLine(int source, std::string_view text) override;
   void ShowDealResult(int winner, int points1, int points2) override;
+  // A click on the hand that cannot play yet: the message panel names the
+  // button that comes first ("Press “To Begin”"), once while it stands there.
+  void HintUpperButton();
+  // The name plate of the seat to move turns green, the other stays yellow,
+  // so that whose turn it is shows beside the hands; announcements keep theirs.
+  void ShowTurn();
   void ChooseBackOfDay() override;
   void LayoutTableScreen() override;
   void LayoutMenuScreen() override;
