@@ -3,6 +3,7 @@
 // hint costs), and the deal played out as the reference of the same run.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <vector>
 
 #include "engine/deal_review.h"
@@ -42,19 +43,39 @@ const std::vector<DealLog>& Deals() {
   return deals;
 }
 
-// Both analyses' perfect-information half: every move of the player weighed
-// against the best play from there, for one deal.
-void BM_ReviewDealAllCardsKnown(benchmark::State& state) {
+// The expert's moves at the player's turns, as the table thinks them out
+// while the player thinks (not timed).
+const std::vector<std::map<size_t, StrongChoice>>& ExpertMoves() {
+  static const std::vector<std::map<size_t, StrongChoice>> moves = [] {
+    std::vector<std::map<size_t, StrongChoice>> all;
+    for (const DealLog& log : Deals()) {
+      const DealReview r = ReviewDeal(log);
+      std::map<size_t, StrongChoice> at;
+      for (const ReviewedMove& m : r.moves) at[m.played.replaceDeuce ? m.step - 1 : m.step] = m.expert;
+      all.push_back(at);
+    }
+    return all;
+  }();
+  return moves;
+}
+
+// What is left at the deal's end at the table: both analyses of every move
+// of the player, the expert's moves already thought out during the deal and
+// every move weighed against the best play with all cards known.
+void BM_ReviewAtDealEnd(benchmark::State& state) {
+  ExpertMoves();
   size_t i = 0;
-  ReviewOptions o;
-  o.askExpert = false;
   for (auto _ : state) {
-    const DealReview r = ReviewDeal(Deals()[i++ % Deals().size()], o);
+    const size_t k = i++ % Deals().size();
+    ReviewOptions o;
+    o.askExpert = false;
+    o.expertAt = ExpertMoves()[k];
+    const DealReview r = ReviewDeal(Deals()[k], o);
     benchmark::DoNotOptimize(r.moves.size());
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ReviewDealAllCardsKnown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReviewAtDealEnd)->Unit(benchmark::kMillisecond);
 
 // The whole review as the history window runs it for an old deal: the
 // expert's move at each of the player's turns as well.

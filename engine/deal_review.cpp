@@ -176,6 +176,8 @@ struct PerfectSolver::Impl {
   bool replaceDeuce = false;
   Mask blackMask = 0;
   long long nodes = 0;
+  const std::atomic<bool>* cancel = nullptr;
+  bool cancelled = false;
 
   void Setup(const GameState& gs, bool bh, bool rd) {
     const int t = SuitIndexOf(gs.Trump) - 1;
@@ -320,7 +322,8 @@ struct PerfectSolver::Impl {
   // A trick's start: fail-soft alpha-beta over seat 2's points from here.
   int Lead(const Node& n, int alpha, int beta) {
     if ((n.hand[0] | n.hand[1]) == 0) return 0;
-    ++nodes;
+    if (++nodes % 4096 == 0 && cancel && cancel->load(std::memory_order_relaxed)) cancelled = true;
+    if (cancelled) return 0;
     uint64_t a, b;
     KeyOf(n, &a, &b);
     Entry& e = table[Index(a, b)];
@@ -460,6 +463,7 @@ struct PerfectSolver::Impl {
 PerfectSolver::PerfectSolver() : impl_(new Impl) {}
 PerfectSolver::~PerfectSolver() { delete impl_; }
 long long PerfectSolver::Nodes() const { return impl_->nodes; }
+void PerfectSolver::SetCancel(const std::atomic<bool>* cancel) { impl_->cancel = cancel; }
 
 namespace {
 
@@ -548,9 +552,11 @@ int DealReview::TotalCost() const {
 DealReview ReviewDeal(const DealLog& log, const ReviewOptions& options) {
   DealReview review;
   PerfectSolver solver;
+  const std::atomic<bool>* cancel = options.expert.cancel;
+  solver.SetCancel(cancel);
   Game g;
-  size_t expertIndex = 0;
   for (size_t i = 0; i < log.steps.size(); ++i) {
+    if (cancel && cancel->load()) return review;
     const DealStep& s = log.steps[i];
     if (s.seat != 2 || s.swap) continue;
     // The player's move starts at the swap before it, if there was one.
@@ -572,15 +578,14 @@ DealReview ReviewDeal(const DealLog& log, const ReviewOptions& options) {
         m.playedValue = *v;
     }
     m.bestValue = best;
-    if (expertIndex < options.expertMoves.size()) {
-      m.expert = options.expertMoves[expertIndex];
+    if (const auto known = options.expertAt.find(from); known != options.expertAt.end()) {
+      m.expert = known->second;
       m.expertKnown = true;
     } else if (options.askExpert) {
       Game copy = g;
       m.expert = StrongChoose(copy, 2, options.expert);
       m.expertKnown = true;
     }
-    ++expertIndex;
     review.moves.push_back(m);
   }
   if (!ReplayDeal(log, log.steps.size(), g)) return review;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +87,8 @@ class PerfectSolver {
   static std::vector<StrongChoice> Moves(const GameState& gs, bool replaceDeuceRule);
 
   long long Nodes() const;
+  // Set from another thread to give up; values found after it are meaningless.
+  void SetCancel(const std::atomic<bool>* cancel);
 
  private:
   struct Impl;
@@ -114,10 +118,11 @@ struct DealReview {
 };
 
 struct ReviewOptions {
-  // The expert's move at each of the player's moves; from `expertMoves`
-  // (one per move, in order) where given, else thought out here.
+  // The expert's move at each of the player's moves: from `expertAt` (by the
+  // step the move starts at, its swap included) where thought out already,
+  // else thought out here when `askExpert`.
   bool askExpert = true;
-  std::vector<StrongChoice> expertMoves;
+  std::map<size_t, StrongChoice> expertAt;
   StrongSettings expert = SettingsForLevel(OpponentLevel::Expert);
 };
 

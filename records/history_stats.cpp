@@ -50,6 +50,17 @@ std::string EntryPlayer(std::string_view entryLine) {
   return l[89] == 'N' ? Trimmed(name.substr(0, name.find('/'))) : name;
 }
 
+std::vector<std::string> HistoryEntryLines(const HistoryPlace& place, int n) {
+  std::vector<std::string> out;
+  const std::optional<std::string> text = ReadWholeFile(place.FilePath(n));
+  if (!text) return out;
+  for (std::string& l : SplitLines(*text)) {
+    if (!l.empty() && l[0] == '$') break;
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
 std::vector<std::string> KnownPlayers(const HistoryPlace& place, const CoachJournal& journal) {
   bool damaged;
   std::vector<std::string> names;

@@ -50,6 +50,9 @@ struct PlayerStats {
 // "mine/theirs", and the first is the player.
 std::string EntryPlayer(std::string_view entryLine);
 
+// The entry lines of history file n as they stand (empty when unreadable).
+std::vector<std::string> HistoryEntryLines(const HistoryPlace& place, int n);
+
 // The players the history and the journal know, the most recent first.
 std::vector<std::string> KnownPlayers(const HistoryPlace& place, const CoachJournal& journal);
 
