@@ -197,14 +197,21 @@ void TFHistory::OpenReview() {
   const int i = DealBox->currentIndex();
   if (!art_ || i < 0 || i >= int(deals_.size())) return;
   const DealLog log = deals_[i]->log;
-  // Worked out beside the window, which shows the tricks meanwhile.
+  // Worked out beside the window, which shows the tricks meanwhile; given up
+  // when the window closes first.
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
   std::shared_future<DealReview> review =
-      std::async(std::launch::async, [log] { return ReviewDeal(log); }).share();
+      std::async(std::launch::async, [log, cancel] {
+        ReviewOptions options;
+        options.expert.cancel = cancel.get();
+        return ReviewDeal(log, options);
+      }).share();
   const QString me = FromFile(deals_[i]->name);
   const bool computer = deals_[i]->kind == kHistoryLocal || deals_[i]->kind == kHistoryAccount;
   TFReview window(log, review, {QString(), computer ? "PC" : WordText(WordId::Opponent), me}, *art_,
                   style_, this);
   window.exec();
+  cancel->store(true);
 }
 
 }  // namespace zarnet

@@ -296,6 +296,62 @@ TEST_F(CoachWindowTest, StatisticsChartTheHistoryAndSayWhenItIsEmptyOrDamaged) {
   EXPECT_EQ(boris->points(), (QList<QPointF>{{1, 30}}));
 }
 
+TEST_F(CoachWindowTest, HistoryWindowShowsHintsBesideTheEntryAndReviewsTheSeriesDeals) {
+  auto form = Open();
+  const HistoryPlace place{folder, "Zarnet.clb"};
+  const HistoryStamp stamp{9, 5, "24.12.2024"};
+  const HisStr first{"Tester", 1, 12, 1.0, kHistoryLocal};
+  const HisStr second{"Tester", 1, -4, 0.9, kHistoryLocal};
+  ASSERT_EQ(WriteHistory(place, 1, &first, stamp).status, HistoryWrite::Ok);
+  ASSERT_TRUE(MarkSeries(place, 1, 2, 777));
+  ASSERT_EQ(WriteHistory(place, 1, &second, stamp).status, HistoryWrite::Ok);
+  // The first series' one deal, played by the standard rules.
+  NullView view;
+  Game g(&view);
+  g.opt.OptFlyCards = false;
+  g.rng.Seed(5);
+  StartDeal(g, false);
+  UpperButtonClick(g);
+  JournalDeal deal;
+  deal.log = BeginDealLog(g);
+  for (int guard = 0; guard < 200 && !g.gs.DealOver; ++guard) {
+    if (g.gs.Turn == kTurnTrickDone) CollectTrick(g);
+    else ComputerMove(g, g.gs.Turn);
+    NoteDealProgress(deal.log, g.gs);
+  }
+  deal.name = "Tester";
+  deal.series = 777;
+  deal.hints = 2;
+  ASSERT_TRUE(AppendJournalDeal(place, deal));
+
+  TFHistory h(folder, FormStyle{}, nullptr, &form->Art());
+  auto* grid = h.findChild<QTableWidget*>("StringGrid1");
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->item(0, 6)->text(), "Local (Hints used: 2)");
+  EXPECT_EQ(grid->item(1, 6)->text(), "Local");  // the file itself is as it was
+  auto* deals = h.findChild<QComboBox*>("DealBox");
+  auto* review = h.findChild<QAbstractButton*>("BReview");
+  // The last series is chosen first: it kept no deal.
+  EXPECT_FALSE(deals->isEnabled());
+  EXPECT_FALSE(review->isEnabled());
+  grid->setCurrentCell(0, 0);
+  ASSERT_EQ(deals->count(), 1);
+  EXPECT_TRUE(review->isEnabled());
+
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<TFReview*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Tricks(), 20);
+    QTest::keyClick(w, Qt::Key_End);
+    EXPECT_EQ(w->Trick(), 20);
+    opened = true;
+    w->accept();
+  });
+  QTest::mouseClick(review, Qt::LeftButton);
+  EXPECT_TRUE(opened);
+}
+
 // Pictures to look at: the last trick, a hint, a review step and the charts,
 // in English and Russian, at the small and the large size.
 TEST_F(CoachWindowTest, SheetsInTwoLanguagesAtTwoSizes) {
