@@ -1,5 +1,6 @@
 #include "app/coach.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -382,6 +383,9 @@ bool TCoach::ShowHint() {
   }
   hintNote_->show();
   hintNote_->raise();
+  // Said at once by a screen reader: the focus stays on the table.
+  QAccessibleEvent said(hintNote_, QAccessible::Alert);
+  QAccessible::updateAccessibility(&said);
   return true;
 }
 

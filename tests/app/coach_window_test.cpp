@@ -4,6 +4,7 @@
 // the statistics and history windows over hand-made files.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
@@ -130,7 +131,12 @@ TEST_F(CoachWindowTest, LastTrickShowsTheTwoCardsOfEachTrickUntilAKey) {
       ASSERT_TRUE(panel->isVisible()) << tricks;
       EXPECT_EQ(panel->Led(), led) << tricks;
       EXPECT_EQ(panel->Answer(), answer) << tricks;
-      EXPECT_TRUE(panel->accessibleDescription().contains(SpokenCard(led)));
+      // As a screen reader reads it.
+      QAccessibleInterface* said = QAccessible::queryAccessibleInterface(panel);
+      ASSERT_NE(said, nullptr);
+      EXPECT_EQ(said->text(QAccessible::Name), "Last trick");
+      EXPECT_TRUE(said->text(QAccessible::Description).contains(SpokenCard(led)));
+      EXPECT_TRUE(said->text(QAccessible::Description).contains(SpokenCard(answer)));
       if (tricks == 5) SaveSheet(*form, "coach_last_trick_small_en");
       // Any key or a click puts it away.
       if (tricks % 2 == 1) QTest::keyClick(panel, Qt::Key_Space);
@@ -164,6 +170,10 @@ TEST_F(CoachWindowTest, HintMarksTheExpertsCardAtTheTurnOnly) {
   EXPECT_EQ(coach.Hinted()->card, expected.card);
   EXPECT_EQ(coach.Hinted()->replaceDeuce, expected.replaceDeuce);
   EXPECT_TRUE(coach.HintText().contains(SpokenCard(expected.card)));
+  QAccessibleInterface* note =
+      QAccessible::queryAccessibleInterface(form->findChild<QLabel*>("HintNote"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(QAccessible::Name), coach.HintText());
   const CardCode marked = expected.replaceDeuce ? CardCode{'2', gs.Trump} : expected.card;
   int slot = 0;
   for (int k = 1; k <= 3; ++k)
