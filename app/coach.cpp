@@ -224,7 +224,7 @@ void TCoach::FinishDeal() {
   d.series = series_;
   d.hints = dealHints_;
   d.log = log_;
-  AppendJournalDeal(place_, d);  // the journal only adds to the game: a failure costs nothing
+  pending_.push_back(std::move(d));
 
   // The review, worked out beside the table: the expert's moves thought out
   // during the deal, the solve with every card known now.
@@ -418,11 +418,16 @@ void TCoach::OpenReview() {
 
 void TCoach::SeriesBegins() {
   seriesHints_ = 0;
+  pending_.clear();
   series_ = static_cast<int64_t>(std::time(nullptr)) * 1000 + (series_ + 1) % 1000;
 }
 
 void TCoach::SeriesFiled(int historyFile) {
-  if (historyFile > 0) MarkSeries(place_, historyFile, seriesHints_, series_);
+  if (historyFile <= 0) return;
+  // The journal only adds to the game: a failed write costs nothing more.
+  AppendJournalDeals(place_, pending_);
+  MarkSeries(place_, historyFile, seriesHints_, series_);
+  pending_.clear();
 }
 
 }  // namespace zarnet

@@ -116,6 +116,9 @@ class TCoach : public QObject {
   bool finished_ = false;
   int32_t kon_ = -1;
   int dealHints_ = 0;
+  // The series' deals, kept with its history entry once that is written:
+  // an abandoned series leaves nothing behind, as in the history.
+  std::vector<JournalDeal> pending_;
   int seriesHints_ = 0;
   int64_t series_ = 0;
   // The expert's move at each of the player's turns, thought out beside the

@@ -137,8 +137,13 @@ CoachJournal ReadCoachJournal(const HistoryPlace& place) {
 }
 
 bool AppendJournalDeal(const HistoryPlace& place, const JournalDeal& deal) {
+  return AppendJournalDeals(place, {deal});
+}
+
+bool AppendJournalDeals(const HistoryPlace& place, const std::vector<JournalDeal>& deals) {
+  if (deals.empty()) return true;
   CoachJournal j = ReadCoachJournal(place);
-  j.deals.push_back(deal);
+  j.deals.insert(j.deals.end(), deals.begin(), deals.end());
   return WriteJournal(place, j);
 }
 

@@ -58,8 +58,9 @@ std::string CoachJournalPath(const HistoryPlace& place);
 // The journal of a history folder; a missing file is an empty journal.
 CoachJournal ReadCoachJournal(const HistoryPlace& place);
 
-// Adds a finished deal. False when the journal cannot be written.
+// Adds finished deals. False when the journal cannot be written.
 bool AppendJournalDeal(const HistoryPlace& place, const JournalDeal& deal);
+bool AppendJournalDeals(const HistoryPlace& place, const std::vector<JournalDeal>& deals);
 
 // Ties the newest entry of history file `file` to the series `series`, which
 // used `hints` hints. False when there is no such entry or nothing could be

@@ -25,6 +25,7 @@
 #include "app/main_window.h"
 #include "engine/engine.h"
 #include "records/coach_journal.h"
+#include "records/history_stats.h"
 #include "tests/app/window_play.h"
 #include "tests/support/exhaustive_solve.h"
 #include "tests/support/form_access.h"
@@ -252,10 +253,22 @@ TEST_F(CoachWindowTest, ReviewListsWhatEachMoveCostAsTheExhaustiveSolveSays) {
   QTest::keyClick(form.get(), Qt::Key_R);
   EXPECT_TRUE(checked);
 
-  // The deal went to the journal beside the history.
-  const CoachJournal j = ReadCoachJournal({folder, "Zarnet.clb"});
+  // Nothing is kept before the series is filed; leaving files it, and the
+  // deal goes to the journal beside the history, tied to the entry.
+  const HistoryPlace place{folder, "Zarnet.clb"};
+  EXPECT_TRUE(ReadCoachJournal(place).deals.empty());
+  QTest::mouseClick(form->Table().Button8, Qt::LeftButton);
+  ASSERT_FALSE(form->Table().TableShown());
+  const CoachJournal j = ReadCoachJournal(place);
   ASSERT_EQ(j.deals.size(), 1u);
   EXPECT_EQ(j.deals[0].log.steps, log.steps);
+  EXPECT_EQ(j.deals[0].name, "Tester");
+  const std::vector<std::string> entries = HistoryEntryLines(place, 1);
+  ASSERT_EQ(entries.size(), 1u);
+  const SeriesMark* mark = MarkOfEntry(j, 1, 1, entries[0]);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(DealsOfSeries(j, mark->series).size(), 1u);
+  EXPECT_EQ(mark->hints, 0);
 }
 
 // --- The statistics and history windows -----------------------------------------
@@ -374,6 +387,27 @@ TEST_F(CoachWindowTest, SheetsInTwoLanguagesAtTwoSizes) {
                            "      1,60", "      2,40", "      2,55"};
   for (int i = 0; i < 8; ++i) lines.push_back(Line("10:00", "Tester", results[i], ratings[i], 'L'));
   ReplaceFile(place.FilePath(1), FormatHistoryFile(lines));
+  // Kept deals against each level, by the standard rules on both sides.
+  NullView view;
+  Game g(&view);
+  g.opt.OptFlyCards = false;
+  g.rng.Seed(41);
+  std::vector<JournalDeal> kept;
+  for (int d = 0; d < 30; ++d) {
+    StartDeal(g, d > 0);
+    UpperButtonClick(g);
+    JournalDeal deal;
+    deal.log = BeginDealLog(g);
+    for (int guard = 0; guard < 200 && !g.gs.DealOver; ++guard) {
+      if (g.gs.Turn == kTurnTrickDone) CollectTrick(g);
+      else ComputerMove(g, g.gs.Turn);
+      NoteDealProgress(deal.log, g.gs);
+    }
+    deal.name = "Tester";
+    deal.level = static_cast<uint8_t>(d % 3);
+    kept.push_back(deal);
+  }
+  ASSERT_TRUE(AppendJournalDeals(place, kept));
   for (int language : {0, 1}) {
     for (int mode : {1, 5}) {
       SetLanguageIndex(language);
