@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/deck.h"
 #include "engine/engine.h"
+#include "engine/fast_rules.h"
 
 namespace zarnet {
 namespace {
@@ -87,29 +89,13 @@ bool ReplayDeal(const DealLog& log, size_t steps, Game& g) {
   g.opt.OptBlackHand = log.blackHandRule;
   g.opt.OptReplaceDeuce = log.replaceDeuceRule;
   if (log.firstLeader != 1 && log.firstLeader != 2) return false;
-  uint64_t seen = 0;
-  for (int i = 1; i <= 40; ++i) {
-    const int n = CardNumberOf(log.deck[i]);
-    if (n == 0 || (seen >> n & 1)) return false;
-    seen |= uint64_t{1} << n;
-  }
+  std::vector<CardInfo> cards;
+  for (int i = 1; i <= 40; ++i) cards.push_back(CardInfoOf(log.deck[i]));
   GameState& gs = g.gs;
   gs = GameState{};
-  for (int s = 1; s <= 2; ++s) {
-    gs.Hand[s].fill(EmptyCard);
-  }
-  gs.Played.fill(EmptyCard);
-  gs.Table.fill(EmptyCard);
-  for (int i = 1; i <= 40; ++i) {
-    const CardInfo c = CardInfoOf(log.deck[i]);
-    gs.Deck[i] = c.code;
-    gs.DeckOrder[i] = c.order;
-    gs.DeckPoints[i] = c.points;
-  }
-  gs.Trump = gs.Deck[40].suit;
+  // Seat 1 is dealt first, as at the table.
+  if (LayDeck(gs, cards, 1) != DeckFault::None) return false;
   g.TurnedAtDeal = gs.Deck[40];
-  GiveDeckCards(gs, 1, 1);
-  GiveDeckCards(gs, 2, 4);
   ArrangeHand(gs, 1);
   ArrangeHand(gs, 2);
   gs.Turn = gs.Leader = log.firstLeader;
@@ -140,22 +126,11 @@ bool ReplayDeal(const DealLog& log, size_t steps, Game& g) {
 
 namespace {
 
-using Mask = uint64_t;
+using fast::Bit;
+using fast::Mask;
+using Node = fast::Position;  // seat index 0 is seat 1, 1 is seat 2 (whose points count)
 constexpr int kInf = 1000;
-constexpr Mask Bit(int id) { return Mask{1} << id; }
-constexpr int SuitOf(int id) { return id & 3; }
-constexpr int RowOf(int id) { return id >> 2; }
-int PointsOf(int id) { return kRankPoints[RowOf(id) + 1]; }
-int IdOf(CardCode c) { return CardNumberOf(c) - 1; }
-
-// Seats are 0 (seat 1) and 1 (seat 2, the one whose points are counted).
-struct Node {
-  Mask hand[2] = {0, 0};
-  int deckPos = 0;    // next draw: deck[deckPos] while below deckCount, then the turned card
-  int lastCard = -1;  // the turned-up card, drawn last; -1 once gone
-  int pts2 = 0;       // seat 2's points so far
-  int leader = 0;
-};
+int PointsOf(int id) { return fast::kPoints[id]; }
 
 }  // namespace
 
@@ -169,6 +144,7 @@ struct PerfectSolver::Impl {
   static constexpr size_t kTableSize = size_t{1} << 19;
 
   std::vector<Entry> table = std::vector<Entry>(kTableSize);
+  std::optional<fast::Rules> rules;
   int deck[40] = {};
   int deckCount = 0;
   int trump = 0;
@@ -180,16 +156,17 @@ struct PerfectSolver::Impl {
   bool cancelled = false;
 
   void Setup(const GameState& gs, bool bh, bool rd) {
-    const int t = SuitIndexOf(gs.Trump) - 1;
+    trump = SuitIndexOf(gs.Trump) - 1;
     // The draws are Deck[7..39], then the turned card: positions count from
     // Deck[7], so keys agree between calls at different moves of one deal.
     deckCount = 0;
-    for (int i = 7; i <= 39; ++i) deck[deckCount++] = IdOf(gs.Deck[i]);
+    for (int i = 7; i <= 39; ++i) deck[deckCount++] = fast::IdOf(gs.Deck[i]);
     if (bh != blackHand || rd != replaceDeuce) dealKey_ = 0;
-    trump = t;
     blackHand = bh;
     replaceDeuce = rd;
-    blackMask = Bit(7 * 4 + t) | Bit(8 * 4 + t) | Bit(9 * 4 + t);
+    blackMask = Bit(7 * 4 + trump) | Bit(8 * 4 + trump) | Bit(9 * 4 + trump);
+    rules.emplace(trump, bh, rd);
+    rules->SetDeck(deck, deckCount);
   }
 
   // Keys hold the deck's position, not its cards: one deal per table.
@@ -201,62 +178,25 @@ struct PerfectSolver::Impl {
   }
   uint64_t dealKey_ = 0;
 
-  bool LedWins(int led, int answer) const {
-    if (SuitOf(led) == SuitOf(answer)) return led > answer;
-    return SuitOf(led) == trump || SuitOf(answer) != trump;
-  }
+  bool LedWins(int led, int answer) const { return rules->LedWins(led, answer); }
+  bool CanSwap(const Node& n) const { return rules->CanSwap(n, n.leader); }
+  void Swap(Node& n) const { n = rules->Swap(n, n.leader); }
 
-  int DeckLeft(const Node& n) const { return n.lastCard < 0 ? 0 : deckCount - n.deckPos + 1; }
-
-  bool CanSwap(const Node& n) const {
-    return replaceDeuce && (n.hand[n.leader] & Bit(trump)) && DeckLeft(n) >= 2;
-  }
-  void Swap(Node& n) const {
-    n.hand[n.leader] = (n.hand[n.leader] & ~Bit(trump)) | Bit(n.lastCard);
-    n.lastCard = trump;  // the two of trumps lies turned up now
-  }
-
-  int Draw(Node& n) const {
-    if (n.deckPos < deckCount) return deck[n.deckPos++];
-    const int c = n.lastCard;
-    n.lastCard = -1;
-    return c;
-  }
-
-  // Draws after a trick won by n.leader; a Black Hand ends the deal with
-  // seat 2's deal points in *end.
-  bool DrawAfterTrick(Node& n, int* end) const {
-    if (n.lastCard < 0) return false;
-    const int w = n.leader;
-    n.hand[w] |= Bit(Draw(n));
-    n.hand[1 - w] |= Bit(Draw(n));
-    return BlackHandEnds(n, end);
-  }
+  // A Black Hand's end: seat 2's deal points in *end.
   bool BlackHandEnds(const Node& n, int* end) const {
-    if (!blackHand) return false;
-    if (n.hand[1] == blackMask) {
-      *end = 120;
-      return true;
-    }
-    if (n.hand[0] == blackMask) {
-      *end = 0;
-      return true;
-    }
-    return false;
+    const int seat = rules->BlackHandSeat(n);
+    if (seat < 0) return false;
+    *end = seat == 1 ? 120 : 0;
+    return true;
   }
 
   // Plays a trick; gives seat 2's points from it, or the deal's end.
   int PlayTrick(Node& n, int led, int answer, bool* over, int* end) const {
-    const int follower = 1 - n.leader;
-    n.hand[n.leader] &= ~Bit(led);
-    n.hand[follower] &= ~Bit(answer);
-    const int winner = LedWins(led, answer) ? n.leader : follower;
-    const int p = PointsOf(led) + PointsOf(answer);
-    n.leader = winner;
-    const int gain = winner == 1 ? p : 0;
-    n.pts2 += gain;
-    *over = DrawAfterTrick(n, end);
-    return gain;
+    const int before = n.pts[1];
+    const int black = rules->Play(n, led, answer);
+    *over = black >= 0;
+    if (*over) *end = black == 1 ? 120 : 0;
+    return n.pts[1] - before;
   }
 
   bool BlackHandPossible(const Node& n) const {
@@ -270,7 +210,7 @@ struct PerfectSolver::Impl {
   // different scores share an entry; where a Black Hand may still come the
   // score is part of the key, since it replaces the deal's points.
   void KeyOf(const Node& n, uint64_t* a, uint64_t* b) const {
-    const uint64_t pts = BlackHandPossible(n) ? static_cast<uint64_t>(n.pts2) : 127;
+    const uint64_t pts = BlackHandPossible(n) ? static_cast<uint64_t>(n.pts[1]) : 127;
     *a = n.hand[0] | uint64_t(n.deckPos) << 40 | uint64_t(n.lastCard + 1) << 46 |
          uint64_t(n.leader) << 52 | pts << 53;
     *b = n.hand[1];
@@ -287,7 +227,7 @@ struct PerfectSolver::Impl {
     int count = 0, keys[4];
     for (Mask h = hand; h; h &= h - 1) {
       const int id = std::countr_zero(h);
-      const int key = (SuitOf(id) == trump ? 100 : 0) + PointsOf(id) * 4 + RowOf(id);
+      const int key = (fast::Suit(id) == trump ? 100 : 0) + PointsOf(id) * 4 + fast::Row(id);
       int i = count++;
       while (i > 0 && keys[i - 1] > key) {
         keys[i] = keys[i - 1];
@@ -306,7 +246,7 @@ struct PerfectSolver::Impl {
       const int id = std::countr_zero(h);
       const int trick = PointsOf(led) + PointsOf(id);
       int key = LedWins(led, id) ? -trick * 4 - PointsOf(id) : trick * 4;
-      if (SuitOf(id) == trump) key -= 6;
+      if (fast::Suit(id) == trump) key -= 6;
       int i = count++;
       while (i > 0 && keys[i - 1] < key) {
         keys[i] = keys[i - 1];
@@ -404,7 +344,7 @@ struct PerfectSolver::Impl {
     bool over = false;
     int end = 0;
     const int gain = PlayTrick(m, led, answer, &over, &end);
-    if (over) return end - n.pts2;  // the Black Hand's points replace the deal's
+    if (over) return end - n.pts[1];  // the Black Hand's points replace the deal's
     return gain + Lead(m, alpha - gain, beta - gain);
   }
 
@@ -432,13 +372,14 @@ struct PerfectSolver::Impl {
     n->hand[0] = n->hand[1] = 0;
     for (int s = 1; s <= 2; ++s) {
       for (int k = 1; k <= 4; ++k) {
-        const int id = IdOf(gs.Hand[s][k]);
+        const int id = fast::IdOf(gs.Hand[s][k]);
         if (id >= 0) n->hand[s - 1] |= Bit(id);
       }
     }
     n->deckPos = std::clamp(gs.DeckNext - 7, 0, 33);
-    n->lastCard = gs.DeckNext <= 40 ? IdOf(gs.Deck[40]) : -1;
-    n->pts2 = gs.TrickPoints[2];
+    n->lastCard = gs.DeckNext <= 40 ? fast::IdOf(gs.Deck[40]) : -1;
+    n->pts[0] = gs.TrickPoints[1];
+    n->pts[1] = gs.TrickPoints[2];
     n->leader = gs.Leader - 1;
     if (gs.DealOver) {
       *over = true;
@@ -446,14 +387,20 @@ struct PerfectSolver::Impl {
       return true;
     }
     if (gs.Turn == kTurnTrickDone) {
-      const int l = IdOf(gs.Table[1]), a = IdOf(gs.Table[2]);
+      // The trick is scored already: only its draws remain, the winner first.
+      const int l = fast::IdOf(gs.Table[1]), a = fast::IdOf(gs.Table[2]);
       if (l < 0 || a < 0) return false;
-      n->leader = LedWins(l, a) ? gs.Leader - 1 : 2 - gs.Leader;
-      *over = DrawAfterTrick(*n, end);
+      const int w = LedWins(l, a) ? gs.Leader - 1 : 2 - gs.Leader;
+      n->leader = w;
+      if (n->lastCard >= 0) {
+        n->hand[w] |= Bit(rules->Draw(*n));
+        n->hand[1 - w] |= Bit(rules->Draw(*n));
+        *over = BlackHandEnds(*n, end);
+      }
       return true;
     }
     if (gs.Turn != gs.Leader) {
-      *led = IdOf(gs.Table[1]);
+      *led = fast::IdOf(gs.Table[1]);
       if (*led < 0) return false;
     }
     return true;
@@ -489,8 +436,8 @@ int PerfectSolver::Value(const GameState& gs, bool blackHandRule, bool replaceDe
   bool over;
   if (!m.NodeOf(gs, &n, &led, &over, &end)) return gs.TrickPoints[2];
   if (over) return end;
-  if (led < 0) return n.pts2 + m.Exact([&](int a, int b) { return m.Lead(n, a, b); }, n.pts2);
-  return n.pts2 + m.Exact([&](int a, int b) { return m.Answer(n, led, a, b); }, n.pts2);
+  if (led < 0) return n.pts[1] + m.Exact([&](int a, int b) { return m.Lead(n, a, b); }, n.pts[1]);
+  return n.pts[1] + m.Exact([&](int a, int b) { return m.Answer(n, led, a, b); }, n.pts[1]);
 }
 
 std::optional<int> PerfectSolver::ValueAfter(const GameState& gs, bool blackHandRule,
@@ -508,12 +455,12 @@ std::optional<int> PerfectSolver::ValueAfter(const GameState& gs, bool blackHand
     if (led >= 0 || !m.CanSwap(n)) return std::nullopt;
     m.Swap(n);
   }
-  const int card = IdOf(move.card);
+  const int card = fast::IdOf(move.card);
   if (card < 0 || !(n.hand[seat] & Bit(card))) return std::nullopt;
   if (led < 0) {
-    return n.pts2 + m.Exact([&](int a, int b) { return m.Answer(n, card, a, b); }, n.pts2);
+    return n.pts[1] + m.Exact([&](int a, int b) { return m.Answer(n, card, a, b); }, n.pts[1]);
   }
-  return n.pts2 + m.Exact([&](int a, int b) { return m.AfterAnswer(n, led, card, a, b); }, n.pts2);
+  return n.pts[1] + m.Exact([&](int a, int b) { return m.AfterAnswer(n, led, card, a, b); }, n.pts[1]);
 }
 
 std::vector<StrongChoice> PerfectSolver::Moves(const GameState& gs, bool replaceDeuceRule) {
