@@ -99,7 +99,7 @@ void BindWindows(Program& program, TForm1& form) {
   };
   form.OpenHistory = [&program, &form] {
     program.game.Play("WOpenFo", false);
-    TFHistory window(program.ProgramFolder, StyleOf(program, form), &form);
+    TFHistory window(program.ProgramFolder, StyleOf(program, form), &form, &form.Art());
     window.exec();
   };
   form.OpenCount = [&program, &form] {

@@ -98,6 +98,7 @@ bool WindowAccountBooks::ReadTourRating(int32_t& score) {
 void WindowSeriesFiles::WriteHistory(const HisStr& entry) {
   FolderSeriesFiles::WriteHistory(entry);
   if (lastHistory.status == HistoryWrite::Failed) form_.Inform(W(WordId::CanntSaveHistory));
+  if (lastHistory.status == HistoryWrite::Ok) form_.coach_->SeriesFiled(lastHistory.fileNumber);
 }
 
 int WindowSeriesFiles::FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
@@ -106,6 +107,7 @@ int WindowSeriesFiles::FileSeries(bool netList, int slot, const std::string& lin
   const int place = FolderSeriesFiles::FileSeries(netList, slot, line, cycleEnded, entry);
   form_.TellListStatus(lastFiling.status, lastListPath);
   if (lastHistory.status == HistoryWrite::Failed) form_.Inform(W(WordId::CanntSaveHistory));
+  if (lastHistory.status == HistoryWrite::Ok) form_.coach_->SeriesFiled(lastHistory.fileNumber);
   return place;
 }
 
@@ -275,6 +277,7 @@ TForm1::TForm1(Program& program)
   fullScreen->setShortcutContext(Qt::WindowShortcut);
   connect(fullScreen, &QAction::triggered, this, [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
   addAction(fullScreen);
+  SetUpCoach();
 }
 
 TForm1::~TForm1() {
@@ -909,6 +912,15 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
         QuitClick();
       }
       return;
+    case Qt::Key_L:
+      if (!busy_) coach_->ShowLastTrick();
+      return;
+    case Qt::Key_H:
+      if (!busy_) coach_->ShowHint();
+      return;
+    case Qt::Key_R:
+      if (!busy_) coach_->OpenReview();
+      return;
     default:
       QWidget::keyPressEvent(e);
   }
@@ -1293,6 +1305,44 @@ bool TForm1::BeginRatedSeries() {
   }
   if (account.State != before || account.User.Nick != nick) ShowPlayerListOnMenu();
   return false;
+}
+
+// --- The coach ---
+
+void TForm1::SetUpCoach() {
+  coach_ = std::make_unique<TCoach>(Stage, game, art, ProgramFolder);
+  coach_->Style = [this] {
+    return FormStyle{Scale(), QString::fromStdString(settings.Fonts[1].name), settings.Fonts[1].percentage};
+  };
+  coach_->TableShown = [this] { return table->TableShown() && !IntroRunning; };
+  coach_->ButtonArea = [this] { return table->ImageTab[2]->geometry(); };
+  coach_->SeatName = [this](int seat) { return FromFile(game.SeatName[seat]); };
+  coach_->HandSlotRect = [this](int slot) {
+    const GameState& gs = game.gs;
+    const std::vector<int> xs = LayoutHand(table->layout.hand[2].width, gs.HandCount[2], art.CardWidth);
+    if (slot < 1 || slot > int(xs.size())) return QRect();
+    const QRect hand = table->ImageCards[2]->geometry();
+    return QRect(hand.left() + xs[slot - 1], hand.top(), art.CardWidth, art.CardHeight);
+  };
+  PopupMenu1->addSeparator();
+  MLastTrick = PopupMenu1->addAction(W(WordId::LastTrick), [this] { coach_->ShowLastTrick(); });
+  MHint = PopupMenu1->addAction(W(WordId::Hint), [this] { coach_->ShowHint(); });
+  MReview = PopupMenu1->addAction(W(WordId::Review), [this] { coach_->OpenReview(); });
+  MLastTrick->setShortcut(QKeySequence(Qt::Key_L));
+  MHint->setShortcut(QKeySequence(Qt::Key_H));
+  MReview->setShortcut(QKeySequence(Qt::Key_R));
+  for (QAction* a : {MLastTrick, MHint, MReview}) a->setShortcutContext(Qt::WidgetShortcut);
+  MLastTrick->setObjectName("MLastTrick");
+  MHint->setObjectName("MHint");
+  MReview->setObjectName("MReview");
+  QObject::connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+    MLastTrick->setText(W(WordId::LastTrick));
+    MHint->setText(W(WordId::Hint));
+    MReview->setText(W(WordId::Review));
+    MLastTrick->setEnabled(InSeries());
+    MHint->setEnabled(coach_->HintAllowed());
+    MReview->setEnabled(coach_->ReviewAllowed());
+  });
 }
 
 }  // namespace zarnet

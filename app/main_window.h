@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/coach.h"
 #include "app/program.h"
 #include "web/account_outlets.h"
 #include "app/calendar_panel.h"
@@ -138,6 +139,8 @@ class TForm1 : public QWidget, public OptionsHost {
   Program& ProgramShown() const { return program_; }
   // The card table, made with the window.
   TTableScreen& Table() const { return *table; }
+  // The coach at the table: the last trick, hints, the deal's review.
+  TCoach& Coach() const { return *coach_; }
   CardArt& Art() { return art; }
   // The menu screen is up and its controls answer.
   bool MenuShown() const { return menuShown_; }
@@ -349,6 +352,9 @@ class TForm1 : public QWidget, public OptionsHost {
   // The searching players think off this thread; their moves land on Timer1.
   MoveThinker thinker_;
   bool closing_ = false;
+  std::unique_ptr<TCoach> coach_;
+  QAction *MLastTrick = nullptr, *MHint = nullptr, *MReview = nullptr;
+  void SetUpCoach();
 };
 
 }  // namespace zarnet
