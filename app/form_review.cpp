@@ -33,21 +33,6 @@ size_t LeadStep(const DealLog& log, int k) {
 
 }  // namespace
 
-QString SpokenCard(CardCode card) {
-  static const WordId ranks[11] = {WordId::RankNameTwo,   WordId::RankNameTwo,
-                                   WordId::RankNameFour,  WordId::RankNameFive,
-                                   WordId::RankNameSix,   WordId::RankNameSeven,
-                                   WordId::RankNameJack,  WordId::RankNameQueen,
-                                   WordId::RankNameKing,  WordId::RankNameThree,
-                                   WordId::RankNameAce};
-  static const WordId suits[5] = {WordId::SuitNameHearts, WordId::SuitNameHearts,
-                                  WordId::SuitNameDiamonds, WordId::SuitNameClubs,
-                                  WordId::SuitNameSpades};
-  const int r = RankOrderOf(card.rank), s = SuitIndexOf(card.suit);
-  if (r == 0 || s == 0) return QString();
-  return WordText(ranks[r]) + WordText(suits[s]);
-}
-
 QString ReviewSummary(const DealReview& review) {
   const int diff = review.points.seat2 - review.points.seat1;
   QString s = QString::number(review.CostlyMoves()) + WordText(WordId::ReviewMovesCost) +

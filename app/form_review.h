@@ -9,6 +9,7 @@
 #include <future>
 
 #include "engine/deal_review.h"
+#include "table/accessible.h"
 #include "table/form_common.h"
 
 class QLabel;
@@ -18,9 +19,6 @@ namespace zarnet {
 
 class CardArt;
 class TKuvCardsButton;
-
-// A card as a screen reader says it, in the current language.
-QString SpokenCard(CardCode card);
 
 // The review's summary line: "3 moves cost 27 points; the deal was lost by 8".
 QString ReviewSummary(const DealReview& review);
