@@ -283,7 +283,9 @@ void TTableScreen::MarkHandKeys(QImage& picture) const {
   const int d = std::max(14, look.len(16));
   QFont f = RoleFontPixels(look, FontRoleId::Decor, d - 4, true);
   p.setFont(f);
+  // The digits show while the keys drive the hand; a pointer player keeps clean corners.
   const bool focused = ImageCards[2]->hasFocus();
+  if (!focused) return;
   for (int i = 1; i <= n; ++i) {
     if (gs.Hand[2][i] == EmptyCard) continue;
     const int right = i < n ? std::min(xs[i - 1] + art_.CardWidth, xs[i]) : xs[i - 1] + art_.CardWidth;
@@ -294,7 +296,7 @@ void TTableScreen::MarkHandKeys(QImage& picture) const {
     p.drawEllipse(badge);
     p.setPen(Qt::white);
     p.drawText(badge, Qt::AlignCenter, QString::number(i));
-    if (focused && i == ChosenSlot()) {
+    if (i == ChosenSlot()) {
       const QRectF card(xs[i - 1] + 1.5, 1.5, art_.CardWidth - 3, art_.CardHeight - 3);
       p.setBrush(Qt::NoBrush);
       p.setPen(QPen(QColor(0, 0, 0, 200), 4));

@@ -362,6 +362,9 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   form->Button7Click();
   ASSERT_EQ(form->ProgramShown().game.gs.HandCount[2], 3);
   TImageArea* hand = form->Table().ImageCards[2];
+  // The keys' marks (digits, the chosen card's ring) show only while the hand has the focus.
+  form->Table().ImageCards[2]->clearFocus();
+  form->Table().DrawHand(2, true);
   const QImage grabbed = hand->grab().toImage();
   ASSERT_EQ(grabbed.size(), hand->size() * 2);
   const auto xs = LayoutHand(hand->width(), 3, form->Art().CardWidth);
@@ -483,6 +486,9 @@ TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
       double sharpToSource = 0, toEnlarged = 0;
     } cards[2] = {{"face", 2, onWhite(face), small ? *art.FaceSmall(code) : *art.FaceLarge(code)},
                   {"back", 1, onWhite(backSource), small ? art.SmallBack[back - 1] : art.LargeBack[back - 1]}};
+    // The keys' marks (digits, the chosen card's ring) show only while the hand has the focus.
+    form->Table().ImageCards[2]->clearFocus();
+    form->Table().DrawHand(2, true);
     auto shown = [&](const Card& card) { return form->Table().ImageCards[card.seat]->grab().toImage().copy(rect); };
     QDir().mkpath(ZARNET_SHEETS_DIR);
     const QString tag = QString(ZARNET_SHEETS_DIR) + QString("/dpr2_window%1_design%2").arg(c.windowMode).arg(c.design);
