@@ -83,7 +83,7 @@ void BindWindows(Program& program, TForm1& form) {
     data.place = place;
     data.score = score;
     data.bonus = bonus;
-    data.kind = KindOfSeries(program.game.opt.NetGame, program.game.opt.PlayerSlot);
+    data.kind = KindOfSeries(program.game.match->SeriesKind());
     data.animate = program.settings.GifAnimation;
     TFormEndGame window(data, StyleOf(program, form), &form);
     window.PlaySound = [&program](const std::string& name) { program.game.Play(name, false); };

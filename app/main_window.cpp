@@ -246,7 +246,6 @@ TForm1::TForm1(Program& program)
   Timer1.setInterval(20);
 
   peer = std::make_unique<TPeerGame>(game, *table, this);
-  peer->HookSlot = &hooks.peer;  // the recorder's hooks stay in place
   peer->BackToMenu = [this] {
     ReturnToMenu();
     if (settings.MusicOn) MusicChanged();
@@ -340,7 +339,6 @@ void TForm1::RunStartUp() {
   SetLanguageIndex(settings.Language);
   art.LanguageIndex = LanguageIndex();
   TakeGameOptions();
-  game.opt.NetGame = settings.NetGame;
   directoryFlags = ApplyDirectory(&webAddresses);
   web.Addresses() = webAddresses.scripts;
   // 3: the intro's first frame.
@@ -919,8 +917,8 @@ void TForm1::MenuLineClick(int slot) {
 
 void TForm1::StartSeries(int slot, const WelcomeResult& a) {
   game.opt.PlayerSlot = static_cast<uint8_t>(slot);
-  game.opt.NetGame = false;
-  game.opt.OnlineGame = false;
+  // A game against the computer, unless the peer link binds its own match.
+  game.match = &LocalMatch::ForSlot(game.opt.PlayerSlot);
   TakeGameOptions();
   game.opt.Recording = settings.RecordGames && SmallWindow();
   if (game.opt.Recording) {
@@ -970,11 +968,9 @@ void TForm1::Button7Click() {
 void TForm1::Button8Click() {
   if (busy_ || !table->Button8->isEnabled()) return;
   busy_ = true;
-  const bool online = game.opt.OnlineGame;
   LowerButtonClick(game, books, {seriesFiles, accountBooks, seriesScreen});
   busy_ = false;
   SyncTimer();
-  if (online && !game.opt.OnlineGame && AfterOnlineMatch) AfterOnlineMatch();
 }
 
 bool TForm1::PlaySlot(int slot) {
@@ -1050,7 +1046,7 @@ bool TForm1::QuitClick() {
   if (!Confirm(text)) return false;
   const uint8_t slot = game.opt.PlayerSlot;
   RemoveAbandonedLine(slot);
-  if (game.opt.NetGame) peer->CloseLink();
+  if (game.match->SeriesKind() == kHistoryNet) peer->CloseLink();
   if (slot == kSlotAccount) account.EndRatedSeries();  // the charge stays booked
   ReturnToMenu();
   return true;
@@ -1175,7 +1171,7 @@ bool TForm1::SaveSettingsOrTell() {
 
 void TForm1::RemoveAbandonedLine(uint8_t slot) {
   if (slot < 1 || slot > 5) return;
-  const std::string path = ProgramFolder + (game.opt.NetGame ? kNetListName : kClubListName);
+  const std::string path = ProgramFolder + (game.match->SeriesKind() == kHistoryNet ? kNetListName : kClubListName);
   TellListStatus(RemovePlayerLine(path, slot), path);
 }
 

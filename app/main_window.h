@@ -88,21 +88,11 @@ class WindowSeriesScreen : public SeriesScreen {
   TForm1& form_;
 };
 
-// The engine's outlets beyond the table: the recorder here, peers through `peer`.
+// The engine's outlet beyond the table and the match: the recorder.
 class WindowHooks : public EngineHooks {
  public:
   explicit WindowHooks(TForm1& form) : form_(form) {}
-  void TellPeer(PeerEvent event, CardCode card) override {
-    if (peer) peer->TellPeer(event, card);
-  }
-  void SendDeckToPeer() override {
-    if (peer) peer->SendDeckToPeer();
-  }
-  void OnlineDealEnded() override {
-    if (peer) peer->OnlineDealEnded();
-  }
   void RecordFinalFrame() override;
-  EngineHooks* peer = nullptr;
 
  private:
   TForm1& form_;
@@ -142,8 +132,6 @@ class TForm1 : public QWidget, public OptionsHost {
   bool MenuShown() const { return menuShown_; }
   // The window mode's scale, which the windows it opens take.
   double Scale() const { return Factors.Scale; }
-  // The engine's outlets towards a peer; none when no peer plays.
-  void SetPeerHooks(EngineHooks* peer) { hooks.peer = peer; }
   // The chat indicator follows the world link's unread messages.
   void SetChatUnread(bool unread) {
     ChatUnread = unread;
@@ -205,9 +193,8 @@ class TForm1 : public QWidget, public OptionsHost {
   std::function<void(int32_t score)> OpenWorldTopTenEntry;
   std::function<void()> OpenChat, OpenPassport, OpenWorldTopTen;
   std::function<bool()> CheckChatNews;  // true: unread messages
-  // The online tournament: its lobby, the new score after a match, and the
-  // step after the player has left the table of a finished match.
-  std::function<void()> OpenTournament, AfterOnlineMatch;
+  // The online tournament: its lobby and the new score after a match.
+  std::function<void()> OpenTournament;
   std::function<bool(int32_t& score)> ReadTourScore;
 
   // --- Start-up and intro ---

@@ -118,9 +118,9 @@ void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> s
     score = t->service.ReadTourRating(t->program.books.MyClient.Nick, &kon, &rating, &ok);
     return ok;
   };
-  form.AfterOnlineMatch = [t] {
+  // Leaving the table of a finished match opens the lobby again.
+  t->table.onMatchLeft = [t] {
     t->form.Table().TimeLimits = false;
-    t->form.SetPeerHooks(nullptr);
     QTimer::singleShot(0, &t->form, [t] {
       if (t->form.OpenTournament) t->form.OpenTournament();
     });
@@ -145,11 +145,11 @@ void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> s
     seams.play = [&p](const std::string& name) { p.game.Play(name, false); };
     seams.notice = [&f](const QStringList& lines) { TFormLink::Show(lines, LanguageIndex(), &f); };
     seams.externalAddress = [t] { return ExternalAddress(t->binding.address); };
+    // A net game's match ends at the lobby; a table's stays until the player leaves it.
+    if (p.game.match != t->table.link.match) p.game.match = &LocalMatch::Plain();
     // The match is played with the table's own rules and the move clocks.
-    p.game.opt.NetGame = false;
     p.game.opt.SoundOn = p.settings.SoundOn;
     p.game.opt.OptFlyCards = p.settings.OptFlyCards;
-    f.SetPeerHooks(&t->table.hooks);
     TFTour lobby(t->service, t->table, p.books.MyClient, account, seams,
                  style ? style() : FormStyle{}, GraphicLookBackground(p.ProgramFolder), &f);
     // The first deck leaves the menu for the table before the deal is laid out.
@@ -163,7 +163,6 @@ void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> s
     };
     lobby.exec();
     t->table.onCloseLobby = nullptr;
-    if (!p.game.opt.OnlineGame) f.SetPeerHooks(nullptr);
   };
 }
 

@@ -35,7 +35,7 @@ void EndDeal(Game& g) {
   g.View().SetButtonText(GameButton::Upper, ButtonText::NextGame);
   gs.DealSettled = true;
   BookDealResult(g);
-  if (g.opt.OnlineGame && g.hooks) g.hooks->OnlineDealEnded();
+  g.match->DealBooked(g);
 }
 
 bool HasBlackHand(const GameState& gs, int seat) {
@@ -201,7 +201,7 @@ void CheckBlackHand(Game& g) {
   v.SetButtonText(GameButton::Upper, ButtonText::NextGame);
   gs.DealSettled = true;
   gs.Turn = kTurnTrickDone;
-  if (g.opt.OnlineGame && g.hooks) g.hooks->OnlineDealEnded();
+  g.match->DealBooked(g);
 }
 
 bool CanReplaceDeuce(const Game& g, int seat) {

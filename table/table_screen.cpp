@@ -112,7 +112,7 @@ TTableScreen::TTableScreen(QWidget* host, Game& game, CardArt& art, Settings& se
 }
 
 QString TTableScreen::PlateBalloon(int seat) const {
-  if (!game_.opt.OnlineGame || !PlatePicture || seat < 1 || seat > 2) return {};
+  if (game_.match->SeriesKind() != kHistoryOnline || !PlatePicture || seat < 1 || seat > 2) return {};
   const QString file = PlatePicture(seat);
   if (file.isEmpty() || QImage(file).isNull()) return {};
   return "<img src=\"" + file.toHtmlEscaped() + "\">";
@@ -173,7 +173,7 @@ void TTableScreen::ShowTable(bool shown) {
                      static_cast<QWidget*>(ImageKon), static_cast<QWidget*>(ImageMemo)})
     w->setVisible(shown);
   // The message line belongs to games with a person at the other seat.
-  const bool chat = shown && (game_.opt.NetGame || game_.opt.OnlineGame);
+  const bool chat = shown && game_.match->PersonOpposite();
   Edit1->setVisible(chat);
   BitBtn1->setVisible(chat);
   if (!shown) {

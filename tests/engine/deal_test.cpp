@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "tests/support/recording_view.h"
 #include "tests/engine/test_util.h"
+#include "tests/support/quiet_outlets.h"
 
 namespace zarnet {
 namespace {
@@ -90,8 +91,11 @@ TEST(StartDeal, FirstLeaderFollowsTheDealNumber) {
     Game g;
     g.records = {&rec, &rec, &rec};
     g.opt.PlayerSlot = 1;
-    g.opt.NetGame = c.netRole != 0;
-    g.opt.NetRole = c.netRole;
+    testing::HeardLine line;
+    PeerHostMatch host(line);
+    PeerGuestMatch guest(line);
+    if (c.netRole == 1) g.match = &host;
+    if (c.netRole == 2) g.match = &guest;
     StartDeal(g, false);
     EXPECT_EQ(g.gs.KonNo, c.konBefore + 1) << c.konBefore << "/" << int(c.netRole);
     EXPECT_EQ(g.gs.Turn, c.turn) << c.konBefore << "/" << int(c.netRole);
@@ -143,8 +147,9 @@ TEST(StartDeal, FurtherDealKeepsTheSeriesScore) {
 
 TEST(StartDeal, GuestCountsEachDeckAfterAFinishedDeal) {
   Game g;
-  g.opt.NetGame = true;
-  g.opt.NetRole = 2;
+  testing::HeardLine line;
+  PeerGuestMatch guest(line);
+  g.match = &guest;
   g.gs.KonNo = 0;
   StartDeal(g, false);
   EXPECT_EQ(g.gs.KonNo, 1);
@@ -159,8 +164,9 @@ TEST(StartDeal, GuestCountsEachDeckAfterAFinishedDeal) {
 TEST(StartDeal, GuestWaitsForTheHostsDeck) {
   RecordingView view;
   Game g(&view);
-  g.opt.NetGame = true;
-  g.opt.NetRole = 2;
+  testing::HeardLine line;
+  PeerGuestMatch guest(line);
+  g.match = &guest;
   StartDeal(g, false);
   EXPECT_TRUE(g.WaitingForDeck);
   EXPECT_EQ(g.gs.Hand[1][1], EmptyCard);
@@ -250,7 +256,9 @@ TEST(BookDealResult, DifferenceScoreAndRating) {
   EXPECT_EQ(g.gs.ScoreDiff, 32);
   EXPECT_EQ(g.gs.SeriesScore, 132);
   EXPECT_NEAR(g.gs.SeriesRating, 3.2, 1e-12);
-  g.opt.OnlineGame = true;
+  testing::HeardLine line;
+  TableMatch table(line);
+  g.match = &table;
   g.gs.SeriesRating = 7;
   BookDealResult(g);
   EXPECT_EQ(g.gs.SeriesRating, 7);

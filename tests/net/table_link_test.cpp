@@ -46,7 +46,6 @@ struct Player {
     out.toServer = &sent;
     game.opt.OptFlyCards = false;
     hooks = std::make_unique<TableHooks>(game, link, out);
-    game.hooks = hooks.get();
   }
 };
 
@@ -112,7 +111,7 @@ TEST(TableLink, ABeginRightBehindTheDeckIsKept) {
 
 TEST(TableLink, OwnClockRunsOut) {
   Player p(2);
-  p.game.opt.OnlineGame = true;
+  p.game.match = p.link.match;
   p.link.TimerRunning = true;
   StartMyClock(p.game, p.link);
   p.link.MoveCountdown = 9;
@@ -164,7 +163,7 @@ TEST(TableLink, AMatchOfTwoDealsThroughARelay) {
   EXPECT_EQ(seat[1].out.lobbyClosed, 1);
   for (int d = 1; d <= 2; ++d) {
     for (int s = 1; s <= 2; ++s) {
-      ASSERT_TRUE(seat[s].game.opt.OnlineGame);
+      ASSERT_EQ(seat[s].game.match, seat[s].link.match);
       EXPECT_EQ(seat[s].game.OnlineKon, d);
     }
     // Table seat 1 leads the odd deal.

@@ -28,7 +28,7 @@ class NetBot : public QObject {
  public:
   NetBot(uint8_t role, std::string name, int series, int timeoutSeconds, OpponentLevel level)
       : role_(role), seriesWanted_(series), level_(level) {
-    g_.opt.NetRole = role;
+    link_.Role = role;
     g_.opt.OptFlyCards = false;
     g_.opt.SoundOn = false;
     g_.opt.PlayerSlot = kSlotNewPlayer;
@@ -76,8 +76,7 @@ class NetBot : public QObject {
 
  private:
   void BeginSeries() {
-    g_.opt.NetGame = true;
-    g_.hooks = &hooks_;
+    g_.match = &hooks_.MatchOfRole(role_);
     inSeries_ = true;
     reportedKon_ = -1;
     last_[1] = last_[2] = 0;
