@@ -70,20 +70,20 @@ void WindowSeriesScreen::ShowWaitNotice(bool shown) {
 }
 
 void WindowSeriesScreen::ShowEndOfGame(int place, int32_t score, int bonus) {
-  if (form_.OpenEndOfGame) form_.OpenEndOfGame(place, score, bonus);
+  form_.windows_->OpenEndOfGame(place, score, bonus);
 }
 
 void WindowSeriesScreen::ReturnToMenu() {
-  form_.account.EndRatedSeries();
+  form_.program_.account.EndRatedSeries();
   form_.ReturnToMenu();
 }
 
 void WindowSeriesScreen::ClosePeerSocket(uint8_t) {
-  if (form_.peer) form_.peer->CloseLink();
+  if (form_.program_.peer) form_.program_.peer->CloseLink();
 }
 
 void WindowSeriesScreen::OpenWorldTopTenEntry(int32_t score) {
-  if (form_.OpenWorldTopTenEntry) form_.OpenWorldTopTenEntry(score);
+  form_.windows_->OpenWorldTopTenEntry(score);
 }
 
 bool WindowSeriesScreen::AskRepeatSubmission() {
@@ -91,7 +91,7 @@ bool WindowSeriesScreen::AskRepeatSubmission() {
 }
 
 bool WindowAccountBooks::ReadTourRating(int32_t& score) {
-  return form_.ReadTourScore && form_.ReadTourScore(score);
+  return form_.windows_->ReadTourScore(score);
 }
 
 void WindowSeriesFiles::WriteHistory(const HisStr& entry) {
@@ -116,22 +116,10 @@ void TStage::paintEvent(QPaintEvent*) {
 
 TForm1::TForm1(Program& program)
     : Stage(new TStage(this)),
-      ProgramFolder(program.ProgramFolder),
-      TempFolder(program.TempFolder),
-      settings(program.settings),
-      game(program.game),
-      web(program.web),
-      webAddresses(program.webAddresses),
-      account(program.account),
-      directoryFlags(program.directoryFlags),
-      books(program.books),
-      sound(program.sound),
-      recorder(program.recorder),
-      peer(program.peer),
-      art(std::make_unique<ResourceSource>(BareQ(ProgramFolder))),
-      seriesFiles(*this, ProgramFiles{Bare(ProgramFolder)}),
-      accountBooks(*this, account),
-      program_(program) {
+      program_(program),
+      art(std::make_unique<ResourceSource>(BareQ(program.ProgramFolder))),
+      seriesFiles(*this, ProgramFiles{Bare(program.ProgramFolder)}),
+      accountBooks(*this, program.account) {
   // 3: caption.
   setWindowTitle(W(WordId::GameName));
   // 5: geometry.
@@ -158,9 +146,9 @@ TForm1::TForm1(Program& program)
   });
   setFocusPolicy(Qt::StrongFocus);
   InstallFontSubstitutes();
-  table = std::make_unique<TTableScreen>(Stage, game, art, settings);
-  game.view = table.get();
-  game.hooks = &hooks;
+  table = std::make_unique<TTableScreen>(Stage, program_.game, art, program_.settings);
+  program_.game.view = table.get();
+  program_.game.hooks = &hooks;
   // 7: every table control hidden.
   CreateMenuControls();
   table->ShowTable(false);
@@ -171,15 +159,15 @@ TForm1::TForm1(Program& program)
   ChangeName = PopupMenu1->addAction(W(WordId::MenuChangeName), [this] { ChangeNameClick(); });
   MSpeed = PopupMenu1->addAction(W(WordId::MenuSpeed), [this] { MSpeedClick(); });
   PopupMenu1->addSeparator();
-  MHelp = PopupMenu1->addAction(W(WordId::MenuHelp), [this] { if (OpenHelp) OpenHelp(); });
-  MAbout = PopupMenu1->addAction(W(WordId::MenuAbout), [this] { if (OpenAbout) OpenAbout(); });
+  MHelp = PopupMenu1->addAction(W(WordId::MenuHelp), [this] { windows_->OpenHelp(); });
+  MAbout = PopupMenu1->addAction(W(WordId::MenuAbout), [this] { windows_->OpenAbout(); });
   MRadio = PopupMenu1->addAction(W(WordId::MenuRadio));
-  MChat = PopupMenu1->addAction(W(WordId::Chat), [this] { if (OpenChat) OpenChat(); });
+  MChat = PopupMenu1->addAction(W(WordId::Chat), [this] { windows_->OpenChat(); });
   MWorldTop = PopupMenu1->addAction(W(WordId::WorldTopTen), [this] {
-    if (!InSeries() && OpenWorldTopTen) OpenWorldTopTen();
+    if (!InSeries()) windows_->OpenWorldTopTen();
   });
   MTour = PopupMenu1->addAction(W(WordId::OnlineTournament), [this] {
-    if (!busy_ && !table->TableShown() && OpenTournament) OpenTournament();
+    if (!busy_ && !table->TableShown()) windows_->OpenTournament();
   });
   for (QAction* a : {Quit, GenCount, ChangeName, MRadio, MChat}) a->setEnabled(false);
   // Named, as the menu's buttons are, so that a tester finds them.
@@ -189,10 +177,10 @@ TForm1::TForm1(Program& program)
   for (const auto& [a, name] : actionNames) a->setObjectName(name);
   PopupMenu1->addSeparator();
   MAccount = PopupMenu1->addAction(W(WordId::MyAccount), [this] {
-    if (!InSeries() && OpenAccount) OpenAccount(false), ShowPlayerListOnMenu();
+    if (!InSeries()) windows_->OpenAccount(false), ShowPlayerListOnMenu();
   });
   MStatistics = PopupMenu1->addAction(W(WordId::Statistics), [this] {
-    if (OpenStatistics) OpenStatistics();
+    windows_->OpenStatistics();
   });
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
@@ -203,26 +191,26 @@ TForm1::TForm1(Program& program)
   // 11: the top-ten button's hint.
   Button9->setToolTip("50");
 
-  sound.CantCreateMusicFile = [this] {
+  program_.sound.CantCreateMusicFile = [this] {
     Inform(W(WordId::CantCreateMusicFile));
   };
   table->OnPlayEffect = [this](std::string_view name, bool wait, bool enabled) {
-    sound.PlayEffect(name, wait, enabled);
+    program_.sound.PlayEffect(name, wait, enabled);
   };
-  table->OnSayCard = [this](CardCode card, bool wait) { return sound.SayCard(card, wait); };
+  table->OnSayCard = [this](CardCode card, bool wait) { return program_.sound.SayCard(card, wait); };
   QObject::connect(&Timer2, &QTimer::timeout, this,
-                   [this] { sound.MusicTimerTick(settings.MusicOn, menuShown_); });
+                   [this] { program_.sound.MusicTimerTick(program_.settings.MusicOn, menuShown_); });
   table->OnLayoutMenu = [this] { LayoutMenuScreen(); };
   table->OnTableLaidOut = [this] {
     // Each deal is recorded from its first picture, once the deal is on the table.
-    if (game.opt.Recording) QTimer::singleShot(0, this, [this] { StartRecording(); });
+    if (program_.game.opt.Recording) QTimer::singleShot(0, this, [this] { StartRecording(); });
   };
   TimerGIF.setInterval(100);
-  QObject::connect(&TimerGIF, &QTimer::timeout, this, [this] { recorder.GrabFrame(); });
+  QObject::connect(&TimerGIF, &QTimer::timeout, this, [this] { program_.recorder.GrabFrame(); });
   table->OnSeriesMenu = [this](bool on) {
     Quit->setEnabled(on);
     GenCount->setEnabled(on);
-    ChangeName->setEnabled(on && game.opt.PlayerSlot >= 1 && game.opt.PlayerSlot <= 5);
+    ChangeName->setEnabled(on && program_.game.opt.PlayerSlot >= 1 && program_.game.opt.PlayerSlot <= 5);
   };
   table->Button7->setFocusPolicy(Qt::NoFocus);
   table->Button8->setFocusPolicy(Qt::NoFocus);
@@ -234,30 +222,30 @@ TForm1::TForm1(Program& program)
   table->ImageStol->MouseUp = [this](QMouseEvent* e) { ImageStolMouseUp(e); };
   table->ImageKoloda->MouseUp = [this](QMouseEvent* e) { ImageKolodaMouseUp(e); };
 
-  account.ask.repeatAfterNoConnection = [this] {
+  program_.account.ask.repeatAfterNoConnection = [this] {
     return Confirm(W(WordId::CouldNotConnectToServer) + "\n" + W(WordId::Repeat));
   };
 
-  Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(BareQ(ProgramFolder)));
+  Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(BareQ(program_.ProgramFolder)));
   Calendar->Background = [this] { return &art.Background; };
   Calendar->MenuShown = [this] { return menuShown_; };
 
   QObject::connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1.setInterval(20);
 
-  peer = std::make_unique<TPeerGame>(game, *table, this);
-  peer->BackToMenu = [this] {
+  program_.peer = std::make_unique<TPeerGame>(program_.game, *table, this);
+  program_.peer->BackToMenu = [this] {
     ReturnToMenu();
-    if (settings.MusicOn) MusicChanged();
+    if (program_.settings.MusicOn) MusicChanged();
   };
 }
 
 TForm1::~TForm1() {
   Timer1.stop();
   thinker_.Cancel();
-  peer.reset();
-  game.view = nullptr;
-  game.hooks = nullptr;
+  program_.peer.reset();
+  program_.game.view = nullptr;
+  program_.game.hooks = nullptr;
 }
 
 void TForm1::CreateMenuControls() {
@@ -283,12 +271,12 @@ void TForm1::CreateMenuControls() {
   Panel4 = button("Panel4", [] {});
   Panel4->setAttribute(Qt::WA_TransparentForMouseEvents);
   for (int k = 1; k <= 6; ++k) ListButton[k] = button(QString("Button%1").arg(k), [this, k] { MenuLineClick(k); });
-  Button9 = button("Button9", [this] { if (OpenTopTen) OpenTopTen(); });
+  Button9 = button("Button9", [this] { windows_->OpenTopTen(); });
   Button10 = button("Button10", [this] { Button10Click(); });
-  BHistory = button("BHistory", [this] { if (OpenHistory) OpenHistory(); });
+  BHistory = button("BHistory", [this] { windows_->OpenHistory(); });
   BMode = button("BMode", [this] {
-    game.Play("WOpenFo", false);
-    settings.PlayerListMode = settings.PlayerListMode == 1 ? 2 : 1;
+    program_.game.Play("WOpenFo", false);
+    program_.settings.PlayerListMode = program_.settings.PlayerListMode == 1 ? 2 : 1;
     ShowPlayerListOnMenu();
   });
   Button11 = button("Button11", [this] { close(); });
@@ -297,10 +285,10 @@ void TForm1::CreateMenuControls() {
   RxGIFAn1->hide();
   RxGIFAn2->hide();
   const std::array<std::function<void()>, 4> iconClicks = {
-      [this] { if (OpenAccount) OpenAccount(false), ShowPlayerListOnMenu(); },
-      [this] { if (OpenStatistics) OpenStatistics(); },
-      [this] { if (OpenTournament) OpenTournament(); },
-      [this] { if (OpenWorldTopTen) OpenWorldTopTen(); }};
+      [this] { windows_->OpenAccount(false), ShowPlayerListOnMenu(); },
+      [this] { windows_->OpenStatistics(); },
+      [this] { windows_->OpenTournament(); },
+      [this] { windows_->OpenWorldTopTen(); }};
   for (int k = 0; k < 4; ++k) {
     MenuIcon[k] = area();
     MenuIcon[k]->Click = [this, click = iconClicks[k]] {
@@ -327,7 +315,7 @@ void TForm1::RunStartUp() {
   FirstPaint = false;
   // Whatever a write killed half-way left behind: its temporary files, and a
   // series' close to be completed before the lists are read.
-  const std::string folder = ProgramFolder.substr(0, ProgramFolder.size() - 1);
+  const std::string folder = program_.ProgramFolder.substr(0, program_.ProgramFolder.size() - 1);
   RemoveStrayTemporaries(folder);
   RemoveStrayTemporaries(ProgramFiles{folder}.History().Folder());
   // The folder above is shared: only our own files' leftovers go.
@@ -335,23 +323,23 @@ void TForm1::RunStartUp() {
   RemoveStrayTemporaryOf(ChatSettingsPath(folder));
   CompletePendingSeries(ProgramFiles{folder});
   // 2: settings.
-  settings = LoadSettings(ProgramFolder, Utf8ToCp1251(WordUtf8(WordId::MrX)));
-  SetLanguageIndex(settings.Language);
+  program_.settings = LoadSettings(program_.ProgramFolder, Utf8ToCp1251(WordUtf8(WordId::MrX)));
+  SetLanguageIndex(program_.settings.Language);
   art.LanguageIndex = LanguageIndex();
   TakeGameOptions();
-  directoryFlags = ApplyDirectory(&webAddresses);
-  web.Addresses() = webAddresses.scripts;
+  program_.directoryFlags = ApplyDirectory(&program_.webAddresses);
+  program_.web.Addresses() = program_.webAddresses.scripts;
   // 3: the intro's first frame.
-  art.FaceDesign = settings.FaceDesign;
-  art.BackSet = settings.BackSet;
-  art.AlwaysOneBack = settings.BackAlwaysOne;
+  art.FaceDesign = program_.settings.FaceDesign;
+  art.BackSet = program_.settings.BackSet;
+  art.AlwaysOneBack = program_.settings.BackAlwaysOne;
   art.LoadFaceDesign();
   art.LoadBackSet();
   BuildIntro();
   IntroTick();
   // 4: both player lists.
   for (bool net : {false, true}) {
-    const std::string path = ProgramFolder + (net ? kNetListName : kClubListName);
+    const std::string path = program_.ProgramFolder + (net ? kNetListName : kClubListName);
     const ListCheck c = CheckPlayerList(path);
     if (c.status != ListStatus::Ok) {
       const QString label = c.status == ListStatus::Missing ? W(WordId::CantFindTheFile)
@@ -367,12 +355,12 @@ void TForm1::RunStartUp() {
     }
     if (c.russian && !net) {
       SetLanguageIndex(1);
-      settings.Language = 1;
+      program_.settings.Language = 1;
     }
   }
   // 5: colours, background, hints.
-  art.BgPattern = settings.BgPattern;
-  art.BgColour = settings.BgColour;
+  art.BgPattern = program_.settings.BgPattern;
+  art.BgColour = program_.settings.BgColour;
   art.ClientWidth = Stage->width();
   art.ClientHeight = Stage->height();
   art.SmallWindow = true;
@@ -382,8 +370,8 @@ void TForm1::RunStartUp() {
   ApplyCursors();
   StartUpWeb();
   // 9: the tune.
-  sound.PrepareMusic();
-  sound.PlayMusic(settings.MusicOn);
+  program_.sound.PrepareMusic();
+  program_.sound.PlayMusic(program_.settings.MusicOn);
   Timer2.start(1000);
   Timer1.setInterval(20);
   Timer1.start();
@@ -470,7 +458,8 @@ void TForm1::EndIntro() {
   Timer1.stop();
   ApplyWindowMode();
   MRadio->setEnabled(false);
-  MChat->setEnabled(bool(OpenChat));
+  // The chat is there once the program has bound its windows.
+  MChat->setEnabled(windows_ != &noWindows_);
   LayoutMenuScreen();
   Timer1.setInterval(20);
   Timer1.start();
@@ -491,7 +480,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* e) {
 // --- Window mode and screens ---
 
 void TForm1::ApplyWindowMode() {
-  const WindowMode chosen = static_cast<WindowMode>(std::clamp(settings.WindowMode, 1, 5));
+  const WindowMode chosen = static_cast<WindowMode>(std::clamp(program_.settings.WindowMode, 1, 5));
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect avail = s ? s->availableGeometry() : QRect(0, 0, 1920, 1080);
   // The title bar and the frame come off the screen's free area.
@@ -516,12 +505,12 @@ void TForm1::ApplyWindowMode() {
   shownMode_ = mode;
   art.ClientWidth = Factors.WindowWidth;
   art.ClientHeight = Factors.WindowHeight;
-  art.LoadBackground(settings.MenuDesign);
+  art.LoadBackground(program_.settings.MenuDesign);
   art.UpdateCardSize();
-  if (!art.LoadFaceDesign()) settings.FaceDesign = art.FaceDesign = 0;
-  if (!art.LoadBackSet()) settings.BackSet = art.BackSet = 0;
+  if (!art.LoadFaceDesign()) program_.settings.FaceDesign = art.FaceDesign = 0;
+  if (!art.LoadBackSet()) program_.settings.BackSet = art.BackSet = 0;
   art.CardShiftX = (art.WideDesign || SmallWindow()) ? 0 : 5;
-  if (!SmallWindow()) settings.RecordGames = false;
+  if (!SmallWindow()) program_.settings.RecordGames = false;
   table->SetFactors(Factors, SmallWindow());
   if (!spread) {
     // move() places the frame's corner: centre the frame, not the client.
@@ -608,11 +597,11 @@ void TForm1::LayoutMenuScreen() {
   const QString code = QString::fromStdString(LanguageCode());
   ImCaption->setGeometry(CellLeft(f, 180, 400), CellTop(f, 12, 70), len(400), len(70));
   ImCaption->picture =
-      StretchedFine(RecolourCaption(ProgramPicture("Cap" + code), settings.CaptionColour), len(400), len(70), dpr);
+      StretchedFine(RecolourCaption(ProgramPicture("Cap" + code), program_.settings.CaptionColour), len(400), len(70), dpr);
   ImCaption->show();
   ImElite->setGeometry(CellLeft(f, 205, 350), CellTop(f, 183, 40), len(350), len(40));
   ImElite->picture =
-      StretchedFine(ProgramPicture((settings.NetGame ? "Net__" : "Elite") + code), len(350), len(40), dpr);
+      StretchedFine(ProgramPicture((program_.settings.NetGame ? "Net__" : "Elite") + code), len(350), len(40), dpr);
   ImElite->show();
   // The player list.
   // The three best players stand inside the title's frame, one third each.
@@ -642,24 +631,24 @@ void TForm1::LayoutMenuScreen() {
                        ? RoleFontPixels(table->look, FontRoleId::Fixed, 11)
                        : RoleFontPixels(table->look, FontRoleId::Conew, Whole(16 * f.Scale), true);
   listFont.setStyleHint(QFont::Monospace);
-  QFont decor(QString::fromStdString(settings.Fonts[0].name));
-  decor.setPixelSize(std::max(8, Whole(FontHeight(16, settings.Fonts[0].percentage) * f.Scale)));
+  QFont decor(QString::fromStdString(program_.settings.Fonts[0].name));
+  decor.setPixelSize(std::max(8, Whole(FontHeight(16, program_.settings.Fonts[0].percentage) * f.Scale)));
   for (int k = 1; k <= 6; ++k) {
     TKuvCardsButton* b = ListButton[k];
     b->setFont(k == 6 ? decor : listFont);
-    b->SetColorSB(settings.MenuDesign ? TColorSB::DCards : TColorSB::DNavy);
-    b->SetFontColor(settings.MenuDesign ? LibraryCaptionColour() : FromBgr(0xFFFF00));
+    b->SetColorSB(program_.settings.MenuDesign ? TColorSB::DCards : TColorSB::DNavy);
+    b->SetFontColor(program_.settings.MenuDesign ? LibraryCaptionColour() : FromBgr(0xFFFF00));
     b->SetColorMouse(FromBgr(0x00FFFF));
   }
   for (TKuvCardsButton* b : {Button9, Button10, Button11, BMode, BHistory}) {
     b->setFont(decor);
-    b->SetColorSB(settings.MenuDesign ? TColorSB::DCards : TColorSB::DRed);
-    b->SetFontColor(settings.MenuDesign ? LibraryCaptionColour() : QColor(Qt::white));
+    b->SetColorSB(program_.settings.MenuDesign ? TColorSB::DCards : TColorSB::DRed);
+    b->SetFontColor(program_.settings.MenuDesign ? LibraryCaptionColour() : QColor(Qt::white));
     b->SetColorMouse(FromBgr(0x00FFFF));
   }
   Panel4->setFont(listFont);
-  Panel4->SetColorSB(settings.MenuDesign ? TColorSB::DCards : TColorSB::DBlue);
-  Panel4->SetFontColor(settings.MenuDesign ? LibraryCaptionColour() : QColor(Qt::white));
+  Panel4->SetColorSB(program_.settings.MenuDesign ? TColorSB::DCards : TColorSB::DBlue);
+  Panel4->SetFontColor(program_.settings.MenuDesign ? LibraryCaptionColour() : QColor(Qt::white));
   ShowPlayerListOnMenu();
   // The two animations.
   if (!Gif1) {
@@ -675,7 +664,7 @@ void TForm1::LayoutMenuScreen() {
   RxGIFAn1->show();
   RxGIFAn2->show();
   for (QMovie* m : {Gif1, Gif2}) {
-    if (settings.GifAnimation) {
+    if (program_.settings.GifAnimation) {
       m->start();
     } else {
       m->jumpToFrame(0);
@@ -712,7 +701,7 @@ void TForm1::LayoutMenuScreen() {
   }
   Calendar->Factors = Factors;
   Calendar->ShowCalendar();
-  if (CheckChatNews) ChatUnread = CheckChatNews();
+  if (windows_ != &noWindows_) ChatUnread = windows_->CheckChatNews();
   ShowChatIndicator();
   update();
 }
@@ -724,7 +713,7 @@ void TForm1::ShowChatIndicator() {
     RxGIFAnChat->setFlat(true);
     RxGIFAnChat->setFocusPolicy(Qt::NoFocus);
     RxGIFAnChat->setIconSize(QSize(40, 40));
-    QObject::connect(RxGIFAnChat, &QPushButton::clicked, this, [this] { if (OpenChat) OpenChat(); });
+    QObject::connect(RxGIFAnChat, &QPushButton::clicked, this, [this] { windows_->OpenChat(); });
     GifSiren = new QMovie(":/GIF/GSirenaR", QByteArray(), this);
     QObject::connect(GifSiren, &QMovie::frameChanged, this,
                      [this] { RxGIFAnChat->setIcon(GifSiren->currentPixmap()); });
@@ -735,7 +724,7 @@ void TForm1::ShowChatIndicator() {
   // Top right, below the corner pictures and clear of the calendar.
   RxGIFAnChat->setGeometry(Stage->width() - 54, Whole(14 * Factors.ScaleY) + 54, 48, 48);
   RxGIFAnChat->setVisible(shown);
-  if (shown && settings.GifAnimation) {
+  if (shown && program_.settings.GifAnimation) {
     GifSiren->start();
   } else {
     GifSiren->stop();
@@ -782,8 +771,8 @@ void TForm1::DrawTopPanel(int k) {
 }
 
 void TForm1::ShowPlayerListOnMenu() {
-  const bool net = settings.NetGame;
-  const std::string path = ProgramFolder + (net ? kNetListName : kClubListName);
+  const bool net = program_.settings.NetGame;
+  const std::string path = program_.ProgramFolder + (net ? kNetListName : kClubListName);
   ListLines lines{};
   if (auto text = ReadWholeFile(path)) {
     if (auto parsed = ParsePlayerList(*text)) lines = *parsed;
@@ -795,21 +784,21 @@ void TForm1::ShowPlayerListOnMenu() {
   MeasureText measure = [&](std::string_view s) {
     return m.horizontalAdvance(QString::fromStdString(Cp1251ToUtf8(s)));
   };
-  menuTexts = ShowPlayerList(lines, settings.PlayerListMode, labels, measure);
+  menuTexts = ShowPlayerList(lines, program_.settings.PlayerListMode, labels, measure);
   // The heading is a word, not a list byte: shown from the Unicode text so
   // that no language loses letters to the list's code page.
-  Panel4->setText(W(settings.PlayerListMode == 2 ? WordId::TheMembersOfClubGamesRating
+  Panel4->setText(W(program_.settings.PlayerListMode == 2 ? WordId::TheMembersOfClubGamesRating
                                                   : WordId::TheMembersOfClubGamesScore));
   for (int k = 1; k <= 5; ++k) ListButton[k]->setText(DisplayText(menuTexts.players[k]));
   // While logged in, the fifth line stands for the account.
-  ListButton[5]->SetColorSB(settings.MenuDesign ? TColorSB::DCards : TColorSB::DNavy);
-  if (account.LoggedIn() && !net) {
-    TKuvGame g = account.Game;
-    if (web.ReadGameResults(account.User.Nick, account.User.Pw, &g)) {
-      account.Game = g;
-      menuTexts.players[5] = AccountMenuLine(account.User.Nick, g, settings.PlayerListMode);
+  ListButton[5]->SetColorSB(program_.settings.MenuDesign ? TColorSB::DCards : TColorSB::DNavy);
+  if (program_.account.LoggedIn() && !net) {
+    TKuvGame g = program_.account.Game;
+    if (program_.web.ReadGameResults(program_.account.User.Nick, program_.account.User.Pw, &g)) {
+      program_.account.Game = g;
+      menuTexts.players[5] = AccountMenuLine(program_.account.User.Nick, g, program_.settings.PlayerListMode);
       ListButton[5]->setText(DisplayText(menuTexts.players[5]));
-      if (!settings.MenuDesign) ListButton[5]->SetColorSB(TColorSB::DRed);
+      if (!program_.settings.MenuDesign) ListButton[5]->SetColorSB(TColorSB::DRed);
     }
   }
   for (int k = 1; k <= 3; ++k) {
@@ -844,11 +833,11 @@ void TForm1::DrawClock() {
 // --- Flow ---
 
 void TForm1::TakeGameOptions() {
-  game.opt.SoundOn = settings.SoundOn;
-  game.opt.OptFlyCards = settings.OptFlyCards;
-  game.opt.OptBlackHand = settings.OptBlackHand;
-  game.opt.OptReplaceDeuce = settings.OptReplaceDeuce;
-  game.opt.Opponent = settings.Opponent;
+  program_.game.opt.SoundOn = program_.settings.SoundOn;
+  program_.game.opt.OptFlyCards = program_.settings.OptFlyCards;
+  program_.game.opt.OptBlackHand = program_.settings.OptBlackHand;
+  program_.game.opt.OptReplaceDeuce = program_.settings.OptReplaceDeuce;
+  program_.game.opt.Opponent = program_.settings.Opponent;
 }
 
 void TForm1::SyncTimer() {
@@ -857,9 +846,10 @@ void TForm1::SyncTimer() {
     if (!Timer1.isActive()) Timer1.start();
     return;
   }
-  if (Timer1.interval() != game.TimerIntervalMs) Timer1.setInterval(game.TimerIntervalMs);
-  if (game.TimerEnabled && !Timer1.isActive()) Timer1.start();
-  if (!game.TimerEnabled && Timer1.isActive()) Timer1.stop();
+  // At the table the move driver ticks every 200 ms while the game runs it.
+  if (Timer1.interval() != 200) Timer1.setInterval(200);
+  if (table->moveDriverRunning && !Timer1.isActive()) Timer1.start();
+  if (!table->moveDriverRunning && Timer1.isActive()) Timer1.stop();
 }
 
 void TForm1::Timer1Timer() {
@@ -871,7 +861,7 @@ void TForm1::Timer1Timer() {
   // The window manager frames the window some time after it shows, without
   // a move of the client area: the size follows once the frame is known.
   if (FrameMargins() != frameUsed_) RefitLater();
-  peer->Tick(!table->TableShown());
+  program_.peer->Tick(!table->TableShown());
   if (!table->TableShown()) {
     if (ImClock1->isVisible() && ++menuTicks_ % 25 == 0) DrawClock();
     if (ImClock2->isVisible() && QTime::currentTime().minute() != dialMinute_) {
@@ -881,15 +871,15 @@ void TForm1::Timer1Timer() {
     return;
   }
   busy_ = true;
-  if (game.opt.Opponent != OpponentLevel::Standard && ComputerToMove(game)) {
-    if (const auto move = thinker_.Take(game)) {
-      MoveDriverTick(game, &*move);
+  if (program_.game.opt.Opponent != OpponentLevel::Standard && ComputerToMove(program_.game)) {
+    if (const auto move = thinker_.Take(program_.game)) {
+      MoveDriverTick(program_.game, &*move);
     } else {
-      thinker_.Start(game, 1, SettingsForLevel(game.opt.Opponent));
+      thinker_.Start(program_.game, 1, SettingsForLevel(program_.game.opt.Opponent));
     }
   } else {
     thinker_.Cancel();
-    MoveDriverTick(game);
+    MoveDriverTick(program_.game);
   }
   busy_ = false;
   SyncTimer();
@@ -898,44 +888,44 @@ void TForm1::Timer1Timer() {
 void TForm1::MenuLineClick(int slot) {
   if (busy_ || table->TableShown()) return;
   // While logged in the fifth place is the account's, whatever the list holds.
-  if (slot == 5 && account.LoggedIn() && !settings.NetGame) {
-    game.Play("WOpenFo", false);
+  if (slot == 5 && program_.account.LoggedIn() && !program_.settings.NetGame) {
+    program_.game.Play("WOpenFo", false);
     if (BeginRatedSeries()) StartSeries(kSlotAccount, WelcomeResult{true});
     return;
   }
   if (slot <= 5 && menuTexts.players[slot].find_first_not_of("# ") == std::string::npos) return;
-  game.Play("WOpenFo", false);
+  program_.game.Play("WOpenFo", false);
   // An empty list line opens nothing.
   if (slot <= 5) {
-    const std::string path = ProgramFolder + (settings.NetGame ? kNetListName : kClubListName);
+    const std::string path = program_.ProgramFolder + (program_.settings.NetGame ? kNetListName : kClubListName);
     const auto player = LoadPlayer(path, slot);
     if (!player || player->Free) return;
   }
-  const WelcomeResult a = OpenWelcome ? OpenWelcome(slot) : WelcomeResult{};
+  const WelcomeResult a = windows_->OpenWelcome(slot);
   if (a.start) StartSeries(slot, a);
 }
 
 void TForm1::StartSeries(int slot, const WelcomeResult& a) {
-  game.opt.PlayerSlot = static_cast<uint8_t>(slot);
+  program_.game.opt.PlayerSlot = static_cast<uint8_t>(slot);
   // A game against the computer, unless the peer link binds its own match.
-  game.match = &LocalMatch::ForSlot(game.opt.PlayerSlot);
+  program_.game.match = &LocalMatch::ForSlot(program_.game.opt.PlayerSlot);
   TakeGameOptions();
-  game.opt.Recording = settings.RecordGames && SmallWindow();
-  if (game.opt.Recording) {
+  program_.game.opt.Recording = program_.settings.RecordGames && SmallWindow();
+  if (program_.game.opt.Recording) {
     // Recorded deals are played on the plain recording background.
     art.Background = Stretched(ProgramPicture("GIFBackGr"), width(), height());
   }
   if (slot == kSlotNewPlayer) {
     std::string name = a.name.substr(0, 20);
     name.resize(20, ' ');
-    game.player.Name = name;
-    game.player.PasswordField = a.passwordField;
+    program_.game.player.Name = name;
+    program_.game.player.PasswordField = a.passwordField;
   }
   LeaveMenuScreen();
   busy_ = true;
-  BeginSeries(game);
-  peer->BindSeries();
-  StartDeal(game, false);
+  BeginSeries(program_.game);
+  program_.peer->BindSeries();
+  StartDeal(program_.game, false);
   busy_ = false;
   setFocus();
   SyncTimer();
@@ -953,14 +943,14 @@ void TForm1::LeaveMenuScreen() {
   ShowChatIndicator();
   Calendar->HideCalendar();
   table->memo = MessagePanel{};
-  if (settings.MusicOn) sound.PlayMusic(false);
+  if (program_.settings.MusicOn) program_.sound.PlayMusic(false);
   Timer1.stop();
 }
 
 void TForm1::Button7Click() {
   if (busy_ || !table->Button7->isEnabled()) return;
   busy_ = true;
-  UpperButtonClick(game);
+  UpperButtonClick(program_.game);
   busy_ = false;
   SyncTimer();
 }
@@ -968,18 +958,17 @@ void TForm1::Button7Click() {
 void TForm1::Button8Click() {
   if (busy_ || !table->Button8->isEnabled()) return;
   busy_ = true;
-  LowerButtonClick(game, books, {seriesFiles, accountBooks, seriesScreen});
+  LowerButtonClick(program_.game, program_.books, {seriesFiles, accountBooks, seriesScreen});
   busy_ = false;
   SyncTimer();
 }
 
 bool TForm1::PlaySlot(int slot) {
   if (busy_) return false;
-  const GameState& gs = game.gs;
+  const GameState& gs = program_.game.gs;
   if (slot < 1 || slot > gs.HandCount[2] || gs.Hand[2][slot] == EmptyCard) return false;
-  const std::vector<int> xs = LayoutHand(table->layout.hand[2].width, gs.HandCount[2], art.CardWidth);
   busy_ = true;
-  const bool played = PlayerPlayCard(game, slot, xs[slot - 1]);
+  const bool played = PlayerPlayCard(program_.game, slot);
   busy_ = false;
   SyncTimer();
   return played;
@@ -989,32 +978,32 @@ void TForm1::ImageCards2MouseUp(QMouseEvent* e) {
   const int slot = table->HandSlotAt(2, e->position().toPoint().x());
   if (slot == 0) return;
   if (e->button() == Qt::RightButton) {
-    table->SayCard(game.gs.Hand[2][slot], false);
+    table->SayCard(program_.game.gs.Hand[2][slot], false);
     return;
   }
   if (e->button() == Qt::LeftButton) {
-    if (settings.SaluteCards && game.gs.DealPhase == 2 && game.gs.Turn == 2) TouchEffect();
+    if (program_.settings.SaluteCards && program_.game.gs.DealPhase == 2 && program_.game.gs.Turn == 2) TouchEffect();
     PlaySlot(slot);
   }
 }
 
 void TForm1::ImageCards2MouseMove(QMouseEvent* e) {
-  const GameState& gs = game.gs;
+  const GameState& gs = program_.game.gs;
   const bool mayPlay = gs.DealActive && gs.DealPhase == 2 && gs.Turn == 2;
   const bool overCard = table->HandSlotAt(2, e->position().toPoint().x()) != 0;
   table->ImageCards[2]->setCursor(mayPlay && overCard ? CurHand : CurArrow);
 }
 
 void TForm1::ImageCards1MouseUp(QMouseEvent* e) {
-  if (e->button() != Qt::RightButton || !game.gs.DealOver) return;
+  if (e->button() != Qt::RightButton || !program_.game.gs.DealOver) return;
   const int slot = table->HandSlotAt(1, e->position().toPoint().x());
-  if (slot) table->SayCard(game.gs.Hand[1][slot], false);
+  if (slot) table->SayCard(program_.game.gs.Hand[1][slot], false);
 }
 
 void TForm1::ImageStolMouseUp(QMouseEvent* e) {
   if (e->button() != Qt::RightButton) return;
   const int seat = e->position().y() < ScaleLen(Factors, 100) ? 1 : 2;
-  const CardCode c = game.gs.Table[seat == game.gs.Leader ? 1 : 2];
+  const CardCode c = program_.game.gs.Table[seat == program_.game.gs.Leader ? 1 : 2];
   if (FaceSlot(c) > 0) table->SayCard(c, false);
 }
 
@@ -1023,8 +1012,8 @@ void TForm1::ImageKolodaMouseUp(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   // Only the part of the trump card the stack of backs leaves open speaks.
   if (OverVisibleTrump(Factors, p.x(), p.y(), art.CardShiftX, art.CardWidth, art.CardHeight,
-                       game.gs.DeckNext))
-    table->SayCard(game.gs.Deck[40], false);
+                       program_.game.gs.DeckNext))
+    table->SayCard(program_.game.gs.Deck[40], false);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* e) {
@@ -1041,13 +1030,13 @@ void TForm1::contextMenuEvent(QContextMenuEvent* e) {
 
 bool TForm1::QuitClick() {
   if (busy_ || !table->TableShown()) return false;
-  game.Play("WOpenFo", false);
+  program_.game.Play("WOpenFo", false);
   const QString text = W(WordId::YouWantToLeaveInTheMainMenu) + "\n" + W(WordId::AllDatasForWantOfItWillBeLost);
   if (!Confirm(text)) return false;
-  const uint8_t slot = game.opt.PlayerSlot;
+  const uint8_t slot = program_.game.opt.PlayerSlot;
   RemoveAbandonedLine(slot);
-  if (game.match->SeriesKind() == kHistoryNet) peer->CloseLink();
-  if (slot == kSlotAccount) account.EndRatedSeries();  // the charge stays booked
+  if (program_.game.match->SeriesKind() == kHistoryNet) program_.peer->CloseLink();
+  if (slot == kSlotAccount) program_.account.EndRatedSeries();  // the charge stays booked
   ReturnToMenu();
   return true;
 }
@@ -1055,16 +1044,16 @@ bool TForm1::QuitClick() {
 void TForm1::ReturnToMenu() {
   thinker_.Cancel();
   FinishRecording();
-  if (game.opt.Recording) {
-    game.opt.Recording = false;
-    art.LoadBackground(settings.MenuDesign);
+  if (program_.game.opt.Recording) {
+    program_.game.opt.Recording = false;
+    art.LoadBackground(program_.settings.MenuDesign);
   }
-  EndSeries(game);
-  game.TimerEnabled = false;
+  EndSeries(program_.game);
+  table->RunMoveDriver(false);
   table->SetButtonsVisible(false);
   table->ShowTable(false);
   for (QAction* a : {Quit, GenCount, ChangeName}) a->setEnabled(false);
-  if (settings.MusicOn) sound.PlayMusic(true);
+  if (program_.settings.MusicOn) program_.sound.PlayMusic(true);
   LayoutMenuScreen();
   Timer1.setInterval(20);
   Timer1.start();
@@ -1072,25 +1061,25 @@ void TForm1::ReturnToMenu() {
 
 void TForm1::GenCountClick() {
   if (!table->TableShown()) return;
-  if (OpenCount) OpenCount();
+  windows_->OpenCount();
 }
 
 void TForm1::ChangeNameClick() {
-  if (busy_ || !table->TableShown() || !AskName) return;
-  const uint8_t slot = game.opt.PlayerSlot;
+  if (busy_ || !table->TableShown()) return;
+  const uint8_t slot = program_.game.opt.PlayerSlot;
   if (slot < 1 || slot > 5) return;
-  const std::string name = AskName(game.player.Name);
+  const std::string name = windows_->AskName(program_.game.player.Name);
   if (name.find_first_not_of(' ') == std::string::npos) return;
   // The new name is filed with the series; the old line goes then.
   std::string padded = name.substr(0, 20);
   padded.resize(20, ' ');
-  game.player.Name = padded;
-  game.SeatName[2] = padded.substr(0, padded.find_last_not_of(' ') + 1);
-  table->DrawNamePlate(2, game.SeatName[2], 'y');
+  program_.game.player.Name = padded;
+  program_.game.SeatName[2] = padded.substr(0, padded.find_last_not_of(' ') + 1);
+  table->DrawNamePlate(2, program_.game.SeatName[2], 'y');
 }
 
 void TForm1::MSpeedClick() {
-  if (OpenSpeed) OpenSpeed();
+  windows_->OpenSpeed();
 }
 
 void TForm1::keyPressEvent(QKeyEvent* e) {
@@ -1122,23 +1111,23 @@ void TForm1::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  if (!StartUpFailed && table->TableShown() && game.gs.DealActive) {
-    game.Play("WOpenFo", false);
+  if (!StartUpFailed && table->TableShown() && program_.game.gs.DealActive) {
+    program_.game.Play("WOpenFo", false);
     const QString text = W(WordId::YouWantToLeaveFromGame) + " " + W(WordId::AllDatasForWantOfItWillBeLost);
     if (!Confirm(text)) {
       e->ignore();
       return;
     }
-    RemoveAbandonedLine(game.opt.PlayerSlot);
+    RemoveAbandonedLine(program_.game.opt.PlayerSlot);
   }
   Timer1.stop();
   Timer2.stop();
   thinker_.Cancel();
-  peer->CloseLink();
+  program_.peer->CloseLink();
   FinishRecording();
   if (!StartUpFailed && !FirstPaint) {
     SaveSettingsOrTell();
-    sound.DeleteMusicFile();
+    program_.sound.DeleteMusicFile();
   }
   e->accept();
 }
@@ -1146,16 +1135,12 @@ void TForm1::closeEvent(QCloseEvent* e) {
 // --- Options ---
 
 void TForm1::Button10Click() {
-  if (OpenOptions) {
-    OpenOptions();
-    return;
-  }
-  game.Play("WOpenFo", false);
-  TFormOptions options(settings, *this, ProgramFolder, &art, this);
+  program_.game.Play("WOpenFo", false);
+  TFormOptions options(program_.settings, *this, program_.ProgramFolder, &art, this);
   options.OpenSpeedWindow = [this] { MSpeedClick(); };
-  options.OpenPassport = OpenPassport;
+  options.OpenPassport = [this] { windows_->OpenPassport(); };
   // The libraries are fetched from the site that serves the service directory.
-  options.DownloadLibraryFile = [base = DownloadBaseUrl(webAddresses.directory), folder = ProgramFolder](
+  options.DownloadLibraryFile = [base = DownloadBaseUrl(program_.webAddresses.directory), folder = program_.ProgramFolder](
                                     const std::string& fileName, std::string* error) {
     return DownloadLibrary(base, folder, fileName, error);
   };
@@ -1164,14 +1149,14 @@ void TForm1::Button10Click() {
 }
 
 bool TForm1::SaveSettingsOrTell() {
-  if (SaveSettings(ProgramFolder, settings)) return true;
+  if (SaveSettings(program_.ProgramFolder, program_.settings)) return true;
   Inform(W(WordId::CantSaveOptions));
   return false;
 }
 
 void TForm1::RemoveAbandonedLine(uint8_t slot) {
   if (slot < 1 || slot > 5) return;
-  const std::string path = ProgramFolder + (game.match->SeriesKind() == kHistoryNet ? kNetListName : kClubListName);
+  const std::string path = program_.ProgramFolder + (program_.game.match->SeriesKind() == kHistoryNet ? kNetListName : kClubListName);
   TellListStatus(RemovePlayerLine(path, slot), path);
 }
 
@@ -1192,14 +1177,14 @@ void TForm1::TellListStatus(ListStatus status, const std::string& path) {
   }
 }
 
-void TForm1::SoundChanged() { game.opt.SoundOn = settings.SoundOn; }
+void TForm1::SoundChanged() { program_.game.opt.SoundOn = program_.settings.SoundOn; }
 
-void TForm1::MusicChanged() { sound.PlayMusic(settings.MusicOn); }
+void TForm1::MusicChanged() { program_.sound.PlayMusic(program_.settings.MusicOn); }
 
 void TForm1::GifAnimationChanged() {
   for (QMovie* m : {Gif1, Gif2}) {
     if (!m) continue;
-    if (settings.GifAnimation && menuShown_) {
+    if (program_.settings.GifAnimation && menuShown_) {
       m->start();
     } else {
       m->setPaused(true);
@@ -1207,7 +1192,7 @@ void TForm1::GifAnimationChanged() {
   }
 }
 
-void TForm1::FlyCardsChanged() { game.opt.OptFlyCards = settings.OptFlyCards; }
+void TForm1::FlyCardsChanged() { program_.game.opt.OptFlyCards = program_.settings.OptFlyCards; }
 
 void TForm1::ButtonsChanged() {
   if (menuShown_) LayoutMenuScreen();
@@ -1218,10 +1203,10 @@ void TForm1::NetGameChanged() {
 }
 
 bool TForm1::ReloadFaces() {
-  art.FaceDesign = settings.FaceDesign;
+  art.FaceDesign = program_.settings.FaceDesign;
   art.UpdateCardSize();
   const bool ok = art.LoadFaceDesign();
-  if (!ok) settings.FaceDesign = art.FaceDesign = 0;
+  if (!ok) program_.settings.FaceDesign = art.FaceDesign = 0;
   art.CardShiftX = (art.WideDesign || SmallWindow()) ? 0 : 5;
   if (table->TableShown()) {
     table->SetFactors(Factors, SmallWindow());
@@ -1231,28 +1216,28 @@ bool TForm1::ReloadFaces() {
 }
 
 bool TForm1::ReloadBacks() {
-  art.BackSet = settings.BackSet;
-  art.AlwaysOneBack = settings.BackAlwaysOne;
+  art.BackSet = program_.settings.BackSet;
+  art.AlwaysOneBack = program_.settings.BackAlwaysOne;
   const bool ok = art.LoadBackSet();
-  if (!ok) settings.BackSet = art.BackSet = 0;
+  if (!ok) program_.settings.BackSet = art.BackSet = 0;
   art.ChooseBackOfDay();
   if (table->TableShown()) table->RedrawAll();
   return ok;
 }
 
 void TForm1::BackModeChanged() {
-  art.AlwaysOneBack = settings.BackAlwaysOne;
+  art.AlwaysOneBack = program_.settings.BackAlwaysOne;
   art.ChooseBackOfDay();
   if (table->TableShown()) table->RedrawAll();
 }
 
 bool TForm1::ReloadBackground() {
-  art.BgPattern = settings.BgPattern;
-  art.BgColour = settings.BgColour;
-  const bool library = table->TableShown() ? settings.TableDesign : settings.MenuDesign;
+  art.BgPattern = program_.settings.BgPattern;
+  art.BgColour = program_.settings.BgColour;
+  const bool library = table->TableShown() ? program_.settings.TableDesign : program_.settings.MenuDesign;
   const bool ok = art.LoadBackground(library);
-  settings.BgPattern = art.BgPattern;
-  settings.BgColour = art.BgColour;
+  program_.settings.BgPattern = art.BgPattern;
+  program_.settings.BgColour = art.BgColour;
   if (table->TableShown()) {
     table->RedrawAll();
   } else if (menuShown_) {
@@ -1264,11 +1249,11 @@ bool TForm1::ReloadBackground() {
 
 void TForm1::RulesChanged() {
   // A running deal keeps its rules; the next one takes the new ones.
-  if (!game.gs.DealActive) {
-    game.opt.OptBlackHand = settings.OptBlackHand;
-    game.opt.OptReplaceDeuce = settings.OptReplaceDeuce;
+  if (!program_.game.gs.DealActive) {
+    program_.game.opt.OptBlackHand = program_.settings.OptBlackHand;
+    program_.game.opt.OptReplaceDeuce = program_.settings.OptReplaceDeuce;
   }
-  game.opt.Opponent = settings.Opponent;
+  program_.game.opt.Opponent = program_.settings.Opponent;
 }
 
 void TForm1::FontsChanged() {
@@ -1289,16 +1274,16 @@ void TForm1::ShowMissingFile(const std::string& fileName) {
 // --- The game recorder ---
 
 void WindowHooks::RecordFinalFrame() {
-  form_.recorder.GrabFrame();
+  form_.program_.recorder.GrabFrame();
   form_.FinishRecording();
 }
 
 void TForm1::StartRecording() {
-  if (!game.opt.Recording || !table->TableShown()) return;
-  recorder.Start(
+  if (!program_.game.opt.Recording || !table->TableShown()) return;
+  program_.recorder.Start(
       [this](RecordedFrame* frame) {
         QImage img;
-        if (settings.RecordMode == 2) {
+        if (program_.settings.RecordMode == 2) {
           const QPoint at = Stage->mapToGlobal(QPoint(0, 0));
           if (QScreen* s = screen()) img = s->grabWindow(0, at.x(), at.y(), Stage->width(), Stage->height()).toImage();
         } else {
@@ -1316,14 +1301,14 @@ void TForm1::StartRecording() {
           std::memcpy(frame->rgb.data() + size_t(y) * img.width() * 3, img.constScanLine(y), size_t(img.width()) * 3);
         return true;
       },
-      settings.FrameDelay);
-  recorder.GrabFrame();
+      program_.settings.FrameDelay);
+  program_.recorder.GrabFrame();
   TimerGIF.start();
 }
 
 void TForm1::FinishRecording() {
   TimerGIF.stop();
-  if (!recorder.Recording()) return;
+  if (!program_.recorder.Recording()) return;
   // The notice stands while the animation is written.
   QLabel notice(Stage);
   notice.setGeometry((Stage->width() - 175) / 2, (Stage->height() - 40) / 2, 175, 40);
@@ -1335,7 +1320,7 @@ void TForm1::FinishRecording() {
   const std::time_t t = std::time(nullptr);
   std::tm now{};
   localtime_r(&t, &now);
-  recorder.Finish(ProgramFolder, now);
+  program_.recorder.Finish(program_.ProgramFolder, now);
 }
 
 // --- Cursors ---
@@ -1355,7 +1340,7 @@ void TForm1::LoadCursors() {
 }
 
 void TForm1::ApplyCursors() {
-  if (!settings.OwnCursor) {
+  if (!program_.settings.OwnCursor) {
     CurArrow = QCursor(Qt::ArrowCursor);
     CurHand = QCursor(Qt::PointingHandCursor);
     CurWait = QCursor(Qt::WaitCursor);
@@ -1372,7 +1357,7 @@ void TForm1::CursorChanged() { ApplyCursors(); }
 // --- The touch effect: a burst drawn at the mouse ---
 
 void TForm1::TouchEffect() {
-  ResourceSource graph(QString::fromStdString(ProgramFolder));
+  ResourceSource graph(QString::fromStdString(program_.ProgramFolder));
   if (!graph.Open(kGraphLibrary)) return;
   const QImage strip = graph.Read("RCDATA", "GTouch");
   graph.Close();
@@ -1397,32 +1382,32 @@ void TForm1::TouchEffect() {
 
 void TForm1::StartUpWeb() {
   // 7: the launch report; 8: the remembered login.
-  if (ReportLaunch(web, settings, false)) SaveSettingsOrTell();
-  account.StartUpLogin();
+  if (ReportLaunch(program_.web, program_.settings, false)) SaveSettingsOrTell();
+  program_.account.StartUpLogin();
 }
 
 bool TForm1::BeginRatedSeries() {
-  const AccountState before = account.State;
-  const std::string nick = account.User.Nick;
-  if (OpenAccount) OpenAccount(true);
-  if (account.State == AccountState::RatedPlay) {
-    if (account.BookRatedStart()) {
-      books.Account = account.Game;
-      books.LoggedIn = true;
+  const AccountState before = program_.account.State;
+  const std::string nick = program_.account.User.Nick;
+  windows_->OpenAccount(true);
+  if (program_.account.State == AccountState::RatedPlay) {
+    if (program_.account.BookRatedStart()) {
+      program_.books.Account = program_.account.Game;
+      program_.books.LoggedIn = true;
       return true;
     }
     Inform(W(WordId::CouldNotConnectToServer));
-    account.State = AccountState::Guest;
+    program_.account.State = AccountState::Guest;
     ShowPlayerListOnMenu();
     return false;
   }
-  if (account.State != before || account.User.Nick != nick) ShowPlayerListOnMenu();
+  if (program_.account.State != before || program_.account.User.Nick != nick) ShowPlayerListOnMenu();
   return false;
 }
 
 void TForm1::DrawInfoDial() {
   const int mode = DialMode(QTime::currentTime().minute());
-  const DialReading d = ReadDial(mode, account, DialWords());
+  const DialReading d = ReadDial(mode, program_.account, DialWords());
   ImClock2->picture = zarnet::DrawInfoDial(d, mode, [](const QString& name) { return ProgramPicture(name); });
   ImClock2->setToolTip(DisplayText(d.hint));
   ImClock2->update();

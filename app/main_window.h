@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/game_windows.h"
 #include "app/program.h"
 #include "web/account_outlets.h"
 #include "app/calendar_panel.h"
@@ -38,13 +39,6 @@ inline constexpr int GameCode = 808;
 inline constexpr const char* GameTag = "crdtol";
 inline constexpr int PairSize = 2;
 inline constexpr int RatingCharge = 150;
-
-// What the welcome dialog decided for a menu line.
-struct WelcomeResult {
-  bool start = false;
-  std::string name;           // cp1251, 20 characters, for a new player
-  std::string passwordField;  // the new player's encoded password
-};
 
 class TForm1;
 class TPeerGame;
@@ -141,19 +135,10 @@ class TForm1 : public QWidget, public OptionsHost {
  private:
   // Every control of the menu and the table stands on it; created first.
   TStage* Stage;
-  // --- The program's state, as this window uses it ---
-  const std::string& ProgramFolder;
-  const std::string& TempFolder;
-  Settings& settings;
-  Game& game;
-  WebServices& web;
-  BuiltInAddresses& webAddresses;
-  AccountSession& account;
-  ServiceDirectory& directoryFlags;
-  SeriesBooks& books;
-  Sound& sound;
-  GameRecorder& recorder;
-  std::unique_ptr<TPeerGame>& peer;
+  // The program's state, which this window shows and plays.
+  Program& program_;
+  NoWindows noWindows_;
+  GameWindows* windows_ = &noWindows_;
 
   CardArt art;
   std::unique_ptr<TTableScreen> table;
@@ -179,23 +164,10 @@ class TForm1 : public QWidget, public OptionsHost {
   bool StartUpFailed = false;
 
  public:
-  // --- Seams for the windows other modules open, and for tests ---
-  std::function<void(bool ratedSwitchable)> OpenAccount;
-  std::function<void()> OpenStatistics;
-  std::function<WelcomeResult(int slot)> OpenWelcome;
+  // The windows this one opens; none until the program binds its own.
+  void UseWindows(GameWindows& windows) { windows_ = &windows; }
   // A message on the desktop, titled with the game's name.
   void Inform(const QString& text);
-  std::function<void(int place, int32_t score, int bonus)> OpenEndOfGame;
-  // A new name for the current player (cp1251); empty keeps the old one.
-  std::function<std::string(const std::string& current)> AskName;
-  std::function<void()> OpenTopTen, OpenHistory, OpenOptions, OpenCount, OpenSpeed, OpenHelp, OpenAbout;
-  // The world boards and the chat room.
-  std::function<void(int32_t score)> OpenWorldTopTenEntry;
-  std::function<void()> OpenChat, OpenPassport, OpenWorldTopTen;
-  std::function<bool()> CheckChatNews;  // true: unread messages
-  // The online tournament: its lobby and the new score after a match.
-  std::function<void()> OpenTournament;
-  std::function<bool(int32_t& score)> ReadTourScore;
 
   // --- Start-up and intro ---
   void RunStartUp();
@@ -206,7 +178,7 @@ class TForm1 : public QWidget, public OptionsHost {
   void ApplyWindowMode() override;
   void LayoutMenuScreen();
   void ShowPlayerListOnMenu();
-  void PlaySound(const std::string& name) override { game.Play(name, false); }
+  void PlaySound(const std::string& name) override { program_.game.Play(name, false); }
   void TouchEffect() override;
   // The size shown, which a screen too small for the chosen one makes smaller.
   bool SmallWindow() const { return shownMode_ == WindowMode::Small; }
@@ -326,7 +298,6 @@ class TForm1 : public QWidget, public OptionsHost {
   QAction *MSpeed, *MHelp, *MAbout, *MTour, *MAccount, *MStatistics;
   MenuListTexts menuTexts;
 
-  Program& program_;
   // The window manager's frame around the client area; none before it shows.
   QMargins FrameMargins() const;
   // Maximised or full screen: the window has the size the window manager gave it.

@@ -175,11 +175,12 @@ void StartDeal(Game& g, bool continueSeries) {
   v.EnableButton(GameButton::Lower, false);
   v.DrawDealCounter();
   for (int s = 1; s <= 2; ++s) {
-    v.DrawScorePanel(s, gs.Leader == s ? kMarkSeat : kUnmarkSeat, true, gs.GameScore[s],
-                     kClearField, gs.TrickPoints[s]);
+    v.DrawScorePanel(s, {.marked = gs.Leader == s,
+                         .seriesScore = gs.GameScore[s],
+                         .dealPoints = gs.TrickPoints[s],
+                         .full = true});
   }
-  g.TimerIntervalMs = 200;
-  g.TimerEnabled = false;
+  v.RunMoveDriver(false);
   if (m.WaitsForFirstDeck() && g.WaitingForDeck) {
     v.ShowHandNotice(1, v.Text(EngineText::ExpectationOfServer));
     return;

@@ -64,7 +64,7 @@ void UpperButtonClick(Game& g) {
     gs.DealPhase = 2;
     v.EnableButton(GameButton::Upper, false);
     v.SetButtonText(GameButton::Upper, ButtonText::Ok);
-    g.TimerEnabled = true;
+    v.RunMoveDriver(true);
     CheckBlackHand(g);
   } else if (gs.Turn == kTurnTrickDone && !gs.DealOver) {
     v.DrawNamePlate(1, g.SeatName[1], 'y');
@@ -76,12 +76,11 @@ void UpperButtonClick(Game& g) {
   }
 }
 
-bool PlayerPlayCard(Game& g, int slot, int x) {
+bool PlayerPlayCard(Game& g, int slot) {
   GameState& gs = g.gs;
   TableView& v = g.View();
   if (!gs.DealActive || gs.DealPhase != 2 || gs.Turn != 2) return false;
   if (slot < 1 || slot > 3 || gs.Hand[2][slot] == EmptyCard) return false;
-  gs.PlayedCardX = x;
   g.match->Tell(g, PeerEvent::Play, gs.Hand[2][slot]);
   v.EnableButton(GameButton::Lower, false);
   v.SetButtonText(GameButton::Lower, ButtonText::ExitToMenu);

@@ -47,7 +47,6 @@ struct GameState {
   std::array<CardCode, 5> Table{};
   std::array<uint8_t, 5> TableOrder{};
   std::array<uint8_t, 5> TablePoints{};
-  int32_t PlayedCardX = 0;  // x of the clicked card inside the hand area
   bool DealOver = false;
   uint8_t PeerSlot = 0;
 };
@@ -109,9 +108,6 @@ struct Game {
   std::string PresetDeck;
   // Seat 1's cards are shown face up (the deal is over).
   bool RevealSeat1 = false;
-  // The move driver timer (Timer1) as the engine leaves it.
-  int TimerIntervalMs = 20;
-  bool TimerEnabled = false;
   TableView* view = nullptr;
   PlayerRecords records;
   EngineHooks* hooks = nullptr;

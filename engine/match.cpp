@@ -10,7 +10,7 @@ bool OddDeal(const Game& g) { return g.gs.KonNo % 2 != 0; }
 }  // namespace
 
 void Match::NextDeal(Game& g) {
-  g.TimerEnabled = false;
+  g.View().RunMoveDriver(false);
   StartDeal(g, true);
 }
 

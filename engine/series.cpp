@@ -166,8 +166,7 @@ SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, const SeriesOutlets& 
   out.screen.ReturnToMenu();
   g.View().EnableSeriesMenu(false);
   gs.DealActive = false;
-  g.TimerIntervalMs = 20;
-  g.TimerEnabled = true;
+  g.View().RunMoveDriver(false);
   return r;
 }
 

@@ -56,8 +56,7 @@ void DrawHandArea(const TableLook& look, QImage& area, const Rect& r, const Game
                   bool reveal);
 void DrawDeckPanelArea(const TableLook& look, QImage& area, const Rect& r, CardCode trumpCard,
                        char trumpSuit, int deckNext);
-void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, int marker, bool full,
-                        int seriesScore, int trickGain, int dealPoints);
+void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, const ScorePanel& panel);
 void DrawNamePlateArea(const TableLook& look, QImage& area, const Rect& r, const QString& name,
                        char colour);
 // The name plate's font height after the two steps down for wide names.

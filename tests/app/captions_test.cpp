@@ -55,7 +55,7 @@ TEST_P(Captions, FitInEveryLanguage) {
     auto formWindow = testing::OpenWindow(folder);
     TForm1& form = *formWindow;
     form.Table().PauseScale = 0;
-    form.OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
+    testing::WindowsOf(form).welcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form.show();
     form.RunStartUp();
     form.EndIntro();

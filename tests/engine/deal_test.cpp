@@ -71,8 +71,7 @@ TEST(StartDeal, DealsThreeEachAndTurnsUpTheLastCard) {
   EXPECT_TRUE(view.buttonEnabled[0]);
   EXPECT_FALSE(view.buttonEnabled[1]);
   EXPECT_EQ(view.Count("PlayEffect WTasoKo"), 1);
-  EXPECT_FALSE(g.TimerEnabled);
-  EXPECT_EQ(g.TimerIntervalMs, 200);
+  EXPECT_TRUE(view.Has("RunMoveDriver 0"));
 }
 
 TEST(StartDeal, ShuffledDeckIsThePermutationOfTheFortyCards) {

@@ -199,8 +199,7 @@ TEST_F(SeriesFixture, LocalSeriesInItsOrder) {
   EXPECT_EQ(view.Count("PlayEffect WKoBads"), 1);
   EXPECT_EQ(view.Count("PlayEffect WKoGood"), 0);
   EXPECT_FALSE(g.gs.DealActive);
-  EXPECT_TRUE(g.TimerEnabled);
-  EXPECT_EQ(g.TimerIntervalMs, 20);
+  EXPECT_EQ(view.Count("RunMoveDriver 0"), 1);
   EXPECT_EQ(r.place, 0);
 }
 

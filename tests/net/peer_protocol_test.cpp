@@ -251,7 +251,7 @@ TEST(PeerReceiver, FramesTheDealDoesNotAllowChangeNothing) {
   ASSERT_EQ(g.gs.Turn, 2);
   for (const auto& c : hostToLead) expectIgnored(c.name, c.frame);
   // The host leads; the guest answers once, and only once.
-  ASSERT_TRUE(PlayerPlayCard(g, 1, 0));
+  ASSERT_TRUE(PlayerPlayCard(g, 1));
   expectIgnored("a next from the answering side", std::string(kNextMessage));
   OnPeerRead(g, link, out, guestCard);
   ASSERT_EQ(g.gs.Turn, kTurnTrickDone);
@@ -386,7 +386,7 @@ bool LocalStep(Game& g) {
   const int slot = leads ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump, gs.Played.data())
                          : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(),
                                         gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
-  return PlayerPlayCard(g, slot, 0);
+  return PlayerPlayCard(g, slot);
 }
 
 // The same pair over a hostile wire: before every message comes something to

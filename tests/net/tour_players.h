@@ -107,7 +107,7 @@ struct Seat {
               ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump, gs.Played.data())
               : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(),
                              gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
-      return PlayerPlayCard(game, slot, 0);
+      return PlayerPlayCard(game, slot);
     }
     if (gs.Turn == kTurnTrickDone && gs.Leader == 2 && !gs.DealOver) {
       UpperButtonClick(game);

@@ -54,7 +54,7 @@ struct TableWindow {
     testing::InstallProgramFolder(folder, testing::QuietSettings(nick));
     form = testing::OpenWindow(folder);
     form->Table().PauseScale = 0;
-    form->OpenEndOfGame = [](int, int32_t, int) {};
+    testing::WindowsOf(*form).endOfGame = [](int, int32_t, int) {};
     form->show();
     form->RunStartUp();
     form->EndIntro();
@@ -62,7 +62,9 @@ struct TableWindow {
     TournamentBinding binding;
     binding.address = url;
     binding.account = [nick] { return TourAccount{nick, "Russia", "Omsk", 'M'}; };
-    BindTournament(form->ProgramShown(), *form, [] { return FormStyle{}; }, binding);
+    TournamentDoor& door = BindTournament(form->ProgramShown(), *form, [] { return FormStyle{}; }, binding);
+    testing::WindowsOf(*form).tournament = [&door] { door.OpenLobby(); };
+    testing::WindowsOf(*form).tourScore = [&door](int32_t& score) { return door.ReadScore(score); };
   }
   GameState& gs() { return form->ProgramShown().game.gs; }
   TFTour* Lobby() { return Showing<TFTour>(form.get()); }
@@ -113,9 +115,9 @@ void SitDown(TableWindow& first, TableWindow& second, int t) {
       QTest::mouseClick(other->ButtonTb[t], Qt::LeftButton);
       clicked = true;
     });
-    second.form->OpenTournament();
+    testing::WindowsOf(*second.form).OpenTournament();
   });
-  first.form->OpenTournament();
+  testing::WindowsOf(*first.form).OpenTournament();
   ASSERT_TRUE(clicked);
   ASSERT_TRUE(testing::AtOnlineTable(first.form->ProgramShown().game) &&
               testing::AtOnlineTable(second.form->ProgramShown().game));
@@ -147,7 +149,9 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   TournamentBinding binding;
   binding.address = url_;
   binding.account = [] { return TourAccount{"Tom", "Russia", "Omsk", 'M'}; };
-  BindTournament(form.ProgramShown(), form, [] { return FormStyle{}; }, binding);
+  TournamentDoor& door = BindTournament(form.ProgramShown(), form, [] { return FormStyle{}; }, binding);
+  testing::WindowsOf(form).tournament = [&door] { door.OpenLobby(); };
+  testing::WindowsOf(form).tourScore = [&door](int32_t& score) { return door.ReadScore(score); };
 
   // Not logged in: the lobby stays shut.
   QStringList shown;
@@ -157,7 +161,7 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
       w->close();
     }
   });
-  form.OpenTournament();
+  testing::WindowsOf(form).OpenTournament();
   EXPECT_FALSE(shown.contains("TFTour"));
 
   form.ProgramShown().books.LoggedIn = true;
@@ -179,7 +183,7 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
     ada.lobby->ClickSeat(3, 2);
     sat = true;
   });
-  form.OpenTournament();  // returns when the first deck closes the lobby
+  testing::WindowsOf(form).OpenTournament();  // returns when the first deck closes the lobby
   ASSERT_TRUE(sat);
   ASSERT_TRUE(testing::AtOnlineTable(form.ProgramShown().game));
   ASSERT_TRUE(form.InSeries());

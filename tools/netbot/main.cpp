@@ -122,14 +122,14 @@ class NetBot : public QObject {
         // The expert learns over the series whether its peer keeps to the
         // standard rules, as at the table.
         NoteOpponentPlays(g_, 2);
-        return PlayerPlayCard(g_, slot, 0);
+        return PlayerPlayCard(g_, slot);
       }
       if (leads && CanReplaceDeuce(g_, 2)) LowerButtonReplacesDeuce(g_);
       const int slot =
           leads ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump, gs.Played.data())
                 : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(), gs.Trump,
                                gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
-      return PlayerPlayCard(g_, slot, 0);
+      return PlayerPlayCard(g_, slot);
     }
     if (gs.Turn == kTurnTrickDone && gs.Leader == 2) {
       UpperButtonClick(g_);  // the side that led collects

@@ -47,6 +47,12 @@ std::string MakeFolder(const QTemporaryDir& dir, int windowMode, int language, b
   return folder;
 }
 
+// Windows that open nothing; the welcome dialog admits Anna.
+class AnnaWindows : public NoWindows {
+ public:
+  WelcomeResult OpenWelcome(int) override { return {true, "Anna", {}}; }
+};
+
 // The real desktop, but every question answered Yes without a box.
 class YesDesktop : public Desktop {
  public:
@@ -85,8 +91,9 @@ void LanguageShots(const QString& out, int windowMode, const QString& tag, int l
   const std::string folder = MakeFolder(dir, windowMode, language);
   Program program(folder);
   TForm1 form(program);
+  AnnaWindows windows;
   form.Table().PauseScale = 0;
-  form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
+  form.UseWindows(windows);
   form.show();
   form.RunStartUp();
   form.EndIntro();
@@ -105,8 +112,9 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   const std::string folder = MakeFolder(dir, windowMode, 0);
   Program program(folder);
   TForm1 form(program);
+  AnnaWindows windows;
   form.Table().PauseScale = 0;
-  form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
+  form.UseWindows(windows);
   form.show();
   QTest::qWait(50);
   for (int i = 0; i < 40; ++i) form.IntroTick();
@@ -168,8 +176,9 @@ void Flights(const QString& out, int windowMode, const QString& tag) {
   const std::string folder = MakeFolder(dir, windowMode, 0, true);
   Program program(folder);
   TForm1 form(program);
+  AnnaWindows windows;
   form.Table().PauseScale = 0;
-  form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
+  form.UseWindows(windows);
   QFile log(out + "/flights_" + tag + ".txt");
   if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(log.fileName()));
