@@ -19,6 +19,7 @@
 #include "table/desktop.h"
 #include "net/peer_game.h"
 #include "app/program_folder.h"
+#include "app/single_copy.h"
 #include "engine/series.h"
 #include "web/service_client.h"
 #include "app/tour_binding.h"
@@ -78,7 +79,9 @@ class ProgramWindows : public GameWindows {
       bool ok = false;
       name = TheDesktop().AskLine(&form_, W(WordId::MenuChangeName), W(WordId::Player), name, &ok);
       if (!ok) return std::string();
-      // The list stores cp1251: a letter it cannot hold is refused, not dropped.
+      // The list stores cp1251: an accented letter becomes its base letter,
+      // one that does not fold is refused, not dropped.
+      name = FoldToCp1251(name);
       const QString outside = LettersOutsideCp1251(name);
       if (outside.isEmpty()) return Utf8ToCp1251(name.trimmed().toStdString());
       form_.Inform(RefusedLettersMessage(outside));
@@ -102,7 +105,7 @@ class ProgramWindows : public GameWindows {
   }
   void OpenHistory() override {
     program_.game.Play("WOpenFo", false);
-    TFHistory window(program_.ProgramFolder, Style(), &form_);
+    TFHistory window(program_.ProgramFolder, Style(), &form_, &form_.Art());
     window.exec();
   }
   void OpenCount() override {
@@ -174,9 +177,21 @@ int main(int argc, char** argv) {
     TheDesktop().Tell(nullptr, "Zarnet", place.error, Desktop::Tone::Critical);
     return 1;
   }
+  // Two copies on one folder would write over each other's lists.
+  SingleCopy single(place.folder);
+  if (!single.Acquire()) {
+    if (!single.AskRunningToShow())
+      TheDesktop().Tell(nullptr, "Zarnet", W(WordId::AnotherCopyRuns), Desktop::Tone::Warning);
+    return 0;
+  }
   SetInstalledLibraryFolder(place.installedLibraries);
   Program program(place.folder.toStdString());
   TForm1 form(program);
+  single.onShowAsked = [&form] {
+    if (form.isMinimized()) form.showNormal();
+    form.raise();
+    form.activateWindow();
+  };
   // The boards and the chat use the window's own services, whose addresses the
   // start-up sets from the built-in table and the service directory.
   TWorldLink world(&form, program.settings, program.ProgramFolder, program.web);
