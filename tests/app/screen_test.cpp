@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QLabel>
+#include <QMovie>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -408,6 +410,31 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   const QImage button = quit->grab().toImage();
   EXPECT_EQ(button.size(), quit->size() * 2);
   menu.save(QString(ZARNET_SHEETS_DIR) + "/dpr2_menu.png");
+
+  // The card fans beside the menu are scaled smoothly into the finer pixels:
+  // their opaque inside is nearer the smooth enlargement than the sharp-edged one.
+  QLabel* fan = nullptr;
+  for (QLabel* l : form->findChildren<QLabel*>())
+    if (l->movie() && l->isVisible()) fan = l;
+  ASSERT_TRUE(fan);
+  fan->movie()->jumpToFrame(0);
+  const QImage frame = fan->movie()->currentImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage shownFan = fan->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(shownFan.size(), frame.size() * 2);
+  const QImage smooth = frame.scaled(shownFan.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage sharp = frame.scaled(shownFan.size());
+  double toSmooth = 0, toSharp = 0;
+  for (int y = 0; y < smooth.height(); ++y)
+    for (int x = 0; x < smooth.width(); ++x) {
+      if (qAlpha(smooth.pixel(x, y)) < 255 || qAlpha(sharp.pixel(x, y)) < 255) continue;
+      auto distance = [&](QRgb q) {
+        const QRgb p = shownFan.pixel(x, y);
+        return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      };
+      toSmooth += distance(smooth.pixel(x, y));
+      toSharp += distance(sharp.pixel(x, y));
+    }
+  EXPECT_LT(toSmooth, toSharp) << "the fan is enlarged pixel by pixel";
 }
 
 // The cards of a finer screen against the same cards from their source at the
