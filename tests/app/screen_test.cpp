@@ -3,6 +3,8 @@
 // players' cards fly with the same frames. Run through under_wm.sh (1920x1080, openbox).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,6 +50,37 @@ int BareMarginPixels(const QImage& shown, const QRect& stage) {
     }
   }
   return sampled == 0 ? -1 : bare_count;
+}
+
+// How much the picture changes across the game's edge, against how much it
+// changes from one pixel to the next just inside: a seam shows as a step
+// far above the picture's own grain. Edges at the window's border are skipped.
+struct EdgeSteps {
+  double across = 0, inside = 0;
+};
+EdgeSteps StepsAtTheEdge(const QImage& shown, const QRect& stage) {
+  auto step = [&](QPoint a, QPoint b) {
+    const QRgb p = shown.pixel(a), q = shown.pixel(b);
+    return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+  };
+  EdgeSteps e;
+  int n = 0;
+  for (int y = stage.top() + 20; y < stage.bottom() - 20; y += 7)
+    for (const auto& [out, in, deeper] :
+         {std::array{QPoint(stage.left() - 1, y), QPoint(stage.left(), y), QPoint(stage.left() + 1, y)},
+          std::array{QPoint(stage.right() + 1, y), QPoint(stage.right(), y), QPoint(stage.right() - 1, y)}}) {
+      if (!shown.rect().contains(out)) continue;
+      e.across += step(out, in), e.inside += step(in, deeper), ++n;
+    }
+  for (int x = stage.left() + 20; x < stage.right() - 20; x += 7)
+    for (const auto& [out, in, deeper] :
+         {std::array{QPoint(x, stage.top() - 1), QPoint(x, stage.top()), QPoint(x, stage.top() + 1)},
+          std::array{QPoint(x, stage.bottom() + 1), QPoint(x, stage.bottom()), QPoint(x, stage.bottom() - 1)}}) {
+      if (!shown.rect().contains(out)) continue;
+      e.across += step(out, in), e.inside += step(in, deeper), ++n;
+    }
+  if (n > 0) e.across /= n, e.inside /= n;
+  return e;
 }
 
 class ScreenTest : public ::testing::Test {
@@ -180,6 +213,9 @@ TEST_F(ScreenTest, MaximisingCentresTheLargestSizeThatFits) {
   QTest::qWait(100);
   shown = form->grab().toImage();
   EXPECT_EQ(BareMarginPixels(shown, stage), 0);
+  // The margin meets the game without a seam.
+  const EdgeSteps edge = StepsAtTheEdge(shown, stage);
+  EXPECT_LE(edge.across, edge.inside * 1.5 + 1) << "across " << edge.across << ", inside " << edge.inside;
   shown.save(QString(ZARNET_SHEETS_DIR) + "/maximised_table.png");
   ASSERT_TRUE(form->QuitClick());
   form->showNormal();
