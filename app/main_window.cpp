@@ -1312,6 +1312,7 @@ void TForm1::SetUpCoach() {
   };
   coach_->TableShown = [this] { return table->TableShown() && !IntroRunning; };
   coach_->ButtonArea = [this] { return table->ImageTab[2]->geometry(); };
+  coach_->LibraryLook = [this] { return program_.settings.TableDesign; };
   coach_->SeatName = [this](int seat) { return FromFile(program_.game.SeatName[seat]); };
   coach_->HandSlotRect = [this](int slot) {
     const GameState& gs = program_.game.gs;
