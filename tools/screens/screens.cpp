@@ -284,7 +284,7 @@ void DeskShots(const QString& out) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: zarnet-screens OUTDIR [fourcolour]\n");
+    std::fprintf(stderr, "usage: zarnet-screens OUTDIR [desk|fourcolour]\n");
     return 2;
   }
   const QString out = argv[1];
