@@ -110,6 +110,7 @@ TFormPassword::TFormPassword(bool renaming, const std::string& listPath, int slo
     grid->addWidget(MakeLabel("Label4", WordText(WordId::AndOnceAgainForCheck), font, this), 2, 0);
     grid->addWidget(Edit3, 2, 1, Qt::AlignLeft);
   }
+  LabelFieldsOfGrid(grid);
 
   LabelMessage = MakeLabel("LabelMessage", QString(), style.Font(15, true), this);
   LabelMessage->setAlignment(Qt::AlignCenter);

@@ -102,6 +102,7 @@ TFormSpeed::TFormSpeed(int* flySpeed, const FormStyle& style, QWidget* parent)
   auto* icon = new FlightIcon(style, this);
   TrackBar1 = new QSlider(Qt::Horizontal);
   TrackBar1->setObjectName("TrackBar1");
+  label0->setBuddy(TrackBar1);
   TrackBar1->setRange(1, 6);
   TrackBar1->setPageStep(1);
   TrackBar1->setTickPosition(QSlider::TicksBelow);

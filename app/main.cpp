@@ -46,6 +46,7 @@ FormStyle StyleOf(const Program& program, const TForm1& form) {
   style.scale = form.Scale();
   style.serifFamily = QString::fromStdString(program.settings.Fonts[1].name);
   style.serifPercentage = program.settings.Fonts[1].percentage;
+  style.motion = MotionOn(program.settings);
   return style;
 }
 
@@ -89,7 +90,7 @@ class ProgramWindows : public GameWindows {
     data.score = score;
     data.bonus = bonus;
     data.kind = KindOfSeries(program_.game.match->SeriesKind());
-    data.animate = program_.settings.GifAnimation;
+    data.animate = AnimationsRun(program_.settings);
     TFormEndGame window(data, Style(), &form_);
     window.PlaySound = [this](const std::string& name) { program_.game.Play(name, false); };
     window.exec();

@@ -350,6 +350,7 @@ void TForm1::RunStartUp() {
   program_.web.Addresses() = program_.webAddresses.scripts;
   // 3: the intro's first frame.
   art.FaceDesign = program_.settings.FaceDesign;
+  art.FourColourSuits = program_.settings.FourColourSuits;
   art.BackSet = program_.settings.BackSet;
   art.AlwaysOneBack = program_.settings.BackAlwaysOne;
   art.LoadFaceDesign();
@@ -652,7 +653,7 @@ constexpr int kAutoCollectPauseMs = 800;
 void TForm1::Timer1Timer() {
   if (busy_) return;
   if (IntroRunning) {
-    IntroTick();
+    if (MotionOn(program_.settings)) IntroTick();  // else the first frame stays
     return;
   }
   // The window manager frames the window some time after it shows, without
@@ -1089,7 +1090,11 @@ void TForm1::MusicChanged() { program_.sound.PlayMusic(program_.settings.MusicOn
 
 void TForm1::GifAnimationChanged() { menu->AnimationChanged(); }
 
-void TForm1::FlyCardsChanged() { program_.game.opt.OptFlyCards = program_.settings.OptFlyCards; }
+void TForm1::FlyCardsChanged() {
+  program_.game.opt.OptFlyCards = program_.settings.OptFlyCards;
+  menu->AnimationChanged();
+  if (program_.peer) program_.peer->style.motion = MotionOn(program_.settings);
+}
 
 void TForm1::ButtonsChanged() {
   if (menuShown_) LayoutMenuScreen();
@@ -1101,6 +1106,7 @@ void TForm1::NetGameChanged() {
 
 bool TForm1::ReloadFaces() {
   art.FaceDesign = program_.settings.FaceDesign;
+  art.FourColourSuits = program_.settings.FourColourSuits;
   art.UpdateCardSize();
   const bool ok = art.LoadFaceDesign();
   if (!ok) program_.settings.FaceDesign = art.FaceDesign = 0;
@@ -1254,6 +1260,7 @@ void TForm1::CursorChanged() { ApplyCursors(); }
 // --- The touch effect: a burst drawn at the mouse ---
 
 void TForm1::TouchEffect() {
+  if (!MotionOn(program_.settings)) return;
   ResourceSource graph(QString::fromStdString(program_.ProgramFolder));
   if (!graph.Open(kGraphLibrary)) return;
   const QImage strip = graph.Read("RCDATA", "GTouch");

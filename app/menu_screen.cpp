@@ -279,7 +279,7 @@ void TMenuScreen::Layout(const ScaleFactors& f, WindowMode mode, const QCursor& 
   RxGIFAn1->show();
   RxGIFAn2->show();
   for (QMovie* m : {Gif1, Gif2}) {
-    if (settings.GifAnimation) {
+    if (AnimationsRun(settings)) {
       m->start();
     } else {
       m->jumpToFrame(0);
@@ -342,12 +342,13 @@ void TMenuScreen::SetChatUnread(bool unread) {
 void TMenuScreen::AnimationChanged() {
   for (QMovie* m : {Gif1, Gif2}) {
     if (!m) continue;
-    if (program_.settings.GifAnimation && shown_) {
+    if (AnimationsRun(program_.settings) && shown_) {
       m->start();
     } else {
       m->setPaused(true);
     }
   }
+  ShowChatIndicator();
 }
 
 void TMenuScreen::ShowChatIndicator() {
@@ -369,7 +370,7 @@ void TMenuScreen::ShowChatIndicator() {
   // Top right, below the corner pictures and clear of the calendar.
   RxGIFAnChat->setGeometry(stage_->width() - 54, Whole(14 * factors_.ScaleY) + 54, 48, 48);
   RxGIFAnChat->setVisible(shown);
-  if (shown && program_.settings.GifAnimation) {
+  if (shown && AnimationsRun(program_.settings)) {
     GifSiren->start();
   } else {
     GifSiren->stop();

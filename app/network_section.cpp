@@ -76,6 +76,7 @@ TNetworkSection::TNetworkSection(std::string& lastAddress, std::string& lastPort
   grid->addWidget(EditPort, 1, 1, Qt::AlignLeft);
   grid->addWidget(MakeLabel("LabelGames", WordText(WordId::NumberGames), font, this), 2, 0);
   grid->addWidget(EditGames, 2, 1, Qt::AlignLeft);
+  LabelFieldsOfGrid(grid);
 
   ButtonAddresses = MakeButton("ButtonAddresses", WordText(WordId::ToReceiveTheIpAddresses), 220, style, this);
   ButtonHelp = MakeButton("ButtonHelp", "?", 30, style, this);

@@ -27,7 +27,7 @@ constexpr std::string_view kRevealCode = "40917";
 
 // --- The wait window ---
 
-TFormWait::TFormWait(const FormStyle& style, QWidget* parent) : TRecordDialog(parent) {
+TFormWait::TFormWait(const FormStyle& style, QWidget* parent) : TRecordDialog(parent), motion_(style.motion) {
   setObjectName("FormWait");
   setWindowTitle(WordText(WordId::PleaseWait));
   QVBoxLayout* all = MakeFrame(style);
@@ -85,7 +85,8 @@ void TFormWait::Prepare(const QString& status, bool noGames) {
   SetDefaultButton(Button2);
   NoGamesFlag = noGames;
   StartSeries = false;
-  if (movie_->isValid()) movie_->start();
+  if (movie_->isValid() && motion_) movie_->start();
+  else if (movie_->isValid()) movie_->jumpToFrame(0);
   Timer1.start();
 }
 

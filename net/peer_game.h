@@ -58,6 +58,7 @@ class TFormWait : public TRecordDialog {
  private:
   void Finish(bool start);
   QMovie* movie_ = nullptr;
+  bool motion_ = true;
 };
 
 class TPeerGame : public QObject {

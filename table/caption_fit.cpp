@@ -9,6 +9,7 @@
 #include <QTabBar>
 
 #include "table/kuv_button.h"
+#include "table/mnemonics.h"
 
 namespace zarnet {
 namespace {
@@ -43,7 +44,7 @@ int CaptionShortfall(const QWidget* w) {
     int worst = 0;
     const QFontMetrics fm(bar->font());
     for (int i = 0; i < bar->count(); ++i) {
-      const QString t = bar->tabText(i);
+      const QString t = WithoutMnemonic(bar->tabText(i));
       if (t.endsWith(QChar(0x2026))) worst = std::max(worst, 1);
       worst = std::max(worst, fm.horizontalAdvance(t) - bar->tabRect(i).width());
     }

@@ -211,6 +211,36 @@ bool CardArt::ReadFaces(int design, bool large) {
   return complete;
 }
 
+void CardArt::FourColourFaces(int design, bool large) {
+  auto suitOf = [](int slot) { return (slot - 1) % 4; };
+  for (int slot = 1; slot <= 56; ++slot) {
+    const int suit = suitOf(slot);
+    QImage& face = large ? LargeFace[slot] : SmallFace[slot];
+    if ((suit != 1 && suit != 2) || face.isNull() || FaceBaseName(slot).isEmpty()) continue;
+    if (design == 0) {
+      // The built-in faces are painted again in the other palette: only the suit ink changes.
+      const int rank = slot >= 41 ? 2 + (slot - 41) / 4 : 6 + (slot - 1) / 4;
+      const QSize size = large ? QSize(146, 198) : QSize(69, 94);
+      const QImage painted = PaintBuiltInFace(suit, rank, size, size, true);
+      face = large ? painted.convertToFormat(QImage::Format_ARGB32) : ToBitmap(painted, QSize(69, 94));
+    } else {
+      face = face.convertToFormat(large ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+      FourColourInk(face, suit);
+    }
+  }
+  for (int suit = 1; suit <= 2; ++suit) {
+    if (design == 0) {
+      if (large) LargeSuit[suit] = PaintSuitSymbol(suit, 40, true).convertToFormat(QImage::Format_ARGB32);
+      else SmallSuit[suit] = PaintSuitBitmap(suit, true).convertToFormat(QImage::Format_RGB32);
+    } else {
+      QImage& symbol = large ? LargeSuit[suit] : SmallSuit[suit];
+      if (symbol.isNull()) continue;
+      symbol = symbol.convertToFormat(large ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+      FourColourInk(symbol, suit);
+    }
+  }
+}
+
 bool CardArt::LoadFaceDesign() {
   const int requested = FaceDesign;
   UpdateCardSize();
@@ -243,7 +273,12 @@ bool CardArt::LoadFaceDesign() {
     ReadFaces(0, large);
     if (FineFaces()) ReadFaces(0, true);
     source_->Close();
-  } else {
+  }
+  if (FourColourSuits && FourColourApplies(FaceDesign)) {
+    FourColourFaces(FaceDesign, large);
+    if (FineFaces()) FourColourFaces(FaceDesign, true);
+  }
+  if (FaceDesign != 0) {
     for (int s = 1; s <= 56; ++s) {
       if (s >= 37 && s <= 40) continue;
       InvertEllipse(large ? LargeFace[s] : SmallFace[s], FaceEllipse(large, WideDesign));
@@ -439,9 +474,11 @@ QImage CardArt::PaintFine(Fine kind, int index, QSize pixels) const {
     const QSize design = small ? QSize(69, 94) : QSize(WideDesign ? 146 : 126, 198);
     if (FaceDesign == 0) {
       const int rank = index >= 41 ? 2 + (index - 41) / 4 : 6 + (index - 1) / 4;
-      img = PaintBuiltInFace((index - 1) % 4, rank, design, pixels);
+      img = PaintBuiltInFace((index - 1) % 4, rank, design, pixels, FourColourSuits);
     } else if (const auto it = deckFaces_.find(index); it != deckFaces_.end()) {
-      if (QSvgRenderer* deck = Deck(it->second.deck)) img = RenderDeckFace(*deck, it->second, design, pixels);
+      DeckFace face = it->second;
+      if (FourColourSuits && FourColourApplies(FaceDesign)) face.look.fx |= kFourColour;
+      if (QSvgRenderer* deck = Deck(face.deck)) img = RenderDeckFace(*deck, face, design, pixels);
     }
   } else {
     // The built-in set and the library's painted sets are painted, the decks' own

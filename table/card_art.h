@@ -74,6 +74,8 @@ class CardArt {
   int BgPattern = 2;
   int BgColour = 0;
   bool AlwaysOneBack = false;
+  // Diamonds blue and clubs green, where the design allows it (FourColourApplies).
+  bool FourColourSuits = false;
   double Scale = 1.0;
   bool SmallWindow = true;
   int ClientWidth = 760;
@@ -136,6 +138,8 @@ class CardArt {
   bool OpenLibrary(const QString& name);
   void MissingFile(const QString& name);
   bool ReadFaces(int design, bool large);
+  // The read faces and suit symbols of one size in four colours.
+  void FourColourFaces(int design, bool large);
   bool ReadBacks(bool builtIn, const QString& suffix, bool small);
   bool LoadLargeBacksToo();
   // A picture into the logical rect of a target with finer pixels.

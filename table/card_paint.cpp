@@ -74,14 +74,29 @@ QPainterPath SuitPath(int suit) {
   return p;
 }
 
-QColor SuitColor(int suit) { return suit < 2 ? QColor(0xd0, 0x14, 0x1e) : QColor(0x14, 0x14, 0x18); }
+QColor SuitColor(int suit, bool fourColour) {
+  if (fourColour && suit == 1) return QColor(0x1d, 0x47, 0xb8);
+  if (fourColour && suit == 2) return QColor(0x0b, 0x6e, 0x2a);
+  return suit < 2 ? QColor(0xd0, 0x14, 0x1e) : QColor(0x14, 0x14, 0x18);
+}
+
+namespace {
+// The palette of the picture being painted; the painters below all take it from here.
+thread_local bool tFourColour = false;
+QColor Ink(int suit) { return SuitColor(suit, tFourColour); }
+struct InkScope {
+  explicit InkScope(bool fourColour) : was(tFourColour) { tFourColour = fourColour; }
+  ~InkScope() { tFourColour = was; }
+  bool was;
+};
+}  // namespace
 
 void DrawSuit(QPainter& p, int suit, QPointF centre, double size, bool flipped) {
   p.save();
   p.translate(centre);
   p.scale(size, flipped ? -size : size);
   p.setPen(Qt::NoPen);
-  p.setBrush(SuitColor(suit));
+  p.setBrush(Ink(suit));
   p.drawPath(SuitPath(suit));
   p.restore();
 }
@@ -113,7 +128,7 @@ void DrawIndex(QPainter& p, int suit, int rank, int w, int h, bool small) {
       p.rotate(180);
     }
     p.setFont(f);
-    p.setPen(SuitColor(suit));
+    p.setPen(Ink(suit));
     const QFontMetricsF fm(f);
     const QRectF box(col - 14, top, 28, fm.capHeight() + 2);
     p.drawText(QRectF(box.x(), box.y() - fm.ascent() + fm.capHeight() + 1, box.width(), fm.height()),
@@ -366,7 +381,7 @@ void DrawCourtHalf(QPainter& p, int suit, int rank) {
     p.drawPath(cap);
     p.setBrush(kYellow);
     p.drawRect(QRectF(38, 18.5, 25, 3));
-    p.setBrush(SuitColor(suit) == kBlack ? QColor(0x30, 0x30, 0x30) : kRed);
+    p.setBrush(Ink(suit) == kBlack ? QColor(0x30, 0x30, 0x30) : kRed);
     QPainterPath feather;
     feather.moveTo(60, 12); feather.cubicTo(68, 2, 76, 2, 80, 6); feather.cubicTo(74, 6, 68, 10, 61, 15);
     feather.closeSubpath();
@@ -378,7 +393,7 @@ void DrawCourt(QPainter& p, int suit, int rank, int w, int h, bool small) {
   const QRectF frame(w * (small ? 0.19 : 0.175), h * (small ? 0.125 : 0.11),
                      w * (small ? 0.62 : 0.65), h * (small ? 0.75 : 0.78));
   p.save();
-  p.setPen(QPen(SuitColor(suit), small ? 0.8 : 1.2));
+  p.setPen(QPen(Ink(suit), small ? 0.8 : 1.2));
   p.setBrush(QColor(0xff, 0xfb, 0xee));
   p.drawRect(frame);
   const double unit = frame.width() / 100.0;
@@ -397,10 +412,10 @@ void DrawCourt(QPainter& p, int suit, int rank, int w, int h, bool small) {
     DrawSuit(p, suit, QPointF(11, 11), 13);
     p.restore();
   }
-  p.setPen(QPen(SuitColor(suit), small ? 0.6 : 1.0));
+  p.setPen(QPen(Ink(suit), small ? 0.6 : 1.0));
   p.drawLine(QPointF(frame.left(), frame.center().y()), QPointF(frame.right(), frame.center().y()));
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(SuitColor(suit), small ? 0.8 : 1.2));
+  p.setPen(QPen(Ink(suit), small ? 0.8 : 1.2));
   p.drawRect(frame);
   p.restore();
 }
@@ -417,7 +432,8 @@ void CardGround(QPainter& p, int w, int h, bool small) {
   }
 }
 
-QImage PaintBuiltInFace(int suit, int rank, QSize design, QSize pixels) {
+QImage PaintBuiltInFace(int suit, int rank, QSize design, QSize pixels, bool fourColour) {
+  const InkScope ink(fourColour);
   const int w = design.width(), h = design.height();
   const bool small = w < 100;
   QImage img = Blank(pixels);
@@ -434,13 +450,25 @@ QImage PaintBuiltInFace(int suit, int rank, QSize design, QSize pixels) {
   return img;
 }
 
-QImage PaintSuitSymbol(int suit, int size) {
+QImage PaintSuitSymbol(int suit, int size, bool fourColour) {
+  const InkScope ink(fourColour);
   QImage img = Blank(QSize(size, size));
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   DrawSuit(p, suit, QPointF(size / 2.0, size / 2.0), size * 0.94);
   p.end();
   return img;
+}
+
+QImage PaintSuitBitmap(int suit, bool fourColour) {
+  const QImage sym = PaintSuitSymbol(suit, 20, fourColour).convertToFormat(QImage::Format_ARGB32);
+  QImage bmp(20, 20, QImage::Format_RGB888);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const QRgb c = sym.pixel(x, y);
+      bmp.setPixel(x, y, qAlpha(c) >= 110 ? qRgb(qRed(c), qGreen(c), qBlue(c)) : qRgb(192, 192, 192));
+    }
+  return bmp;
 }
 
 namespace {

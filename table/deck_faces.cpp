@@ -38,22 +38,6 @@ void EachPixel(QImage& img, F f) {
   }
 }
 
-void FourColour(QImage& img, int suit) {
-  if (suit == 1) {
-    EachPixel(img, [](QColor c) {
-      if (!Reddish(c)) return c;
-      return QColor::fromHsv(222, c.hsvSaturation(), std::max(60, c.value() - 30));
-    });
-  } else if (suit == 2) {
-    const QColor green(0x0b, 0x6e, 0x2a);
-    EachPixel(img, [&](QColor c) {
-      const int mx = std::max({c.red(), c.green(), c.blue()}), mn = std::min({c.red(), c.green(), c.blue()});
-      if (mx - mn > 50 || mx > 150) return c;
-      return Blend(c, green, 1.0 - mx / 150.0);
-    });
-  }
-}
-
 void Paper(QImage& img, QRgb paper) {
   const int pr = qRed(paper), pg = qGreen(paper), pb = qBlue(paper);
   EachPixel(img, [&](QColor c) { return QColor(c.red() * pr / 255, c.green() * pg / 255, c.blue() * pb / 255); });
@@ -88,6 +72,27 @@ void Rim(QImage& img, QRgb colour, QSize design) {
 
 }  // namespace
 
+void FourColourInk(QImage& img, int suit) {
+  if (suit == 1) {
+    EachPixel(img, [](QColor c) {
+      if (!Reddish(c)) return c;
+      return QColor::fromHsv(222, c.hsvSaturation(), std::max(60, c.value() - 30));
+    });
+  } else if (suit == 2) {
+    const QColor green(0x0b, 0x6e, 0x2a);
+    EachPixel(img, [&](QColor c) {
+      const int mx = std::max({c.red(), c.green(), c.blue()}), mn = std::min({c.red(), c.green(), c.blue()});
+      if (mx - mn > 50 || mx > 150) return c;
+      return Blend(c, green, 1.0 - mx / 150.0);
+    });
+  }
+}
+
+bool FourColourApplies(int design) {
+  // Hearts, bells, acorns and leaves have their own colours.
+  return design >= 0 && design <= 47 && design != 29 && design != 30 && design != 47;
+}
+
 QString DeckElement(int slot) {
   const QString base = FaceBaseName(slot);
   if (base.isEmpty()) return {};
@@ -120,7 +125,7 @@ QImage RenderDeckFace(QSvgRenderer& deck, const DeckFace& face, QSize design, QS
   img = img.convertToFormat(QImage::Format_ARGB32);
   const DeckLook& look = face.look;
   if (face.court) Court(img, look.court, look.robeHue);
-  if (look.fx & kFourColour) FourColour(img, face.suit);
+  if (look.fx & kFourColour) FourColourInk(img, face.suit);
   if (look.fx & kPaper) Paper(img, look.paper);
   if (look.fx & kRim) Rim(img, look.rim, design);
   return img;

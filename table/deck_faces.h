@@ -42,6 +42,12 @@ struct DeckFace {
 QString DeckElement(int slot);
 bool IsCourtSlot(int slot);
 
+// Diamonds' red ink turned blue, clubs' black turned green, in a 32-bit picture
+// (a face or a suit symbol) of that suit; other suits stay as they are.
+void FourColourInk(QImage& img, int suit);
+// Whether a design's suits can be recoloured so: not the German-suited decks.
+bool FourColourApplies(int design);
+
 // The face in its treatment, stretched onto `pixels`; the rim keeps its width in units
 // of the design size. A null picture when the deck has no such element.
 QImage RenderDeckFace(QSvgRenderer& deck, const DeckFace& face, QSize design, QSize pixels);

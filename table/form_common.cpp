@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include "base/codec.h"
 #include "table/kuv_button.h"
 #include "table/layout.h"
+#include "table/mnemonics.h"
 
 namespace zarnet {
 
@@ -109,7 +111,28 @@ TKuvCardsButton* MakeButton(const QString& objectName, const QString& text, int 
   return b;
 }
 
+void LabelFieldsOfGrid(QGridLayout* grid) {
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    QLayoutItem* first = grid->itemAtPosition(row, 0);
+    auto* label = first ? qobject_cast<QLabel*>(first->widget()) : nullptr;
+    if (!label || label->buddy()) continue;
+    for (int column = 1; column < grid->columnCount(); ++column) {
+      QLayoutItem* item = grid->itemAtPosition(row, column);
+      QWidget* field = item ? item->widget() : nullptr;
+      if (field && !qobject_cast<QLabel*>(field) && field->focusPolicy() != Qt::NoFocus) {
+        label->setBuddy(field);
+        break;
+      }
+    }
+  }
+}
+
 TRecordDialog::TRecordDialog(QWidget* parent) : QDialog(parent) { setModal(true); }
+
+void TRecordDialog::showEvent(QShowEvent* e) {
+  AssignMnemonics(this);
+  QDialog::showEvent(e);
+}
 
 QVBoxLayout* TRecordDialog::MakeFrame(const FormStyle& style) {
   auto* all = new QVBoxLayout(this);

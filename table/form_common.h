@@ -13,6 +13,7 @@
 #include "i18n/words.h"
 
 class QAbstractButton;
+class QGridLayout;
 class QLabel;
 
 namespace zarnet {
@@ -25,6 +26,8 @@ struct FormStyle {
   double scale = 1.0;
   QString serifFamily = "Comic Sans MS";
   int serifPercentage = 100;
+  // Off, the window's animations show a still frame.
+  bool motion = true;
 
   // A design length in pixels.
   int Len(double designLength) const;
@@ -48,6 +51,9 @@ QString FoldToCp1251(const QString& text);
 // A label with its object name, text and font.
 QLabel* MakeLabel(const QString& objectName, const QString& text, const QFont& font,
                   QWidget* parent = nullptr);
+// Makes each label in the first column of `grid` the label of the field
+// beside it in its row, for a screen reader and for its Alt+letter key.
+void LabelFieldsOfGrid(QGridLayout* grid);
 // A button of the windows, 30 design pixels high.
 TKuvCardsButton* MakeButton(const QString& objectName, const QString& text, int designWidth,
                             const FormStyle& style, QWidget* parent = nullptr);
@@ -70,6 +76,8 @@ class TRecordDialog : public QDialog {
   TKuvCardsButton* AddOkButton(QVBoxLayout* frame, const FormStyle& style,
                                std::function<void()> onClick = {});
   void keyPressEvent(QKeyEvent* e) override;
+  // Gives the labelled controls their Alt+letter keys in the current language.
+  void showEvent(QShowEvent* e) override;
 
  private:
   QAbstractButton* default_ = nullptr;

@@ -9,6 +9,7 @@
 #include "table/kuv_button.h"
 #include "resources/resources.h"
 #include "i18n/words.h"
+#include "table/mnemonics.h"
 
 namespace zarnet {
 
@@ -38,6 +39,7 @@ TFormLink::TFormLink(const QStringList& lines, int language, QWidget* parent) : 
   ok->setFocus();
   for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
     new QShortcut(QKeySequence(key), this, this, &QDialog::accept);
+  AssignMnemonics(this);
 }
 
 void TFormLink::Show(const QStringList& lines, int language, QWidget* parent) {

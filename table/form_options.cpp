@@ -27,6 +27,7 @@
 #include "table/kuv_button.h"
 #include "resources/resources.h"
 #include "i18n/words.h"
+#include "table/mnemonics.h"
 
 namespace zarnet {
 namespace {
@@ -235,6 +236,7 @@ void TFormOptions::BuildGeneral() {
   flag(CheckBox2, &Settings::MusicOn, &OptionsHost::MusicChanged);
   flag(CheckBox3, &Settings::GifAnimation, &OptionsHost::GifAnimationChanged);
   flag(CheckBox4, &Settings::OptFlyCards, &OptionsHost::FlyCardsChanged);
+  connect(CheckBox4, &QCheckBox::toggled, CheckBox3, &QWidget::setEnabled);
   flag(CheckBoxCur, &Settings::OwnCursor, &OptionsHost::CursorChanged);
   flag(CheckBoxNet, &Settings::NetGame, &OptionsHost::NetGameChanged);
   connect(CheckBoxBut, &QCheckBox::toggled, this, [this](bool on) {
@@ -261,6 +263,9 @@ void TFormOptions::BuildCards() {
   row->addWidget(label);
   row->addWidget(ComboBox1, 1);
   box->addLayout(row);
+  CheckBoxFourColour = new QCheckBox;
+  CheckBoxFourColour->setObjectName("CheckBoxFourColour");
+  box->addWidget(CheckBoxFourColour);
   Image1 = new QLabel;
   Image1->setFixedSize(260, 96);
   box->addWidget(Image1, 0, Qt::AlignHCenter);
@@ -275,6 +280,12 @@ void TFormOptions::BuildCards() {
   box->addLayout(dll);
   PageControl1->addTab(page, QString());
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFormOptions::ComboBox1Change);
+  connect(CheckBoxFourColour, &QCheckBox::toggled, this, [this](bool on) {
+    if (syncing_) return;
+    s_.FourColourSuits = on;
+    host_.ReloadFaces();
+    SyncFromSettings();
+  });
 }
 
 void TFormOptions::BuildDecks() {
@@ -371,8 +382,16 @@ void TFormOptions::BuildFonts() {
   auto* scale = new QLabel;
   scale->setObjectName("LabelScale");
   Button2 = MakeButton(nullptr, 150);
-  grid->addWidget(ComboBoxFont, 0, 0, 1, 2);
-  grid->addWidget(FontComboBox1, 1, 0, 1, 2);
+  auto* role = new QLabel;
+  role->setObjectName("LabelFontRole");
+  role->setBuddy(ComboBoxFont);
+  auto* face = new QLabel;
+  face->setObjectName("LabelTypeface");
+  face->setBuddy(FontComboBox1);
+  grid->addWidget(role, 0, 0);
+  grid->addWidget(ComboBoxFont, 0, 1);
+  grid->addWidget(face, 1, 0);
+  grid->addWidget(FontComboBox1, 1, 1);
   scale->setBuddy(SpinEdit1);
   grid->addWidget(scale, 2, 0);
   grid->addWidget(SpinEdit1, 2, 1, Qt::AlignLeft);
@@ -546,6 +565,8 @@ void TFormOptions::Localize() {
   label("LabelDesign", WordId::CardDesign);
   label("LabelBacks", WordId::CardBacks);
   label("LabelScale", WordId::ScalePercent);
+  label("LabelFontRole", WordId::FontRole);
+  label("LabelTypeface", WordId::Typeface);
   label("LabelPattern", WordId::Pattern);
   label("LabelColour", WordId::Colour);
   label("LabelDelay", WordId::DelayBetweenFramesMsec);
@@ -583,6 +604,7 @@ void TFormOptions::Localize() {
   RadioGroup2Items[1]->setText(W(WordId::AlwaysOne));
   RadioGroup2Items[2]->setText(W(WordId::Random));
 
+  CheckBoxFourColour->setText(W(WordId::FourColourSuits));
   CheckBox5->setText(W(WordId::BlackHand));
   CheckBox6->setText(W(WordId::ChangeTheDeuce));
   CheckBoxAutoCollect->setText(W(WordId::CollectTricksByThemselves));
@@ -617,6 +639,14 @@ void TFormOptions::Localize() {
     button->setText(QString::fromStdString(file));
     button->setToolTip(W(WordId::Download) + " " + QString::fromStdString(file));
   }
+  Rekey();
+}
+
+void TFormOptions::Rekey() {
+  AssignMnemonics(this);
+  QStringList tabs;
+  for (int i = 0; i < PageControl1->count(); ++i) tabs << PageControl1->tabText(i);
+  FitTabNames(tabs);  // the keys appended in some languages widen the names
 }
 
 void TFormOptions::FitTabNames(const QStringList& names) {
@@ -668,12 +698,15 @@ void TFormOptions::SyncFromSettings() {
   CheckBox2->setChecked(s_.MusicOn);
   CheckBox3->setChecked(s_.GifAnimation);
   CheckBox4->setChecked(s_.OptFlyCards);
+  CheckBox3->setEnabled(s_.OptFlyCards);  // flights off hold the animations still too
   CheckBoxCur->setChecked(s_.OwnCursor);
   CheckBoxBut->setChecked(s_.NewButtons);
   CheckBoxNet->setChecked(s_.NetGame);
   for (TKuvCardsButton* b : buttons_) b->SetNata(s_.NewButtons);
   Button3->setText(QString("%1=%2").arg(W(WordId::Speed)).arg(s_.FlySpeed));
   ComboBox1->setCurrentIndex(s_.FaceDesign);
+  CheckBoxFourColour->setChecked(s_.FourColourSuits);
+  CheckBoxFourColour->setEnabled(FourColourApplies(s_.FaceDesign));
   ComboBox2->setCurrentIndex(s_.BackSet);
   CheckBox5->setChecked(s_.OptBlackHand);
   CheckBox6->setChecked(s_.OptReplaceDeuce);
@@ -699,6 +732,7 @@ void TFormOptions::SyncFromSettings() {
   UpdateSalute();
   UpdateLibraryButtons();
   DrawPreview();
+  Rekey();
 }
 
 void TFormOptions::UpdateBackRules() {
@@ -821,6 +855,7 @@ void TFormOptions::ComboBoxWSizeChange(int item) {
 void TFormOptions::Button3Click() {
   if (OpenSpeedWindow) OpenSpeedWindow();
   Button3->setText(QString("%1=%2").arg(W(WordId::Speed)).arg(s_.FlySpeed));
+  Rekey();
 }
 
 void TFormOptions::Button4Click() {

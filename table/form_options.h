@@ -102,6 +102,7 @@ class TFormOptions : public QDialog {
   TKuvCardsButton* Button3 = nullptr;  // speed
   TKuvCardsButton* Button4 = nullptr;  // passport
   QComboBox* ComboBox1 = nullptr;      // face design
+  QCheckBox* CheckBoxFourColour = nullptr;  // diamonds blue, clubs green
   QLabel* Image1 = nullptr;            // card preview
   TKuvCardsButton* ButtonDLLCardsA_1 = nullptr;
   TKuvCardsButton* ButtonDLLCardsB_1 = nullptr;
@@ -190,6 +191,8 @@ class TFormOptions : public QDialog {
   void FillWindowSizes();
   void ShowFontRole(int role);
   void FitTabNames(const QStringList& names);
+  // Alt+letter keys for the texts as they stand now.
+  void Rekey();
   QFont tabFont_;
   void DrawPreview();
   void ResetDesign();

@@ -1,5 +1,7 @@
 #include "table/kuv_button.h"
 
+#include "table/mnemonics.h"
+
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QFontMetrics>
@@ -150,7 +152,7 @@ QFont TKuvCardsButton::CaptionFont() const {
   const int tall = height() * 17 / 20;
   auto spills = [&] {
     const QFontMetrics m(f);
-    return m.horizontalAdvance(text()) > room || (tall > 0 && m.height() > tall);
+    return m.horizontalAdvance(WithoutMnemonic(text())) > room || (tall > 0 && m.height() > tall);
   };
   for (double size = base; spills() && size > base * 0.5;) {
     size = std::max(base * 0.5, size - (pixels ? 1.0 : 0.5));
@@ -165,7 +167,7 @@ QFont TKuvCardsButton::CaptionFont() const {
 int TKuvCardsButton::CaptionShortfall() const {
   if (text().isEmpty()) return 0;
   const QFontMetrics m(CaptionFont());
-  return std::max({0, m.horizontalAdvance(text()) - CaptionRoom(), m.height() - height()});
+  return std::max({0, m.horizontalAdvance(WithoutMnemonic(text())) - CaptionRoom(), m.height() - height()});
 }
 
 QImage TKuvCardsButton::Render() const {
@@ -206,13 +208,15 @@ QImage TKuvCardsButton::Render() const {
   p.setFont(CaptionFont());
   p.setPen(colour);
   if (FMargin < 0) {
-    p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, this->text());
+    p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, this->text());
   } else {
     const int start = glyph.width() + (cls == 0 ? MakeWhole(e * 1.6) + 10 : cls == 1 ? 25 : cls == 2 ? 28 : 30);
     if (FLayout == TButtonLayout::GlyphRight)
-      p.drawText(text.adjusted(0, 0, -start, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, this->text());
+      p.drawText(text.adjusted(0, 0, -start, 0),
+                 Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, this->text());
     else
-      p.drawText(text.adjusted(start, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, this->text());
+      p.drawText(text.adjusted(start, 0, 0, 0),
+                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, this->text());
   }
 
   // Focus mark.

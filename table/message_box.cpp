@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "i18n/words.h"
+#include "table/mnemonics.h"
 
 namespace zarnet {
 namespace {
@@ -22,6 +23,7 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text, YesNoD
   QPushButton* no = box.addButton(Utf(WordId::No), QMessageBox::NoRole);
   box.setDefaultButton(byDefault == YesNoDefault::Yes ? yes : no);
   box.setEscapeButton(no);
+  AssignMnemonics(&box);
   box.exec();
   return box.clickedButton() == yes;
 }
@@ -29,6 +31,7 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text, YesNoD
 void TellPlayer(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon) {
   QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
   box.setDefaultButton(box.addButton(Utf(WordId::Ok), QMessageBox::AcceptRole));
+  AssignMnemonics(&box);
   box.exec();
 }
 
@@ -39,6 +42,7 @@ QString AskLine(QWidget* parent, const QString& title, const QString& label, con
   box.setTextValue(text);
   box.setOkButtonText(Utf(WordId::Ok));
   box.setCancelButtonText(Utf(WordId::Cancel));
+  AssignMnemonics(&box);
   const bool accepted = box.exec() == QDialog::Accepted;
   if (ok) *ok = accepted;
   return accepted ? box.textValue() : QString();

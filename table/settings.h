@@ -50,6 +50,9 @@ struct Settings {
   // Rules line position 5: "1" on. A completed trick is collected after a
   // short pause, without "Ok"; older files read as off.
   bool AutoCollect = false;
+  // Rules line position 4: "1" on. Diamonds blue and clubs green; older files
+  // (which hold "#" there) read as off.
+  bool FourColourSuits = false;
   // "decor", "serif", "fixed", "conew".
   std::array<FontRole, 4> Fonts = {FontRole{"Comic Sans MS", 100}, FontRole{"Comic Sans MS", 100},
                                    FontRole{"FixedSys", 100}, FontRole{"Courier New", 100}};
@@ -70,6 +73,11 @@ struct Settings {
 
   bool operator==(const Settings&) const = default;
 };
+
+// Card flights off ("Fly-Cards") holds every other motion still as well: the
+// menu's animations, the windows' animations, the intro and the touch effects.
+inline bool MotionOn(const Settings& s) { return s.OptFlyCards; }
+inline bool AnimationsRun(const Settings& s) { return s.GifAnimation && MotionOn(s); }
 
 // The defaults, with the default player name of the language.
 Settings DefaultSettings(const std::string& defaultPlayerName);

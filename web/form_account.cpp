@@ -203,6 +203,7 @@ TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, Accou
   setObjectName("FAcc1");
   setWindowTitle(WordText(WordId::MyAccount));
   PageControl1 = new QTabWidget(this);
+  PageControl1->setAccessibleName(WordText(WordId::MyAccount));
   PageControl1->setObjectName("PageControl1");
   PageControl1->setFont(style_.Font(15, true));
   PageControl1->addTab(BuildAccountTab(), WordText(WordId::MyAccount));
@@ -265,6 +266,8 @@ QWidget* TFAcc1::BuildAccountTab() {
   EditEMail = edit("EditEMail", 30, true);
   EditCountry = edit("EditCountry", 40, false);
   EditCountry->setReadOnly(true);
+  // Below the country list, without a label of its own: the country's name.
+  EditCountry->setAccessibleName(WordText(WordId::Country));
   EditDateR = edit("EditDateR", 20, false);
   EditDateR->setReadOnly(true);
   LampNick = lamp("LampNick");
@@ -305,6 +308,7 @@ QWidget* TFAcc1::BuildAccountTab() {
   g1->addWidget(EditCountry, row++, 1);
   put(WordId::Sex, ComboSex, nullptr);
   put(WordId::RegistrationDate, EditDateR, nullptr);
+  LabelFieldsOfGrid(g1);
   Button1 = MakeButton("Button1", WordText(WordId::CreateAnAccount), 200, style, tab1);
   Button2 = MakeButton("Button2", WordText(WordId::LoginToAccount), 200, style, tab1);
   Button3 = MakeButton("Button3", WordText(WordId::Save), 95, style, tab1);
@@ -658,6 +662,7 @@ TFAcc2::TFAcc2(AccountSession& session, const BuiltInAddresses& addresses, Accou
     g->addWidget(Edit[k], k, 1);
     connect(Edit[k], &QLineEdit::textEdited, this, [this] { ButtonUpdate->setEnabled(true); });
   }
+  LabelFieldsOfGrid(g);
   auto* photo = new ClickLabel(this);
   photo->setObjectName("ImagePhoto");
   photo->setCursor(Qt::PointingHandCursor);

@@ -4,12 +4,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMovie>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,11 +23,16 @@
 
 #include "app/form_end_game.h"
 #include "app/form_password.h"
+#include "tests/support/addresses_at.h"
+#include "web/form_account.h"
 #include "tests/support/form_access.h"
 #include "app/main_window.h"
+#include "net/peer_game.h"
 #include "i18n/words.h"
 #include "records/player_list.h"
 #include "table/accessible.h"
+#include "table/form_options.h"
+#include "table/mnemonics.h"
 #include "tests/app/window_play.h"
 
 namespace zarnet {
@@ -349,6 +357,32 @@ TEST_P(AccessTreeTest, TheOptionsWindowNamesItsControls) {
   options.close();
 }
 
+// The welcome dialog and every tab of the account window: every control the
+// focus reaches is named, the text fields by their labels.
+TEST_P(AccessTreeTest, TheWelcomeAndAccountWindowsNameTheirControls) {
+  SetLanguageIndex(GetParam());
+  TFormPassword welcome(ListPath(), kSlotNewPlayer, "Mr.X", FormStyle{});
+  welcome.show();
+  QApplication::processEvents();
+  EXPECT_EQ(Unnamed(&welcome), "");
+  welcome.close();
+  ServiceClient client;
+  const BuiltInAddresses addr = AddressesAt("http://127.0.0.1:9/");
+  WebServices web(client, addr.scripts);
+  AccountSession session(web, folder + "/" + kUserFileName);
+  AccountPictures pictures;
+  TFAcc1 account(session, addr, pictures, true, FormStyle{}, [] { return std::string("11.12.2026"); });
+  account.Refresh();
+  account.show();
+  for (int i = 0; i < account.PageControl1->count(); ++i) {
+    account.PageControl1->setCurrentIndex(i);
+    QApplication::processEvents();
+    EXPECT_EQ(Unnamed(&account), "") << "tab " << i + 1;
+  }
+  account.close();
+  SetLanguageIndex(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(EnglishAndRussian, AccessTreeTest, ::testing::Values(0, 1));
 
 // The focus ring of the owner-drawn buttons and of the hand, on the menu and
@@ -392,6 +426,51 @@ TEST_F(AccessTest, FocusRingsShowInBothDesigns) {
     QApplication::processEvents();
     EXPECT_NE(hand->grab().toImage(), chosen);  // the chosen card's frame goes with the focus
     form->ProgramShown().game.gs.DealActive = false;
+  }
+}
+
+// Card flights off holds every other motion still: the intro's first frame
+// stays, the menu's animations and the wait window's stand, the touch effect
+// does not play; switched on in the options, the menu's animations run again.
+TEST_F(AccessTest, FlightsOffHoldsEveryMotionStill) {
+  Settings s = testing::QuietSettings("Mr.X");
+  ASSERT_FALSE(s.OptFlyCards);
+  s.GifAnimation = true;
+  SaveSettings(folder, s);
+  auto form = testing::OpenWindow(folder);
+  form->show();
+  form->RunStartUp();
+  ASSERT_TRUE(TForm1TestAccess::IntroRunning(*form));
+  const QImage first = TForm1TestAccess::IntroFrame(*form);
+  for (int k = 0; k < 30; ++k) form->Timer1Timer();
+  EXPECT_EQ(TForm1TestAccess::IntroFrame(*form), first);
+  form->EndIntro();
+  QApplication::processEvents();
+  auto running = [&] {
+    int n = 0;
+    for (QMovie* m : form->findChildren<QMovie*>()) n += m->state() == QMovie::Running;
+    return n;
+  };
+  ASSERT_GE(form->findChildren<QMovie*>().size(), 2);
+  EXPECT_EQ(running(), 0);
+  TFormOptions options(form->ProgramShown().settings, *form, folder + "/", &form->Art(), form.get());
+  options.show();
+  EXPECT_FALSE(options.CheckBox3->isEnabled());  // the animations wait for the flights
+  options.CheckBox4->click();
+  EXPECT_TRUE(form->ProgramShown().settings.OptFlyCards);
+  EXPECT_TRUE(options.CheckBox3->isEnabled());
+  EXPECT_EQ(running(), 2);
+  options.CheckBox4->click();
+  EXPECT_EQ(running(), 0);
+  options.close();
+  for (const bool motion : {false, true}) {
+    FormStyle style;
+    style.motion = motion;
+    TFormWait wait(style);
+    wait.Prepare("", false);
+    QMovie* movie = wait.findChild<QMovie*>();
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->state() == QMovie::Running, motion);
   }
 }
 
@@ -440,12 +519,22 @@ TEST_F(AccessTest, KeyboardOnlyUnderAWindowManager) {
   for (int guard = 0; guard < 300 && !gs.DealOver; ++guard) {
     QApplication::processEvents();
     TKuvCardsButton* upper = form->Table().Button7;
+    // A key reaches the window some time after xdotool is done with it: the
+    // next key waits until this one has moved the game on.
+    auto state = [&] {
+      return std::make_tuple(gs.Turn, gs.HandCount[2], gs.DealPhase, gs.DealOver,
+                             upper->isVisible() && upper->isEnabled());
+    };
+    const auto before = state();
     if (upper->isVisible() && upper->isEnabled()) {
       XKeys({"Return"});
     } else if (gs.DealPhase == 2 && gs.Turn == 2) {
       XKeys({"1"});
+    } else {
+      QTest::qWait(60);
+      continue;
     }
-    QTest::qWait(60);
+    QTest::qWaitFor([&] { return state() != before; }, 3000);
   }
   ASSERT_TRUE(gs.DealOver);
   XKeys({"shift+Return"});
@@ -454,21 +543,47 @@ TEST_F(AccessTest, KeyboardOnlyUnderAWindowManager) {
   ASSERT_TRUE(kim);
   EXPECT_EQ(kim->KonNo, 1);
   // To "Options" by the arrows (first line, six down the list, then Top
-  // Ten, History, Options), open it with Enter and close it with Escape.
+  // Ten, History, Options), open it with Enter; the language label's
+  // Alt+letter reaches the languages, Down switches to Russian and Up back;
+  // Escape closes the window.
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button1"); }, 5000));
   XKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button10"); }, 5000));
-  bool optionsSeen = false;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (QApplication::activeModalWidget()) optionsSeen = true;
-  });
-  watch.start(20);
-  XKeys({"Return", "Escape"}, false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return optionsSeen && !QApplication::activeModalWidget(); }, 15000));
+  XKeys({"Return"});
+  TFormOptions* options = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (options = qobject_cast<TFormOptions*>(QApplication::activeModalWidget())); }, 15000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(options, 10000));
+  auto* languageLabel = options->findChild<QLabel*>("LabelLan");
+  const QChar key = MnemonicOf(languageLabel->text());
+  ASSERT_FALSE(key.isNull()) << languageLabel->text().toStdString();
+  XKeys({QString("alt+") + key});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == options->ComboBoxLan; }, 5000));
+  XKeys({"Down"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgramShown().settings.Language == 1; }, 5000));
+  EXPECT_EQ(options->windowTitle(), QString::fromStdString(WordUtf8(WordId::Options, 1)));
+  EXPECT_EQ(WithoutMnemonic(form->findChild<TKuvCardsButton*>("Button10")->text()),
+            QString::fromStdString(WordUtf8(WordId::Options, 1)));
+  XKeys({"Up"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgramShown().settings.Language == 0; }, 5000));
+  EXPECT_EQ(options->windowTitle(), "Options");
+  XKeys({"Escape"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 15000));
   XKeys({"ctrl+q"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 10000));
   ASSERT_TRUE(Listed("Kim"));
+}
+
+// The table during a deal, held open for atspi_tree.sh, which reads it through
+// AT-SPI and writes the file named by ZARNET_ATSPI_DONE when it is done.
+TEST_F(AccessTest, HoldsTheTableForAScreenReader) {
+  const QString done = qEnvironmentVariable("ZARNET_ATSPI_DONE");
+  if (done.isEmpty()) GTEST_SKIP() << "run by atspi_tree.sh";
+  auto form = Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 10000));
+  StartByKeys(*form, kSlotNewPlayer);
+  Key(*form, Qt::Key_Return);  // To Begin
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(done); }, 60000)) << done.toStdString();
+  form->ProgramShown().game.gs.DealActive = false;
 }
 
 TEST(SpokenCards, NamesInTheLanguageOfTheWords) {

@@ -1,13 +1,24 @@
 // Every window and control in the ten languages, in the small and the large
 // window (both card sizes), offscreen: no caption is wider than its control.
-// Qt's own file chooser is held to the same, and must not stay English.
+// Qt's own file chooser is held to the same, and must not stay English. Each
+// of the game's dialogs gives every labelled control an Alt+letter key of its
+// own and a label to every field.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +34,7 @@
 #include "app/form_top_ten.h"
 #include "app/main_window.h"
 #include "table/message_box.h"
+#include "table/mnemonics.h"
 #include "table/table_drawing.h"
 #include "table/table_screen.h"
 #include "engine/series.h"
@@ -32,10 +44,78 @@
 namespace zarnet {
 namespace {
 
+// What keeps a keyboard player from a dialog's controls, as seen now: a
+// control in sight that Tab never reaches, a labelled control in sight
+// without an Alt+letter key or with one another control in sight has too, a
+// field (line, drop-down, spin box, slider, text) no label names.
+QStringList KeyFaults(QWidget* window) {
+  QStringList out;
+  QApplication::setActiveWindow(window);
+  QList<QWidget*> tabStops;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (w->isVisible() && w->isEnabled() && w->window() == window && (w->focusPolicy() & Qt::TabFocus) &&
+        !w->focusProxy())
+      tabStops << w;
+  QSet<QWidget*> reached;
+  for (int k = 0; k < 2 * tabStops.size() + 2; ++k) {
+    QWidget* at = QApplication::focusWidget() && QApplication::focusWidget()->window() == window
+                      ? QApplication::focusWidget()
+                      : window;
+    QTest::keyClick(at, Qt::Key_Tab);
+    reached.insert(QApplication::focusWidget());
+  }
+  auto reachedOrItsGroup = [&](QWidget* w) {
+    if (reached.contains(w)) return true;
+    // Tab stops once in a group of radio buttons; the arrows move within it.
+    auto* radio = qobject_cast<QRadioButton*>(w);
+    if (!radio || !radio->autoExclusive()) return false;
+    for (QRadioButton* other : w->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+      if (reached.contains(other)) return true;
+    return false;
+  };
+  for (QWidget* w : tabStops)
+    if (!reachedOrItsGroup(w))
+      out << QString("Tab never reaches %1 %2").arg(w->metaObject()->className(), w->objectName());
+  auto name = [](QWidget* w, const QString& text) {
+    return QString("%1 %2 \"%3\"").arg(w->metaObject()->className(), w->objectName(), WithoutMnemonic(text));
+  };
+  QMap<QChar, QString> seen;
+  for (const LabelledControl& c : VisibleLabelledControls(window)) {
+    const QChar key = MnemonicOf(c.text);
+    if (key.isNull()) {
+      out << "no key: " + name(c.control, c.text);
+    } else if (seen.contains(key)) {
+      out << QString("key %1 twice: %2, %3").arg(key).arg(seen[key], name(c.control, c.text));
+    } else {
+      seen[key] = name(c.control, c.text);
+    }
+  }
+  QSet<QWidget*> labelled;
+  for (QLabel* l : window->findChildren<QLabel*>())
+    if (l->buddy()) labelled.insert(l->buddy());
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->window() != window || !w->isEnabled()) continue;
+    QWidget* up = w->parentWidget();
+    if (qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up)) continue;  // their own line
+    auto* text = qobject_cast<QTextEdit*>(w);
+    auto* line = qobject_cast<QLineEdit*>(w);
+    const bool field = (line && !line->isReadOnly()) || qobject_cast<QComboBox*>(w) ||
+                       qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                       (qobject_cast<QAbstractSlider*>(w) && !qobject_cast<QScrollBar*>(w)) ||
+                       (text && !text->isReadOnly());
+    if (field && !labelled.contains(w)) out << "no label: " + name(w, QString());
+  }
+  return out;
+}
+
 class Captions : public ::testing::TestWithParam<int> {
  protected:
   void Check(const QWidget& w, const QString& where) {
     for (const QString& c : ClippedCaptions(&w)) failures << where + ": " + c;
+    // The keys do not depend on the window size: the small one is enough.
+    auto* dialog = const_cast<QDialog*>(qobject_cast<const QDialog*>(&w));
+    if (GetParam() == 1 && dialog && !qobject_cast<QFileDialog*>(dialog))
+      for (const QString& k : KeyFaults(dialog)) keyFaults << where + ": " + k;
   }
   void Show(QWidget& w, const QString& where) {
     w.show();
@@ -43,6 +123,7 @@ class Captions : public ::testing::TestWithParam<int> {
     Check(w, where);
   }
   QStringList failures;
+  QStringList keyFaults;
 };
 
 TEST_P(Captions, FitInEveryLanguage) {
@@ -143,6 +224,8 @@ TEST_P(Captions, FitInEveryLanguage) {
     chooser->close();
   }
   EXPECT_TRUE(failures.isEmpty()) << failures.size() << " clipped:\n" << failures.join("\n").toStdString();
+  EXPECT_TRUE(keyFaults.isEmpty()) << keyFaults.size() << " keyboard faults:\n"
+                                   << keyFaults.join("\n").toStdString();
   // Every picture name these windows built, in every language, is in the catalogue.
   EXPECT_TRUE(MissedProgramPictures().isEmpty()) << MissedProgramPictures().join(" ").toStdString();
 }

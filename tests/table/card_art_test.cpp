@@ -26,6 +26,7 @@ class FakeSource : public PictureSource {
   std::vector<QString> reads;  // "library|type|name"
   std::map<QString, QByteArray> data;  // "type|name"
   QString current;
+  QColor fill{10, 20, 30};
 
   bool Open(const QString& library) override {
     if (!present.count(library)) return false;
@@ -46,7 +47,7 @@ class FakeSource : public PictureSource {
       if (name.mid(6, 1) == "R") size.transpose();
     } else if (name.endsWith("B")) size = QSize(146, 198);
     QImage img(size, QImage::Format_ARGB32);
-    img.fill(QColor(10, 20, 30));
+    img.fill(fill);
     return img;
   }
   QByteArray ReadData(const QString& type, const QString& name) const override {
@@ -488,6 +489,97 @@ TEST(BuiltInArt, AllPicturesAnswerAtTheirSizes) {
   EXPECT_FALSE(art.LoadFaceDesign());
   EXPECT_EQ(notices, QStringList{"Can`t find the file KuvCards06A.dll"});
   EXPECT_EQ(art.FaceDesign, 0);
+}
+
+namespace {
+
+// Pixels of the picture by the hue of their ink: red, blue, green.
+struct Inks {
+  int red = 0, blue = 0, green = 0;
+};
+Inks InksOf(const QImage& img) {
+  Inks n;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.alpha() < 200 || c.hsvSaturation() < 120 || c.value() < 60) continue;
+      const int h = c.hsvHue();
+      if (h <= 15 || h >= 340) ++n.red;
+      else if (h >= 200 && h <= 250) ++n.blue;
+      else if (h >= 100 && h <= 160) ++n.green;
+    }
+  return n;
+}
+
+}  // namespace
+
+// Four-colour suits on the built-in faces, small and large: diamonds and their
+// symbol lose every red pixel to blue, clubs gain green, hearts and spades stay
+// as the program carries them.
+TEST(BuiltInArt, FourColourSuits) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkdir("Zarnet");
+  for (const bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "small");
+    CardArt plain(std::make_unique<ResourceSource>(dir.path() + "/Zarnet"));
+    CardArt four(std::make_unique<ResourceSource>(dir.path() + "/Zarnet"));
+    four.FourColourSuits = true;
+    for (CardArt* art : {&plain, &four}) {
+      art->Scale = large ? 2.0 : 1.0;
+      art->SmallWindow = !large;
+      ASSERT_TRUE(art->LoadFaceDesign());
+    }
+    auto face = [&](CardArt& art, const char* card) {
+      return large ? *art.FaceLarge(Code(card)) : *art.FaceSmall(Code(card));
+    };
+    for (const char* card : {"2б", "6б", "Тб", "3б"}) {
+      SCOPED_TRACE(card);
+      EXPECT_GT(InksOf(face(plain, card)).red, 20);
+      EXPECT_EQ(InksOf(face(four, card)).red, 0);
+      EXPECT_GT(InksOf(face(four, card)).blue, 20);
+    }
+    // The court figures keep their red robes; the frame, index and symbols turn blue.
+    EXPECT_LT(InksOf(face(four, "Дб")).red, InksOf(face(plain, "Дб")).red);
+    EXPECT_GT(InksOf(face(four, "Дб")).blue, InksOf(face(plain, "Дб")).blue);
+    for (const char* card : {"Вк", "7к", "Тк"}) {
+      SCOPED_TRACE(card);
+      EXPECT_EQ(InksOf(face(plain, card)).green, 0);
+      EXPECT_GT(InksOf(face(four, card)).green, 20);
+    }
+    for (const char* card : {"Дч", "7ч", "Кп", "4п"}) EXPECT_EQ(face(four, card), face(plain, card)) << card;
+    const QImage& diamond = large ? four.LargeSuit[1] : four.SmallSuit[1];
+    EXPECT_EQ(InksOf(diamond).red, 0);
+    EXPECT_GT(InksOf(diamond).blue, 10);
+    EXPECT_GT(InksOf(large ? four.LargeSuit[2] : four.SmallSuit[2]).green, 10);
+    EXPECT_EQ(four.SmallSuit[0], plain.SmallSuit[0]);
+    if (!large) {
+      EXPECT_EQ(four.SmallSuit[1].pixel(0, 0), qRgb(0xC0, 0xC0, 0xC0));  // still keyed on silver
+    }
+  }
+}
+
+// A library's faces are recoloured where the design's suits allow it; the
+// German-suited designs keep their colours.
+TEST(LoadFaceDesign, FourColourSuitsOfLibraryDesigns) {
+  const struct {
+    int design;
+    bool recoloured;
+  } cases[] = {{19, true}, {33, true}, {29, false}, {47, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.design);
+    Store s;
+    s.source->present = {"", "KuvCards06A.dll", "KuvCards06B.dll", "KuvCards06C.dll"};
+    s.source->fill = QColor(200, 20, 30);
+    s.art.FaceDesign = c.design;
+    s.art.FourColourSuits = true;
+    ASSERT_TRUE(s.art.LoadFaceDesign());
+    // The corner stays out of the inverted ellipse.
+    const QColor diamonds = s.art.FaceSmall(Code("Дб"))->pixelColor(2, 2);
+    const QColor hearts = s.art.FaceSmall(Code("Дч"))->pixelColor(2, 2);
+    EXPECT_EQ(hearts, QColor(200, 20, 30));
+    EXPECT_EQ(diamonds.hsvHue() > 200 && diamonds.hsvHue() < 250, c.recoloured) << diamonds.name().toStdString();
+    EXPECT_EQ(s.art.SmallSuit[1].pixelColor(5, 5) != QColor(200, 20, 30), c.recoloured);
+  }
 }
 
 TEST(BuiltInArt, NoticeInTheUsersLanguage) {

@@ -147,6 +147,41 @@ TEST(SettingsFile, AutoCollectAtRulesPositionFive) {
   EXPECT_EQ(ParseSettings(SettingsText(on), d), on);
 }
 
+// Four-colour suits: "1" at rules position 4. The bytes of a file an older
+// program wrote ("#" there) and of one this program writes with the option on:
+// the old reads as off, and the new one differs from it only in that byte, so
+// nothing else an older reader takes from the line moves.
+TEST(SettingsFile, FourColourSuitsAtRulesPositionFour) {
+  const std::string older =
+      "<# General>\r\n011110141RL010020000\r\n<# Cards>\r\n3\r\n<# Decks>\r\n000\r\n"
+      "<# Individual>\r\n10S#1#\r\n<# Fonts>\r\nComic Sans MS\r\nComic Sans MS\r\nFixedSys\r\n"
+      "Courier New\r\n100\r\n100\r\n100\r\n100\r\n<# IP & Port>\r\n127.0.0.1\r\n25666\r\n"
+      "<# Background>\r\n020\r\n<# Name Of Player>\r\nAnna\r\n<# World Top Ten>\r\n\r\n"
+      "Incognito\r\n1-001\r\nMoscow\r\nM\r\n\r\n<# Save Games as GIF>\r\n\xEB\r\n1\r\n1000\r\n";
+  std::string newer = older;
+  const size_t at = newer.find("\r\n10S#1#\r\n");
+  ASSERT_NE(at, std::string::npos);
+  newer[at + 5] = '1';
+  const Settings d = DefaultSettings("Mr.X");
+  const Settings old = ParseSettings(older, d);
+  EXPECT_FALSE(old.FourColourSuits);
+  EXPECT_EQ(old.FaceDesign, 3);
+  EXPECT_FALSE(old.OptReplaceDeuce);
+  EXPECT_EQ(old.Opponent, OpponentLevel::Strong);
+  EXPECT_TRUE(old.AutoCollect);
+  Settings on = ParseSettings(newer, d);
+  EXPECT_TRUE(on.FourColourSuits);
+  on.FourColourSuits = false;
+  EXPECT_EQ(on, old);
+  // Written back: the older file comes out byte for byte, the newer one too.
+  EXPECT_EQ(SettingsText(old), older);
+  EXPECT_EQ(SettingsText(ParseSettings(newer, d)), newer);
+  // Only "1" switches it on; short lines and other bytes leave it off.
+  for (const char* line : {"11#", "11##1#", "11#0##", "11#x##", ""})
+    EXPECT_FALSE(ParseSettings(WithLine(d, 8, line), d).FourColourSuits) << line;
+  EXPECT_TRUE(ParseSettings(WithLine(d, 8, "11#1"), d).FourColourSuits);
+}
+
 TEST(SettingsFile, SaveThenLoadInAFolder) {
   const fs::path dir = fs::temp_directory_path() / "zarnet-settings-test";
   fs::remove_all(dir);

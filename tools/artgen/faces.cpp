@@ -16,15 +16,7 @@ void PaintFaces(Sink& sink) {
       sink.Bitmap(base, PaintFace(s, r, 69, 94));
       sink.Png(base + "B", PaintFace(s, r, 146, 198));
     }
-    // Small symbols are bitmaps on silver, the colour the store makes transparent.
-    const QImage sym = zarnet::PaintSuitSymbol(s, 20).convertToFormat(QImage::Format_ARGB32);
-    QImage bmp(20, 20, QImage::Format_RGB888);
-    for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 20; ++x) {
-        const QRgb c = sym.pixel(x, y);
-        bmp.setPixel(x, y, qAlpha(c) >= 110 ? qRgb(qRed(c), qGreen(c), qBlue(c)) : qRgb(192, 192, 192));
-      }
-    sink.Bitmap(kSuitName[s], bmp);
+    sink.Bitmap(kSuitName[s], zarnet::PaintSuitBitmap(s));
     sink.Png(QString(kSuitName[s]) + "B", zarnet::PaintSuitSymbol(s, 40));
   }
 }

@@ -1,10 +1,12 @@
 // Writes screenshots of the intro, the menu, a deal in progress and the end
-// of a deal, in the small and the large window, into a folder; and the menu
+// of a deal, in the small and the large window, into a folder; the built-in
+// deck in four colours; and the menu
 // and a finished deal in each of the ten languages in both windows. Every
 // deal is the same fixed one, so two builds' pictures can be compared; the
 // flights of a fixed deal with card flights on are listed in flights_*.txt.
-// Usage: zarnet-screens OUTDIR [desk]; "desk" writes only the large table at
-// fonts of 150 % in the graphics library's design, in two languages.
+// Usage: zarnet-screens OUTDIR [desk|fourcolour]; "desk" writes only the large
+// table at fonts of 150 % in the graphics library's design, in two languages;
+// "fourcolour" only the built-in deck in four colours.
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -37,7 +39,8 @@ constexpr uint64_t kDealSeed = 3;
 
 const char* const kLanguageTags[10] = {"en", "ru", "de", "fr", "es", "zh", "it", "cs", "ja", "ko"};
 
-std::string MakeFolder(const QTemporaryDir& dir, int windowMode, int language, bool fly = false) {
+std::string MakeFolder(const QTemporaryDir& dir, int windowMode, int language, bool fly = false,
+                       bool fourColour = false) {
   const std::string folder = dir.path().toStdString();
   ReplaceFile(folder + "/" + kClubListName, InstallationList());
   ReplaceFile(folder + "/" + kNetListName, InstallationList());
@@ -45,6 +48,7 @@ std::string MakeFolder(const QTemporaryDir& dir, int windowMode, int language, b
   s.WindowMode = windowMode;
   s.OptFlyCards = fly;
   s.Language = language;
+  s.FourColourSuits = fourColour;
   SaveSettings(folder, s);
   return folder;
 }
@@ -171,6 +175,39 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   }
 }
 
+// The built-in deck in four colours: a deal under way, and every card of the
+// deck on one sheet.
+void FourColourShots(const QString& out, int windowMode, const QString& tag) {
+  QTemporaryDir dir;
+  const std::string folder = MakeFolder(dir, windowMode, 0, false, true);
+  Program program(folder);
+  TForm1 form(program);
+  AnnaWindows windows;
+  form.Table().PauseScale = 0;
+  form.UseWindows(windows);
+  form.show();
+  form.RunStartUp();
+  form.EndIntro();
+  QTest::qWait(50);
+  form.ProgramShown().game.rng.Seed(kDealSeed);
+  form.MenuLineClick(kSlotNewPlayer);
+  form.Button7Click();
+  for (int step = 0; step < 5; ++step) {
+    form.Timer1Timer();
+    if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
+    form.Timer1Timer();
+    if (form.ProgramShown().game.gs.Turn == kTurnTrickDone) form.Button7Click();
+  }
+  Save(form, out + "/fourcolour_table_" + tag + ".png");
+  const CardArt& art = form.Art();
+  QImage sheet(10 * (art.CardWidth + 4) + 4, 4 * (art.CardHeight + 4) + 4, QImage::Format_ARGB32);
+  sheet.fill(QColor(0x20, 0x60, 0x30));
+  for (int n = 1; n <= 40; ++n)
+    art.DrawCard(4 + ((n - 1) % 10) * (art.CardWidth + 4), 4 + ((n - 1) / 10) * (art.CardHeight + 4),
+                 CardFromNumber(n).code, sheet);
+  if (!sheet.save(out + "/fourcolour_deck_" + tag + ".png")) std::fprintf(stderr, "cannot write the sheet\n");
+}
+
 // A fixed deal played out with card flights on: each flight's start and
 // target in window pixels, one line each, and the table at the end.
 void Flights(const QString& out, int windowMode, const QString& tag) {
@@ -247,19 +284,26 @@ void DeskShots(const QString& out) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: zarnet-screens OUTDIR\n");
+    std::fprintf(stderr, "usage: zarnet-screens OUTDIR [desk|fourcolour]\n");
     return 2;
   }
   const QString out = argv[1];
   QDir().mkpath(out);
   YesDesktop desktop;
   UseDesktop(&desktop);
+  if (argc > 2 && QString(argv[2]) == "fourcolour") {
+    FourColourShots(out, 1, "small");
+    FourColourShots(out, 5, "large");
+    return 0;
+  }
   if (argc > 2 && QString(argv[2]) == "desk") {
     DeskShots(out);
     return 0;
   }
   Shots(out, 1, "small");
   Shots(out, 5, "large");
+  FourColourShots(out, 1, "small");
+  FourColourShots(out, 5, "large");
   Flights(out, 1, "small");
   Flights(out, 5, "large");
   for (int language = 0; language < 10; ++language) {
