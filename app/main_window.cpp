@@ -244,6 +244,11 @@ TForm1::TForm1(Program& program)
 
   QObject::connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1.setInterval(20);
+  // A thought-out move is played at once, not a tick later.
+  thinker_.OnReady([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { if (thinker_.Ready()) Timer1Timer(); }, Qt::QueuedConnection);
+  });
 
   peer = std::make_unique<TPeerGame>(game, *table, this);
   peer->HookSlot = &hooks.peer;  // the recorder's hooks stay in place
@@ -862,6 +867,9 @@ void TForm1::SyncTimer() {
   if (Timer1.interval() != game.TimerIntervalMs) Timer1.setInterval(game.TimerIntervalMs);
   if (game.TimerEnabled && !Timer1.isActive()) Timer1.start();
   if (!game.TimerEnabled && Timer1.isActive()) Timer1.stop();
+  // A searching opponent starts thinking as soon as it is to move.
+  if (game.opt.Opponent != OpponentLevel::Standard && ComputerToMove(game) && !thinker_.Ready())
+    thinker_.Start(game, 1, SettingsForLevel(game.opt.Opponent));
 }
 
 void TForm1::Timer1Timer() {

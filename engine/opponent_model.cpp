@@ -42,6 +42,18 @@ double HoarderScore(int id, int led, int trump) {
   return s;
 }
 
+// exp(d / kTemperature) for a difference of scores d, read from a table in
+// steps of a tenth of a point: the hand weights ask for it very often.
+double ExpOfScores(double d) {
+  static const std::array<double, 801> table = [] {
+    std::array<double, 801> t{};
+    for (int i = 0; i <= 800; ++i) t[i] = std::exp((i - 400) / 10.0 / kTemperature);
+    return t;
+  }();
+  const long i = std::lround(d * 10) + 400;
+  return table[static_cast<size_t>(std::clamp(i, 0L, 800L))];
+}
+
 double Score(PlayerKind kind, int id, int led, int trump) {
   return kind == PlayerKind::Hoarder ? HoarderScore(id, led, trump) : GreedyScore(id, led, trump);
 }
@@ -141,9 +153,9 @@ double KindOdds(PlayerKind kind, CardMask hand, int led, int trumpSuit, int card
     case PlayerKind::Hoarder: {
       // The card's share of exp(score / kTemperature) over the hand.
       const double own = Score(kind, card, led, trumpSuit);
-      double sum = 0;
-      for (CardMask h = hand; h; h &= h - 1)
-        sum += std::exp((Score(kind, std::countr_zero(h), led, trumpSuit) - own) / kTemperature);
+      double sum = 1;
+      for (CardMask h = hand & ~Bit(card); h; h &= h - 1)
+        sum += ExpOfScores(Score(kind, std::countr_zero(h), led, trumpSuit) - own);
       return 1.0 / sum;
     }
   }
@@ -212,8 +224,15 @@ KindWeights PlayOddsByKind(CardMask known, CardMask unseen, int unknown, int car
   } else if (unknown == 1) {
     for (int i = 0; i < count; ++i) add(base | Bit(ids[i]));
   } else {
+    // Every pair while they are few; else an even spread of them, the same
+    // for the same cards whatever order they lie in.
+    constexpr int kMostPairs = 160;
+    const int pairs = count * (count - 1) / 2;
+    const int step = (pairs + kMostPairs - 1) / kMostPairs;
+    int at = 0;
     for (int i = 0; i < count; ++i)
-      for (int j = i + 1; j < count; ++j) add(base | Bit(ids[i]) | Bit(ids[j]));
+      for (int j = i + 1; j < count; ++j)
+        if (at++ % step == 0) add(base | Bit(ids[i]) | Bit(ids[j]));
   }
   for (double& t : total) t /= std::max(1, hands);
   return total;

@@ -296,6 +296,37 @@ TEST_F(MainWindowTest, ExpertPlaysADealWhileTheTableKeepsRunning) {
   EXPECT_GT(paints.count, 0);
 }
 
+// The expert starts thinking as soon as it is to move and its move lands when
+// the thinking ends: with the move driver's timer stopped it still answers.
+TEST_F(MainWindowTest, ExpertMoveLandsWithoutWaitingForATick) {
+  Settings s = testing::QuietSettings("Mr.X");
+  s.Opponent = OpponentLevel::Expert;
+  testing::InstallProgramFolder(folder, s);
+  auto form = Open();
+  form->MenuLineClick(kSlotNewPlayer);
+  GameState& gs = form->ProgramShown().game.gs;
+  QTimer& timer = TForm1TestAccess::Timer1(*form);
+  int landed = 0, waited = 0;
+  for (int guard = 0; guard < 200 && !gs.DealOver; ++guard) {
+    TKuvCardsButton* upper = form->Table().Button7;
+    if (upper->isVisible() && upper->isEnabled()) {
+      QTest::mouseClick(upper, Qt::LeftButton);
+    } else if (gs.DealPhase == 2 && gs.Turn == 2) {
+      ClickCard(*form, 1);
+    } else if (gs.Turn == 1) {
+      timer.stop();
+      ++waited;
+      if (QTest::qWaitFor([&] { return gs.Turn != 1; }, 20000)) ++landed;
+      else break;
+    } else {
+      QTest::qWait(5);
+    }
+  }
+  EXPECT_TRUE(gs.DealOver);
+  EXPECT_GE(waited, 10);
+  EXPECT_EQ(landed, waited);
+}
+
 TEST_F(MainWindowTest, FiftiethDealStopsAndEntersTheTopTen) {
   PutPlayer(1, "Fifty", 49, 900);
   auto form = Open();
