@@ -15,23 +15,16 @@ bool ReadTwoDigits(std::string_view s, uint8_t* v) {
   return true;
 }
 
-// A deck message: the blocks, then the host's two rule letters.
-bool ApplyDeck(Game& g, std::string_view m) {
-  if (!ReadDeckBlocks(m.substr(1, 240), &g.gs)) return false;
-  GameState& gs = g.gs;
-  for (int s = 1; s <= 2; ++s)
-    for (int k = 1; k <= 40; ++k) {
-      gs.Hand[s][k] = EmptyCard;
-      gs.HandOrder[s][k] = 0;
-      gs.HandPoints[s][k] = 0;
-    }
-  // The host's seat 1 is this side's seat 2.
-  GiveDeckCards(gs, 2, 1);
-  GiveDeckCards(gs, 1, 4);
-  gs.Trump = gs.Deck[40].suit;
+// The cards of a deck message when they make a sound deck.
+bool DeckOfMessage(std::string_view m, std::vector<CardInfo>* cards) {
+  return ReadDeckBlocks(m.substr(1, 240), cards) && CheckDeck(*cards) == DeckFault::None;
+}
+
+// A sound deck message: its cards, then the host's two rule letters.
+void ApplyDeck(Game& g, std::string_view m, const std::vector<CardInfo>& cards) {
+  LayDeck(g.gs, cards, 2);  // the host's seat 1 is this side's seat 2
   g.opt.OptBlackHand = m[241] == kRuleOn;
   g.opt.OptReplaceDeuce = m[242] == kRuleOn;
-  return true;
 }
 
 void RedrawPlates(Game& g) {
@@ -61,12 +54,7 @@ bool MoveAllowed(const Game& g, std::string_view f, int slot) {
 // One ten-character move frame of a known command.
 void ApplyMove(Game& g, PeerLink& link, PeerOutlet& out, std::string_view f) {
   GameState& gs = g.gs;
-  int slot = 0;
-  if (f.substr(0, 4) == "hhod") {
-    const CardCode card{f[4], f[5]};
-    for (int k = 1; k <= 3; ++k)
-      if (gs.Hand[1][k] == card) slot = k;
-  }
+  const int slot = f.substr(0, 4) == "hhod" ? core::SlotOf(gs, 1, CardCode{f[4], f[5]}) : 0;
   if (!MoveAllowed(g, f, slot)) {
     ++link.ignored;
     out.PeerOutOfStep();
@@ -105,27 +93,15 @@ std::string DeckBlocks(const GameState& gs) {
   return m;
 }
 
-bool ReadDeckBlocks(std::string_view m, GameState* gs) {
+bool ReadDeckBlocks(std::string_view m, std::vector<CardInfo>* cards) {
   if (m.size() < 240) return false;
-  std::array<CardCode, 41> deck{};
-  std::array<uint8_t, 41> orders{}, points{};
-  bool seen[41] = {};
-  for (int i = 1; i <= 40; ++i) {
-    const CardCode c{m[2 * i - 2], m[2 * i - 1]};
-    const int n = CardNumberOf(c);
-    if (n == 0 || seen[n]) return false;
-    seen[n] = true;
-    deck[i] = c;
-    if (!ReadTwoDigits(m.substr(80 + 2 * (i - 1), 2), &orders[i])) return false;
-    if (!ReadTwoDigits(m.substr(160 + 2 * (i - 1), 2), &points[i])) return false;
-    // Both sides score from these values: they must be the card's own.
-    const CardInfo info = CardInfoOf(c);
-    if (orders[i] != info.order || points[i] != info.points) return false;
+  cards->assign(40, CardInfo{});
+  for (int i = 0; i < 40; ++i) {
+    CardInfo& c = (*cards)[i];
+    c.code = {m[2 * i], m[2 * i + 1]};
+    if (!ReadTwoDigits(m.substr(80 + 2 * i, 2), &c.order)) return false;
+    if (!ReadTwoDigits(m.substr(160 + 2 * i, 2), &c.points)) return false;
   }
-  if (!gs) return true;
-  gs->Deck = deck;
-  gs->DeckOrder = orders;
-  gs->DeckPoints = points;
   return true;
 }
 
@@ -290,7 +266,8 @@ size_t ChatLength(std::string_view b) {
 
 // Guest: a whole deck from the host. False when the peer broke the protocol.
 bool TakeDeck(Game& g, PeerLink& link, PeerOutlet& out, const std::string& m) {
-  if (!ReadDeckBlocks(std::string_view(m).substr(1, 240), nullptr)) return false;
+  std::vector<CardInfo> cards;
+  if (!DeckOfMessage(m, &cards)) return false;
   const GameState& gs = g.gs;
   if (!g.WaitingForDeck && gs.DealActive && !gs.DealOver) {
     // A deal is under way: a new deck now would throw it away.
@@ -299,7 +276,7 @@ bool TakeDeck(Game& g, PeerLink& link, PeerOutlet& out, const std::string& m) {
     return true;
   }
   out.DeckArrived();
-  ApplyDeck(g, m);
+  ApplyDeck(g, m, cards);
   g.WaitingForDeck = false;
   StartDeal(g, true);
   return true;

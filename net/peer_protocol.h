@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/game_state.h"
 
@@ -63,10 +64,10 @@ class PeerOutlet {
 // The deck as both links send it: 40 codes, 40 orders and 40 points as two
 // digits each (240 bytes).
 std::string DeckBlocks(const GameState& gs);
-// Fills Deck, DeckOrder and DeckPoints when the blocks name each card once
-// and every order and point value is the one of its card; otherwise changes
-// nothing. With a null `gs` it only checks.
-bool ReadDeckBlocks(std::string_view blocks, GameState* gs);
+// The 40 cards of the blocks with the orders and points they come with;
+// false when the blocks are short or a value is not two digits. Whether the
+// cards make the game's deck is CheckDeck's to say.
+bool ReadDeckBlocks(std::string_view blocks, std::vector<CardInfo>* cards);
 
 // Looks for a greeting (`prefix` and then bytes up to `length`) in `buffer`,
 // dropping what comes before it. A whole one is taken out, with the bytes

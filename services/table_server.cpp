@@ -278,7 +278,8 @@ void TableServer::Move(int seat, const QByteArray& frame, const QByteArray& rela
 
 void TableServer::Deal(bool first) {
   const QByteArray deck = DeckFrame(rng_);
-  referee_.BeginDeal(std::string_view(deck.constData() + 1, 80), first);
+  if (!referee_.BeginDeal(std::string_view(deck.constData() + 1, 80), first))
+    Log("the deck dealt is not the game's: no deal runs");
   moveClock_.start();
   Send(1, deck);
   Send(2, deck);

@@ -2,6 +2,9 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "net/peer_protocol.h"
@@ -256,7 +259,7 @@ TEST(PeerReceiver, FramesTheDealDoesNotAllowChangeNothing) {
   EXPECT_EQ(out.violations, 0);
 }
 
-TEST(GuestSide, DeckWhoseValuesDisagreeWithItsCardsIsAViolation) {
+TEST(GuestSide, ADeckThatIsNotTheGamesIsAViolation) {
   Game host;
   StartDeal(host, false);
   const std::string good = DeckMessage(host.gs, false, false);
@@ -266,12 +269,15 @@ TEST(GuestSide, DeckWhoseValuesDisagreeWithItsCardsIsAViolation) {
     return 0;
   }();
   ASSERT_NE(blank, 0);
+  const size_t at = static_cast<size_t>(2 * (blank - 1));
+  // The first card again in the second place, with its own values.
+  const std::string twice = good.substr(1, 2) + good.substr(81, 2) + good.substr(161, 2);
   const struct {
     const char* name;
-    size_t at;
-    const char* digits;
-  } cases[] = {{"eleven points for a card worth none", 161 + 2 * (blank - 1), "11"},
-               {"the order of another rank", 81 + 2 * (blank - 1), "10"}};
+    std::vector<std::pair<size_t, std::string>> edits;
+  } cases[] = {{"eleven points for a card worth none", {{161 + at, "11"}}},
+               {"the order of another rank", {{81 + at, "10"}}},
+               {"a card named twice", {{3, twice.substr(0, 2)}, {83, twice.substr(2, 2)}, {163, twice.substr(4, 2)}}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Game guest;
@@ -282,7 +288,7 @@ TEST(GuestSide, DeckWhoseValuesDisagreeWithItsCardsIsAViolation) {
     link.LinkState = 2;
     Outlet out;
     std::string bad = good;
-    bad.replace(c.at, 2, c.digits);
+    for (const auto& [where, bytes] : c.edits) bad.replace(where, 2, bytes);
     OnPeerRead(guest, link, out, bad + std::string(kBeginMessage));
     EXPECT_EQ(out.violations, 1);
     EXPECT_TRUE(guest.WaitingForDeck);
