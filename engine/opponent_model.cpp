@@ -5,18 +5,18 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/fast_rules.h"
 
 namespace zarnet {
 namespace {
 
-constexpr CardMask kAll = (CardMask{1} << 40) - 1;
-
-constexpr CardMask Bit(int id) { return CardMask{1} << id; }
-constexpr int Suit(int id) { return id & 3; }
-constexpr int Row(int id) { return id >> 2; }  // 0 = two .. 9 = ace
-int Points(int id) { return kRankPoints[Row(id) + 1]; }
-int IdOf(CardCode c) { return CardNumberOf(c) - 1; }
-CardCode CodeOf(int id) { return kDeckTable[id + 1].code; }
+using fast::Bit;
+using fast::CodeOf;
+using fast::IdOf;
+using fast::Row;
+using fast::Suit;
+constexpr CardMask kAll = fast::kAllCards;
+int Points(int id) { return fast::kPoints[id]; }
 
 bool LedWins(int led, int answer, int trump) {
   if (Suit(led) == Suit(answer)) return led > answer;
