@@ -118,12 +118,12 @@ void BM_ComputerAnswer(benchmark::State& state) {
   long long answers = 0;
   for (auto _ : state) {
     for (int guard = 0; guard < 400 && !gs.DealOver; ++guard) {
-      if (form.Table().Button7->isEnabled() && gs.Turn != 1) {
+      if (form.Table().Button7->isEnabled() && (gs.DealPhase == 1 || gs.Turn != 1)) {
         form.Button7Click();
       } else if (gs.DealPhase == 2 && gs.Turn == 2) {
         form.PlaySlot(1);
       }
-      if (gs.DealOver || gs.Turn != 1) continue;
+      if (gs.DealOver || gs.DealPhase != 2 || gs.Turn != 1) continue;
       QElapsedTimer clock;
       clock.start();
       while (gs.Turn == 1 && clock.elapsed() < 30000) {
