@@ -1,11 +1,20 @@
 // Zarnet: the program entry.
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
+#include <string>
 
 #include "table/card_art.h"
+#include "base/game_identity.h"
+#include "resources/resources.h"
+#include "table/table_drawing.h"
 #include "base/codec.h"
+#include "base/shared_files.h"
+#include "net/chat_room.h"
+#include "web/account.h"
 #include "web/form_account.h"
 #include "app/form_count.h"
 #include "app/form_end_game.h"
@@ -19,6 +28,7 @@
 #include "table/desktop.h"
 #include "net/peer_game.h"
 #include "app/program_folder.h"
+#include "app/single_copy.h"
 #include "engine/series.h"
 #include "web/service_client.h"
 #include "app/tour_binding.h"
@@ -72,7 +82,9 @@ void BindWindows(Program& program, TForm1& form) {
       bool ok = false;
       name = TheDesktop().AskLine(&form, W(WordId::MenuChangeName), W(WordId::Player), name, &ok);
       if (!ok) return std::string();
-      // The list stores cp1251: a letter it cannot hold is refused, not dropped.
+      // The list stores cp1251: an accented letter becomes its base letter,
+      // one that does not fold is refused, not dropped.
+      name = FoldToCp1251(name);
       const QString outside = LettersOutsideCp1251(name);
       if (outside.isEmpty()) return Utf8ToCp1251(name.trimmed().toStdString());
       form.Inform(RefusedLettersMessage(outside));
@@ -96,7 +108,7 @@ void BindWindows(Program& program, TForm1& form) {
   };
   form.OpenHistory = [&program, &form] {
     program.game.Play("WOpenFo", false);
-    TFHistory window(program.ProgramFolder, StyleOf(program, form), &form);
+    TFHistory window(program.ProgramFolder, StyleOf(program, form), &form, &form.Art());
     window.exec();
   };
   form.OpenCount = [&program, &form] {
@@ -148,18 +160,49 @@ void BindWorld(Program& program, TForm1& form, TWorldLink& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game itself takes no options; these two answer without a screen.
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("zarnet %s\n", kVersion);
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::printf("usage: zarnet [--help | --version]\n\n"
+                "Zarnet, a two-player trick-taking card game. It takes no options besides these two\n"
+                "and Qt's own (such as -platform); everything else is chosen in its windows.\n");
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zarnet");
+  QApplication::setApplicationVersion(kVersion);
+  // The compositor matches the window to the desktop entry by this name.
+  QGuiApplication::setDesktopFileName(kAppId);
+  InitArtResources();
+  QApplication::setWindowIcon(
+      QIcon::fromTheme(kAppId, QIcon(QPixmap::fromImage(ProgramPicture("ZarnetIcon")))));
   const ProgramPlace place = FindProgramFolder(QCoreApplication::applicationDirPath(),
-                                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+                                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                               {kUserFileName, kChatSettingsFile});
   if (place.folder.isEmpty()) {
     std::fprintf(stderr, "zarnet: %s\n", qPrintable(place.error));
     TheDesktop().Tell(nullptr, "Zarnet", place.error, Desktop::Tone::Critical);
     return 1;
   }
+  // Two copies on one folder would write over each other's lists.
+  SingleCopy single(place.folder);
+  if (!single.Acquire()) {
+    if (!single.AskRunningToShow())
+      TheDesktop().Tell(nullptr, "Zarnet", W(WordId::AnotherCopyRuns), Desktop::Tone::Warning);
+    return 0;
+  }
   SetInstalledLibraryFolder(place.installedLibraries);
+  KeepSharedFilesInside(!place.installedLibraries.isEmpty());
   Program program(place.folder.toStdString());
   TForm1 form(program);
+  single.onShowAsked = [&form] {
+    if (form.isMinimized()) form.showNormal();
+    form.raise();
+    form.activateWindow();
+  };
   BindWindows(program, form);
   // The boards and the chat use the window's own services, whose addresses the
   // start-up sets from the built-in table and the service directory.

@@ -31,6 +31,7 @@ void StartFromZero(Game& g) {
 void LoadSeriesPlayer(Game& g) {
   GameState& gs = g.gs;
   const uint8_t slot = g.opt.PlayerSlot;
+  g.player.ListedName.clear();
   if (slot >= 1 && slot <= 5) {
     std::string line = g.records.lists ? g.records.lists->PlayerLine(g.opt.NetGame, slot) : std::string();
     line = PadRight(std::move(line), 59);
@@ -39,6 +40,7 @@ void LoadSeriesPlayer(Game& g) {
     g.player.KonText = line.substr(30, 7);
     g.player.ScoreText = line.substr(38, 6);
     g.player.PasswordField = line.substr(44, 15);
+    g.player.ListedName = g.player.Name;
     gs.KonNo = static_cast<int32_t>(ReadInteger(g.player.KonText).value_or(0));
     gs.ScoreBase = static_cast<int32_t>(ReadInteger(g.player.ScoreText).value_or(0));
     g.player.StoredKon = gs.KonNo;

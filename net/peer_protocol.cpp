@@ -105,6 +105,9 @@ bool ReadDeckBlocks(std::string_view m, std::vector<CardInfo>* cards) {
   return true;
 }
 
+// Skipped bytes shown to the outlet per read: enough to see what came.
+constexpr size_t kStrayShown = 256;
+
 std::string HelloPrefix() { return "kuv" + TwoDigits(kGameId) + TwoDigits(kLinkCode) + "connect1"; }
 
 bool TakeGreeting(std::string& buffer, std::string_view prefix, size_t length, std::string* tail) {
@@ -289,31 +292,39 @@ void OnPeerRead(Game& g, PeerLink& link, PeerOutlet& out, std::string_view bytes
   buf.append(bytes);
   const bool host = g.opt.NetRole == 1;
   const bool guest = g.opt.NetRole == 2;
-  std::string stray;  // bytes skipped in this read, reported once
+  // Bytes are taken by moving a cursor; the front of the buffer is cut off
+  // once, when the outermost read ends, so a read costs what it brings.
+  size_t& at = link.pendingAt;
+  ++link.reading;
+  std::string stray;  // the first bytes skipped in this read, reported once
+  bool skipped = false;
   auto skip = [&](size_t n) {
-    if (stray.empty()) ++link.ignored;
-    stray.append(buf, 0, n);
-    buf.erase(0, n);
+    if (!skipped) ++link.ignored;
+    skipped = true;
+    if (stray.size() < kStrayShown) stray.append(buf, at, std::min(n, kStrayShown - stray.size()));
+    at += n;
   };
-  // Each message leaves the buffer before it is acted on, so an outlet may
-  // read on from inside its call.
-  while (!buf.empty() && !link.held) {
-    const std::string_view b = buf;
+  // Each message is taken before it is acted on, so an outlet may read on
+  // from inside its call.
+  while (at < buf.size() && !link.held) {
+    const std::string_view b = std::string_view(buf).substr(at);
     size_t length = 0;
     const Scan scan = b[0] == 's' ? Scan::None : MessageAt(b, &length);
     if (b[0] == 's') {
       const size_t n = ChatLength(b);
       if (n == 0) break;
       const std::string chat(b.substr(1, n - 1));
-      buf.erase(0, n);
+      at += n;
       out.ChatLine(chat, g.opt.NetRole);
       g.Play("WToMenK", false);
     } else if (scan == Scan::Partial) {
       break;
     } else if (scan == Scan::Whole && b[0] == 'a') {
-      buf.erase(0, length);
+      at += length;
     } else if ((host || guest) && link.LinkState == 1) {
       // Until the greeting only the greeting counts; what comes before it is skipped.
+      buf.erase(0, at);  // once: the link leaves this state or the read ends here
+      at = 0;
       const size_t before = buf.size();
       std::string tail;
       const bool found =
@@ -335,26 +346,35 @@ void OnPeerRead(Game& g, PeerLink& link, PeerOutlet& out, std::string_view bytes
     } else if (scan == Scan::None) {
       skip(1);
     } else if (b[0] == 'k' || b[0] == 'c') {
-      buf.erase(0, length);  // a greeting once the link is made
+      at += length;  // a greeting once the link is made
       ++link.ignored;
     } else if (b[0] == 'b') {
       const std::string m(b.substr(0, kDeckLength));
-      buf.erase(0, kDeckLength);
+      at += kDeckLength;
       if (!guest) {
         ++link.ignored;  // only the host deals
         out.PeerOutOfStep();
       } else if (!TakeDeck(g, link, out, m)) {
-        buf.clear();
+        link.DropPending();
+        --link.reading;
         out.ProtocolViolation("a deck whose values disagree with its cards");
         return;
       }
     } else {
       const std::string m(b.substr(0, kMoveLength));
-      buf.erase(0, kMoveLength);
+      at += kMoveLength;
       ApplyMove(g, link, out, m);
     }
   }
+  if (--link.reading == 0) {
+    buf.erase(0, std::min(at, buf.size()));
+    at = 0;
+  }
   if (!stray.empty()) out.BadMessage(stray);
+  if (link.reading == 0 && buf.size() > kMaxPending) {
+    link.DropPending();
+    out.ProtocolViolation("more unread bytes than any message needs");
+  }
 }
 
 }  // namespace zarnet

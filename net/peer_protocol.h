@@ -6,12 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/game_identity.h"
 #include "engine/game_state.h"
 
 namespace zarnet {
-
-inline constexpr int kGameId = 88;
-inline constexpr int kLinkCode = 25;
 
 // The ten-character commands.
 inline constexpr std::string_view kNextMessage = "hnext#####";
@@ -33,11 +31,22 @@ struct PeerLink {
   uint8_t LinkState = 0;   // 0 none, 1 connecting, 2 handshake done, 3 a deck was sent
   std::string PlayerName;  // 20 characters, blank-padded
   std::string pending;     // bytes of a message not yet complete
+  size_t pendingAt = 0;    // bytes of `pending` already taken in the read under way
+  int reading = 0;         // depth of reads: an outlet may read on from inside its call
   int ignored = 0;         // messages and stray bytes ignored since the link was made
   // Guest: the welcome came; what follows waits in `pending` until the
   // series is under way (clear it, then read on with no new bytes).
   bool held = false;
+  // Forgets what waits, also for a read that is under way.
+  void DropPending() {
+    pending.clear();
+    pendingAt = 0;
+  }
 };
+
+// More than this waiting unread (only while held, or one message can be cut)
+// is no peer of ours: the link ends as a protocol violation.
+inline constexpr size_t kMaxPending = 64 * 1024;
 
 // What the receiver needs from the program around it.
 class PeerOutlet {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/game_identity.h"
 #include "engine/series.h"
 
 namespace zarnet {
@@ -21,8 +22,8 @@ inline constexpr int kListLineCount = 17;
 inline constexpr size_t kPlayerLineLength = 59;
 inline constexpr size_t kTopTenLineLength = 26;
 inline constexpr size_t kMarkerLineLength = 28;
-// Game identifier 88 plus 100.
-inline constexpr char kListMarker = static_cast<char>(188);
+// The game identifier plus 100.
+inline constexpr char kListMarker = static_cast<char>(kGameId + 100);
 inline constexpr std::string_view kEmptyPlayerLine =
     "##################################### #####################";
 inline constexpr int kCycleDeals = 50;
@@ -121,8 +122,11 @@ struct ListRewrite {
   FilingResult filing;
   std::string content;
 };
+// The player's old line is the one at `slot` while it holds the same name
+// (`listedName` when the player was renamed since) and password field, else
+// such a line wherever it has moved, else none.
 ListRewrite PrepareRefile(const std::string& path, int slot, const std::string& playerLine,
-                          bool cycleEnded);
+                          bool cycleEnded, const std::string& listedName = {});
 
 // A player list holds passwords: a new one is readable by its owner only.
 inline constexpr unsigned kNewListMode = 0600;

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sodium.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,12 +20,15 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/game_identity.h"
 #include "services/caller.h"
+#include "services/config_file.h"
 #include "services/ftp.h"
 #include "services/handlers.h"
 #include "services/http_front.h"
@@ -55,20 +59,68 @@ struct Options {
   int threads = 16;          // the work pool, one database connection each
   int queue = 0;             // requests waiting for the pool; 0: 16 per thread
   int ioThreads = 2;
-  int requestSeconds = 10;   // a whole request, or an idle keep-alive connection
+  int requestSeconds = 10;   // a whole request from its first byte
+  int idleSeconds = 60;      // an open connection waiting for its next request
   int connections = 20000;   // open HTTP connections
   int chatInterval = 15;
   int moveSeconds = 26;
+  int seatLinkSeconds = 60;  // a booked seat with no link is freed after this
 };
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: zarnet-services [--role all|http|tables] [--trusted-proxy ADDRESS]...\n"
-               "                       [--data DIR] [--http PORT] [--tables-base PORT] [--ftp PORT|0]\n"
-               "                       [--listen ADDRESS] [--db sqlite|postgresql://...]\n"
-               "                       [--downloads DIR] [--table-address ADDRESS] [--threads N] [--queue N]\n"
-               "                       [--io-threads N] [--request-seconds SECONDS] [--connections N]\n"
-               "                       [--chat-interval SECONDS] [--move-seconds SECONDS]\n");
+constexpr const char* kUsage =
+    "usage: zarnet-services [--config FILE] [--role all|http|tables] [--trusted-proxy ADDRESS]...\n"
+    "                       [--data DIR] [--http PORT] [--tables-base PORT] [--ftp PORT|0]\n"
+    "                       [--listen ADDRESS] [--db sqlite|postgresql://...]\n"
+    "                       [--downloads DIR] [--table-address ADDRESS] [--threads N] [--queue N]\n"
+    "                       [--io-threads N] [--request-seconds SECONDS] [--idle-seconds SECONDS]\n"
+    "                       [--connections N]\n"
+    "                       [--chat-interval SECONDS] [--move-seconds SECONDS]\n"
+    "                       [--seat-link-seconds SECONDS]\n"
+    "       zarnet-services --help | --version\n";
+
+void Usage() { std::fputs(kUsage, stderr); }
+
+// Every option the command line and the configuration file know.
+const std::set<std::string> kOptions = {
+    "--role", "--trusted-proxy", "--data", "--http", "--tables-base", "--ftp", "--listen", "--db",
+    "--downloads", "--table-address", "--threads", "--queue", "--io-threads", "--request-seconds",
+    "--idle-seconds", "--connections", "--chat-interval", "--move-seconds", "--seat-link-seconds"};
+
+void Help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "\nThe web services and the ten table servers of the Zarnet card game.\n\n"
+      "  --config FILE  read settings from FILE first: lines KEY=VALUE, KEY being ZARNET_ and\n"
+      "                 the option's name in capitals with '_' for '-' (ZARNET_DB, ZARNET_LISTEN,\n"
+      "                 ZARNET_TABLES_BASE; ZARNET_HTTP_PORT and ZARNET_FTP_PORT for --http and\n"
+      "                 --ftp); an empty value keeps the default; the command line wins.\n"
+      "                 Give the database address, with its password, there and keep the file\n"
+      "                 readable only by root and the services' user: every local user can read\n"
+      "                 a process's command line. The system unit hands /etc/zarnet-services.conf\n"
+      "                 over this way.\n"
+      "  --db ADDRESS   sqlite (DATA/zarnet.db, default) or postgresql://user:password@host:port/db\n"
+      "  --data DIR     the data folder (services-data)\n"
+      "  --role ROLE    all (default): everything; http: the web services only; tables: the table\n"
+      "                 servers and photo upload only (both need PostgreSQL)\n"
+      "  --listen ADDRESS  the address every server listens on (127.0.0.1)\n"
+      "  --http PORT    the web services' port (8088; 0 picks a free one)\n"
+      "  --tables-base PORT  the table servers listen on PORT+1 .. PORT+10 (25700)\n"
+      "  --ftp PORT     the photo upload server's port (2121; 0 switches photo upload off)\n"
+      "  --table-address ADDRESS  the tables' address given to the game (the listen address)\n"
+      "  --downloads DIR  the art libraries the game may download (DATA/downloads)\n"
+      "  --trusted-proxy ADDRESS  a balancer whose X-Real-IP header names the caller (repeatable)\n"
+      "  --threads N    the database and password pool (16)\n"
+      "  --queue N      requests that may wait for the pool (16 per thread)\n"
+      "  --io-threads N  the threads that serve every open connection (2)\n"
+      "  --request-seconds SECONDS  time for a whole request from its first byte (10)\n"
+      "  --idle-seconds SECONDS  how long an idle kept-alive connection stays open (60)\n"
+      "  --connections N  open HTTP connections (20000)\n"
+      "  --chat-interval SECONDS  the least time between two chat posts of a player (15)\n"
+      "  --move-seconds SECONDS  the table servers' move clock (26)\n"
+      "  --seat-link-seconds SECONDS  a taken seat with no table link is freed after this (60)\n"
+      "  --help, --version\n\n"
+      "Prints \"ready http=PORT\" once everything listens; SIGTERM stops it cleanly.\n",
+      stdout);
 }
 
 bool ParseInt(const char* text, int lo, int hi, int* out) {
@@ -106,9 +158,11 @@ bool Parse(int argc, char** argv, Options* o) {
     else if (a == "--queue") { if (!ParseInt(v, 1, 100000, &o->queue)) return false; }
     else if (a == "--io-threads") { if (!ParseInt(v, 1, 64, &o->ioThreads)) return false; }
     else if (a == "--request-seconds") { if (!ParseInt(v, 1, 3600, &o->requestSeconds)) return false; }
+    else if (a == "--idle-seconds") { if (!ParseInt(v, 1, 3600, &o->idleSeconds)) return false; }
     else if (a == "--connections") { if (!ParseInt(v, 1, 1000000, &o->connections)) return false; }
     else if (a == "--chat-interval") { if (!ParseInt(v, 0, 3600, &o->chatInterval)) return false; }
     else if (a == "--move-seconds") { if (!ParseInt(v, 1, 600, &o->moveSeconds)) return false; }
+    else if (a == "--seat-link-seconds") { if (!ParseInt(v, 1, 3600, &o->seatLinkSeconds)) return false; }
     else return false;
   }
   // Split roles share the database between processes: one SQLite file belongs to one.
@@ -184,10 +238,42 @@ void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    Help();
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("zarnet-services %s\n", zarnet::kVersion);
+    return 0;
+  }
   QCoreApplication app(argc, argv);
   RaiseFileLimit();
+  // The configuration file's settings first, so the command line wins.
+  std::vector<std::string> words = {argv[0]};
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--config") != 0) continue;
+    std::string error;
+    if (!ReadConfigFile(argv[i + 1], kOptions, &words, &error)) {
+      std::fprintf(stderr, "zarnet-services: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
+      ++i;
+      continue;
+    }
+    words.push_back(argv[i]);
+  }
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--db") == 0 && std::regex_search(argv[i + 1], std::regex("://[^/@]*:[^/@]*@")))
+      std::fputs("zarnet-services: warning: every local user can read the password given with --db;"
+                 " put the address into the --config file\n", stderr);
+  }
+  std::vector<char*> args;
+  for (std::string& w : words) args.push_back(w.data());
   Options opt;
-  if (!Parse(argc, argv, &opt)) {
+  if (!Parse(int(args.size()), args.data(), &opt)) {
     Usage();
     return 2;
   }
@@ -214,13 +300,15 @@ int main(int argc, char** argv) {
   config.dataDir = opt.data;
   config.chatInterval = opt.chatInterval;
   Services services(*storage, config);
-  PhotoInbox photos(inbox, avatars, FtpServer::LogPath(opt.data), *storage, config.sessionSeconds);
+  const std::string taking = QDir(QString::fromStdString(opt.data + "/ftp/taking")).absolutePath().toStdString();
+  PhotoInbox photos(inbox, taking, avatars, FtpServer::LogPath(opt.data), *storage, config.sessionSeconds);
 
   // The table game servers run on this thread's event loop.
   const bool runsTables = opt.role != Role::Http, runsHttp = opt.role != Role::Tables;
   std::vector<std::unique_ptr<TableServer>> tables;
   LinkLimits limits;
   limits.moveMs = opt.moveSeconds * 1000;
+  limits.seatLinkMs = opt.seatLinkSeconds * 1000;
   LinkCounter links(limits.perAddress);
   if (runsTables && !StartTables(opt, *storage, limits, links, &tables)) return 1;
   // The claim beats; a connection the database dropped loses it: it is taken
@@ -331,6 +419,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<HttpFront> front;
   FrontLimits frontLimits;
   frontLimits.request = std::chrono::seconds(opt.requestSeconds);
+  frontLimits.idle = std::chrono::seconds(opt.idleSeconds);
   frontLimits.connections = opt.connections;
   std::string listenError;
   if (runsHttp) {
@@ -365,6 +454,7 @@ int main(int argc, char** argv) {
   });
 
   FtpServer ftp;
+  if (ownsPhotos && !photos.Watch()) std::fprintf(stderr, "zarnet-services: the photo inbox cannot be watched\n");
   if (ownsPhotos) {
     std::string error;
     if (!ftp.Start(opt.listen, opt.ftp, opt.data, inbox, &error))
@@ -378,10 +468,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zarnet-services: %s\n", e.what());
     }
   });
-  if (ownsPhotos) photoTick.start(1000);
+  if (ownsPhotos) photoTick.start(100);  // a new photo shows within 0.1 s of its upload
 
   // SIGTERM and SIGINT end the event loop through a pipe.
-  if (pipe(signalPipe) != 0) return 1;
+  if (pipe2(signalPipe, O_CLOEXEC) != 0) return 1;
   QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
   QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] { app.quit(); });
   struct sigaction sa {};

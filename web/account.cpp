@@ -6,6 +6,8 @@
 
 #include "base/atomic_file.h"
 #include "base/cipher.h"
+#include "base/game_identity.h"
+#include "base/shared_files.h"
 #include "engine/series.h"
 #include "web/service_client.h"
 
@@ -98,9 +100,7 @@ std::string CountryCodeByName(std::string_view name) {
 // --- User file ---
 
 std::string UserFilePath(const std::string& programFolder) {
-  std::filesystem::path p(programFolder);
-  if (!p.has_filename()) p = p.parent_path();  // a trailing separator
-  return (p.parent_path() / kUserFileName).string();
+  return (std::filesystem::path(SharedFilesFolder(programFolder)) / kUserFileName).string();
 }
 
 std::optional<RememberedLogin> ReadUserFile(const std::string& path) {
@@ -112,7 +112,8 @@ std::optional<RememberedLogin> ReadUserFile(const std::string& path) {
 }
 
 bool WriteUserFile(const std::string& path, const RememberedLogin& login) {
-  return ReplaceFile(path, std::string(kUserFileHeader) + "\r\n" + login.nick + "\r\n" + login.pwC + "\r\n");
+  // It holds the enciphered password: for the owner's eyes only.
+  return ReplacePrivateFile(path, std::string(kUserFileHeader) + "\r\n" + login.nick + "\r\n" + login.pwC + "\r\n");
 }
 
 bool DeleteUserFile(const std::string& path) {
@@ -363,7 +364,7 @@ DialReading ReadDial(int mode, AccountSession& s, const DialLabels& l) {
     case 3:
     case 4:
     case 5: {
-      const int board = mode == 3 ? 808 : mode == 4 ? 908 : 1108;
+      const int board = mode == 3 ? kServiceGame : mode == 4 ? kServiceGame + 100 : kServiceGame + 300;
       const std::string& label = mode == 3 ? l.bestWindows : mode == 4 ? l.bestAndroid : l.bestAccount;
       RecordList list;
       if (!web.ReadRecords(board, &list)) return fail(label, "");

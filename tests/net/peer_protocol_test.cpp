@@ -117,6 +117,25 @@ TEST_F(HostSide, PlayThenNextInOneRead) {
   EXPECT_EQ(gs.HandCount[1], 2);
 }
 
+// Junk is skipped in one pass, whatever its size, and what a read leaves
+// behind is bounded: a peer that only piles up unread bytes is cut off.
+TEST_F(HostSide, JunkIsSkippedAndWhatWaitsIsBounded) {
+  OnPeerRead(g, link, out, HelloMessage("Guest"));
+  ASSERT_EQ(link.LinkState, 2);
+  const std::string junk(512 * 1024, 'x');
+  OnPeerRead(g, link, out, junk + "abort" + "sHi");
+  EXPECT_TRUE(link.pending.empty() || link.pending == "sHi");
+  EXPECT_EQ(link.pendingAt, 0u);
+  EXPECT_EQ(out.violations, 0);
+  // Held (as a guest is until its series starts), the bytes wait: up to a bound.
+  link.held = true;
+  for (int i = 0; i < 15; ++i) OnPeerRead(g, link, out, std::string(4096, 'x'));
+  EXPECT_EQ(out.violations, 0);
+  OnPeerRead(g, link, out, std::string(8 * 4096, 'x'));
+  EXPECT_EQ(out.violations, 1);
+  EXPECT_TRUE(link.pending.empty());
+}
+
 TEST(GuestSide, DeckSetsTheHostsRulesAndSwapsTheHands) {
   Game host;
   host.PresetDeck = DeckBytes(
