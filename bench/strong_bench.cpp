@@ -10,7 +10,8 @@
 //   strong_bench [--deals N] [--seed S] [--threads T] [--panel]
 //                [--match LEVEL:PLAYER]... [--samples K] [--depth D] [--exact E]
 //                [--budget NODES] [--reach E] [--endgame NODES] [--cap NODES]
-//                [--bonus B] [--trust PERCENT] [--no-learn] [--no-read] [--plain]
+//                [--bonus B] [--trust PERCENT] [--no-learn] [--no-kinds] [--no-read]
+//                [--plain]
 //
 // LEVEL is standard, strong or expert; PLAYER a level or one of the panel:
 // club, hoarder, random, cheater. The tuning options change the first player
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/rules_core.h"
 #include "engine/strong_opponent.h"
 #include "bench/panel_players.h"
 
@@ -58,6 +60,7 @@ struct Match {
   std::string name;
   // Results.
   long long deals = 0, firstWins = 0, secondWins = 0, ties = 0, moves = 0;
+  long long firstBlackHands = 0, secondBlackHands = 0;
   double totalWallMs = 0, worstWallMs = 0, totalCpuMs = 0, worstCpuMs = 0;
   int worstTrick = 0, worstDeckNext = 0;
   // Per mirrored pair: the first player's wins (0, 1 or 2), for the spread.
@@ -65,9 +68,10 @@ struct Match {
   long long pairs = 0;
   std::vector<int8_t> pairWins;
   double seconds = 0;
-  // The second player's plays the first one checked, in the seat it played
-  // the most recent deal from (its seats swap with every deal).
-  Game::OpponentPlays checked;
+  // What each player learned of the other over the series. The seats swap
+  // with every deal, so each player's reading moves with it.
+  Game::OpponentPlays checked, secondChecked;
+  OpponentModel model, secondModel;
 };
 
 std::string DeckBytes(const GameState& gs) {
@@ -84,6 +88,11 @@ int PlayDeal(Game& g, const std::string& deck, bool continueSeries, int firstSea
   StartDeal(g, continueSeries);
   GameState& gs = g.gs;
   gs.Turn = gs.Leader = static_cast<uint8_t>(leader);
+  const int secondSeat = firstSeat == 1 ? 2 : 1;
+  g.opponentModels[firstSeat] = m.model;
+  g.opponentModels[secondSeat] = m.secondModel;
+  g.opponentPlays[firstSeat] = m.checked;
+  g.opponentPlays[secondSeat] = m.secondChecked;
   const int before1 = gs.GameScore[1], before2 = gs.GameScore[2];
   gs.DealPhase = 2;
   CheckBlackHand(g);
@@ -122,6 +131,13 @@ int PlayDeal(Game& g, const std::string& deck, bool continueSeries, int firstSea
     CollectTrick(g);
     ++trick;
   }
+  const int black = core::BlackHandSeat(gs, core::SwitchesOf(g.opt));
+  m.firstBlackHands += black == firstSeat;
+  m.secondBlackHands += black == secondSeat;
+  m.model = g.opponentModels[firstSeat];
+  m.secondModel = g.opponentModels[secondSeat];
+  m.checked = g.opponentPlays[firstSeat];
+  m.secondChecked = g.opponentPlays[secondSeat];
   const int gain1 = gs.GameScore[1] - before1, gain2 = gs.GameScore[2] - before2;
   const int firstGain = firstSeat == 1 ? gain1 : gain2;
   const int secondGain = firstSeat == 1 ? gain2 : gain1;
@@ -166,7 +182,6 @@ void RunMatch(Match& m, long long deals, uint64_t seed) {
     }
   }
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  m.checked = g.opponentPlays[2];
 }
 
 bool ParseLevel(const std::string& text, OpponentLevel* level) {
@@ -200,7 +215,7 @@ int Usage() {
                "                    [--match LEVEL:PLAYER]... [--samples K] [--depth D]\n"
                "                    [--exact E] [--budget NODES] [--reach E] [--endgame NODES]\n"
                "                    [--cap NODES] [--bonus B] [--trust PERCENT] [--no-learn]\n"
-               "                    [--no-read] [--plain]\n"
+               "                    [--no-kinds] [--no-read] [--plain]\n"
                "                    (LEVEL: standard|strong|expert;\n"
                "                     PLAYER: a LEVEL or club|hoarder|random|cheater)\n");
   return 2;
@@ -222,7 +237,7 @@ std::pair<double, double> MeanError(const std::vector<double>& v) {
 int main(int argc, char** argv) {
   long long deals = 400, seed = 1, threads = 2, samples = -1, depth = -1, exact = -1, budget = -1,
             reach = -1, bonus = -1, endgame = -1, cap = -1, trust = -1;
-  bool plain = false, noRead = false, noLearn = false, panel = false;
+  bool plain = false, noRead = false, noLearn = false, noKinds = false, panel = false;
   std::vector<std::pair<Player, Player>> pairs;
   for (int i = 1; i < argc; ++i) {
     if (Arg(argc, argv, i, "--deals", &deals) || Arg(argc, argv, i, "--seed", &seed) ||
@@ -238,6 +253,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--no-learn") == 0) {
       noLearn = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--no-kinds") == 0) {
+      noKinds = true;
       continue;
     }
     if (std::strcmp(argv[i], "--no-read") == 0) {
@@ -301,6 +320,7 @@ int main(int argc, char** argv) {
     s.plainSearch = plain;
     if (noRead) s.readOpponent = false;
     if (noLearn) s.learnTrust = false;
+    if (noKinds) s.learnKinds = false;
     m.name = PlayerName(m.first) + " vs " + PlayerName(m.second);
   }
   // The longest matches first, so the threads finish together.
@@ -333,12 +353,17 @@ int main(int argc, char** argv) {
         "%s: deals=%lld first_wins=%lld second_wins=%lld ties=%lld win_rate=%.2f%% se=%.2f%%\n"
         "  first's moves=%lld cpu: avg_ms=%.3f worst_ms=%.3f (trick %d, DeckNext %d)"
         " wall: avg_ms=%.3f worst_ms=%.3f seconds=%.0f\n"
-        "  second's plays checked: agreed=%d differed=%d rules_odds=%.3f\n",
+        "  black hands: first=%lld second=%lld\n"
+        "  second's plays checked: agreed=%d differed=%d rules_odds=%.3f\n"
+        "  first's reading of the second: standard=%.3f greedy=%.3f hoarder=%.3f"
+        " uniform=%.3f over %d plays\n",
         m.name.c_str(), m.deals, m.firstWins, m.secondWins, m.ties,
         100.0 * m.firstWins / std::max(1LL, m.deals), se, m.moves,
         m.totalCpuMs / std::max(1LL, m.moves), m.worstCpuMs, m.worstTrick, m.worstDeckNext,
-        m.totalWallMs / std::max(1LL, m.moves), m.worstWallMs, m.seconds, m.checked.agreed,
-        m.checked.differed, StandardPlayerOdds(m.checked));
+        m.totalWallMs / std::max(1LL, m.moves), m.worstWallMs, m.seconds, m.firstBlackHands,
+        m.secondBlackHands, m.checked.agreed,
+        m.checked.differed, StandardPlayerOdds(m.checked), m.model.Weights()[0],
+        m.model.Weights()[1], m.model.Weights()[2], m.model.Weights()[3], m.model.plays);
     if (m.first.level == OpponentLevel::Expert) {
       expertCpu += m.totalCpuMs;
       expertMoves += m.moves;

@@ -562,8 +562,8 @@ StrongSettings SettingsForLevel(OpponentLevel level) {
   if (level == OpponentLevel::Expert) {
     s.samples = 24;
     s.maxSamples = 400;
-    s.nodeBudget = 100000;
-    s.endgameBudget = 250000;
+    s.nodeBudget = 120000;
+    s.endgameBudget = 300000;
     s.nodeCap = 1200000;  // about 200 ms on a busy machine
     s.depthTricks = 3;
     s.exactTricks = 8;
@@ -704,24 +704,33 @@ class MoveSearch {
   double Weight(Mask hand) {
     constexpr int kTricksBack = 6;
     constexpr int kMaxStates = 64;
-    // Both kinds of player stay possible: a deal's weight is its likelihood
-    // under each, half and half unless the series has shown the rules kept,
-    // so plays that no standard player would make leave the greedy kind to
-    // decide.
+    // Every kind of player stays possible: a deal's weight is its likelihood
+    // under each, in the shares the series has taught (without the model:
+    // the standard and greedy kinds, half and half unless the series has
+    // shown the rules kept).
     struct State {
       Mask held;
-      KindWeights odds;
+      std::array<double, kReadings> odds;
     };
     std::array<State, kMaxStates> states, next;
     int count = 1;
-    states[0] = {hand, {1.0, 1.0, 1.0, 1.0}};
+    states[0] = {hand, {1.0, 1.0, 1.0, 1.0, 1.0, 1.0}};
     const int trumpSuit = SuitIndexOf(trump_) - 1;
     auto account = [&](State& st, const PastPlay& p) {
       if (kinds_) {
         for (int k = 0; k < kPlayerKinds; ++k) {
-          if (mix_[k] > kMinorKind)
-            st.odds[k] *= KindOdds(static_cast<PlayerKind>(k), st.held, p.led ? -1 : p.other,
-                                   trumpSuit, p.card);
+          if (mix_[k] <= kMinorKind) continue;
+          if (k == static_cast<int>(PlayerKind::Uniform)) {
+            // A player no kind explains (a searching one, say) is read as the
+            // standard rules or a soft greedy taker, as the series suggests:
+            // reading it as any card at all gave up the hand reading.
+            const PlayOdds odds = PlayLikelihood(solver_, trump_, st.held, p);
+            st.odds[kUnexplainedRules] *= odds.standard;
+            st.odds[kUnexplainedGreedy] *= odds.greedy;
+            continue;
+          }
+          st.odds[k] *= KindOdds(static_cast<PlayerKind>(k), st.held, p.led ? -1 : p.other,
+                                 trumpSuit, p.card);
         }
         return;
       }
@@ -729,15 +738,23 @@ class MoveSearch {
       st.odds[0] *= odds.standard;
       st.odds[1] *= odds.greedy;
     };
-    KindWeights mix = kinds_ ? mix_ : KindWeights{rulesOdds_, 1 - rulesOdds_, 0, 0};
-    // Kinds the series has all but ruled out are left out: they cost time
-    // and move the weights by little.
-    if (kinds_)
-      for (double& m : mix) m = m > kMinorKind ? m : 0;
+    std::array<double, kReadings> mix{};
+    if (kinds_) {
+      // Kinds the series has all but ruled out are left out: they cost time
+      // and move the weights by little.
+      for (int k = 0; k < kPlayerKinds; ++k) mix[k] = mix_[k] > kMinorKind ? mix_[k] : 0;
+      const double unexplained = mix[static_cast<int>(PlayerKind::Uniform)];
+      mix[kUnexplainedRules] = unexplained * rulesOdds_;
+      mix[kUnexplainedGreedy] = unexplained * (1 - rulesOdds_);
+      mix[static_cast<int>(PlayerKind::Uniform)] = 0;
+    } else {
+      mix[0] = rulesOdds_;
+      mix[1] = 1 - rulesOdds_;
+    }
     auto total = [&] {
       double w = 0;
       for (int s = 0; s < count; ++s)
-        for (int k = 0; k < kPlayerKinds; ++k) w += mix[k] * states[s].odds[k];
+        for (int k = 0; k < kReadings; ++k) w += mix[k] * states[s].odds[k];
       return w;
     };
     const auto& plays = history_.plays;
@@ -787,7 +804,7 @@ class MoveSearch {
             }
             next[made++] = {step.held, {}};
           }
-          for (int k = 0; k < kPlayerKinds; ++k) next[at].odds[k] += step.odds[k];
+          for (int k = 0; k < kReadings; ++k) next[at].odds[k] += step.odds[k];
           if (m == 0 || (m & (m - 1)) == 0) break;
         }
       }
@@ -812,6 +829,10 @@ class MoveSearch {
   int atDeal_ = -1;
   double rulesOdds_ = 0.5;  // the share of the standard kind of player
   static constexpr double kMinorKind = 0.05;
+  // A deal's likelihood under each kind of player, then under the two
+  // readings of a player no kind explains.
+  static constexpr int kUnexplainedRules = kPlayerKinds, kUnexplainedGreedy = kPlayerKinds + 1;
+  static constexpr int kReadings = kPlayerKinds + 2;
   bool kinds_ = false;
   KindWeights mix_{};
 };
