@@ -55,7 +55,7 @@ struct Player {
   StrongSettings settings;
 };
 
-struct Match {
+struct LevelMatch {
   Player first, second;
   std::string name;
   // Results.
@@ -83,7 +83,7 @@ std::string DeckBytes(const GameState& gs) {
 // One deal from `deck` with the first player in `firstSeat`; `leader` leads
 // first. Returns +1 when the first player wins, -1 when it loses, 0 on a tie.
 int PlayDeal(Game& g, const std::string& deck, bool continueSeries, int firstSeat, int leader,
-             Match& m, RandomSource& panelRng) {
+             LevelMatch& m, RandomSource& panelRng) {
   g.PresetDeck = deck;
   StartDeal(g, continueSeries);
   GameState& gs = g.gs;
@@ -154,7 +154,7 @@ int PlayDeal(Game& g, const std::string& deck, bool continueSeries, int firstSea
   return 0;
 }
 
-void RunMatch(Match& m, long long deals, uint64_t seed) {
+void RunMatch(LevelMatch& m, long long deals, uint64_t seed) {
   Game g;
   g.opt.OptFlyCards = false;
   g.opt.SoundOn = false;
@@ -300,9 +300,9 @@ int main(int argc, char** argv) {
         pairs.emplace_back(level(a), p);
     }
   }
-  std::vector<Match> matches(pairs.size());
+  std::vector<LevelMatch> matches(pairs.size());
   for (size_t k = 0; k < pairs.size(); ++k) {
-    Match& m = matches[k];
+    LevelMatch& m = matches[k];
     m.first = pairs[k].first;
     m.second = pairs[k].second;
     m.first.settings = SettingsForLevel(m.first.level);
@@ -343,7 +343,7 @@ int main(int argc, char** argv) {
 
   double expertCpu = 0, expertWorst = 0;
   long long expertMoves = 0;
-  for (const Match& m : matches) {
+  for (const LevelMatch& m : matches) {
     const double n = std::max(1LL, m.pairs);
     const double mean = m.pairSum / n;
     const double variance = std::max(0.0, m.pairSquares / n - mean * mean);
@@ -371,9 +371,9 @@ int main(int argc, char** argv) {
     }
   }
   // The expert against strong, deck pair by deck pair, for each second player.
-  for (const Match& e : matches) {
+  for (const LevelMatch& e : matches) {
     if (e.first.level != OpponentLevel::Expert) continue;
-    for (const Match& s : matches) {
+    for (const LevelMatch& s : matches) {
       if (s.first.level != OpponentLevel::Strong || PlayerName(s.second) != PlayerName(e.second) ||
           s.pairWins.size() != e.pairWins.size())
         continue;
