@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "base/atomic_file.h"
+#include "app/game_windows.h"
 #include "app/main_window.h"
 #include "records/player_list.h"
 #include "table/settings.h"
@@ -106,9 +107,13 @@ void BM_ComputerAnswer(benchmark::State& state) {
   settings.Opponent = level;
   SaveSettings(folder, settings);
   Program program(folder);
+  // The welcome dialog starts the new player's series at once.
+  struct Welcoming : NoWindows {
+    WelcomeResult OpenWelcome(int) override { return {true, "Bench", {}}; }
+  } windows;
   TForm1 form(program);
+  form.UseWindows(windows);
   form.Table().PauseScale = 0;
-  form.OpenWelcome = [](int) { return WelcomeResult{true, "Bench", {}}; };
   form.show();
   form.RunStartUp();
   form.EndIntro();
