@@ -251,6 +251,11 @@ TForm1::TForm1(Program& program)
 
   QObject::connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1.setInterval(20);
+  // A thought-out move is played at once, not a tick later.
+  thinker_.OnReady([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { if (thinker_.Ready()) Timer1Timer(); }, Qt::QueuedConnection);
+  });
 
   program_.peer = std::make_unique<TPeerGame>(program_.game, *table, this);
   program_.peer->BackToMenu = [this] {
@@ -643,6 +648,10 @@ void TForm1::SyncTimer() {
   if (Timer1.interval() != 200) Timer1.setInterval(200);
   if (table->moveDriverRunning && !Timer1.isActive()) Timer1.start();
   if (!table->moveDriverRunning && Timer1.isActive()) Timer1.stop();
+  // A searching opponent starts thinking as soon as it is to move.
+  if (program_.game.opt.Opponent != OpponentLevel::Standard && ComputerToMove(program_.game) &&
+      !thinker_.Ready())
+    thinker_.Start(program_.game, 1, SettingsForLevel(program_.game.opt.Opponent));
 }
 
 namespace {

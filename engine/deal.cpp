@@ -125,6 +125,7 @@ void StartDeal(Game& g, bool continueSeries) {
     gs.GameScore[1] = gs.GameScore[2] = 0;
     gs.Turn = 0;
     g.opponentPlays = {};
+    g.opponentModels = {};
     LoadSeriesPlayer(g);
   }
 

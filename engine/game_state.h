@@ -7,6 +7,7 @@
 
 #include "engine/cards.h"
 #include "engine/match.h"
+#include "engine/opponent_model.h"
 #include "engine/player_records.h"
 #include "engine/random_source.h"
 #include "engine/table_view.h"
@@ -129,6 +130,9 @@ struct Game {
     int32_t differed = 0;
   };
   std::array<OpponentPlays, 3> opponentPlays{};
+  // What each seat's searching player has learned of its opponent's kind of
+  // play in this series.
+  std::array<OpponentModel, 3> opponentModels{};
 
   explicit Game(TableView* v = nullptr);
   TableView& View() { return *view; }

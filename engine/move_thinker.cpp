@@ -37,6 +37,7 @@ void MoveThinker::Start(const Game& g, int seat, const StrongSettings& wanted) {
     choice_ = StrongChoose(copy, seat, settings);
     rngAfter_ = copy.strongRng;
     done_.store(true, std::memory_order_release);
+    if (ready_ && !cancel_.load(std::memory_order_relaxed)) ready_();
   });
 }
 

@@ -38,6 +38,13 @@ struct StrongSettings {
   // Scales that trust by how likely the opponent's plays checked so far in
   // the series make it that it keeps to those rules.
   bool learnTrust = false;
+  // Reads the opponent's kind of play from the mixture the series has taught
+  // (Game::opponentModels): the likeliest kind's move is the one trusted at
+  // its turns, and every kind weighs the deals. Replaces learnTrust.
+  bool learnKinds = false;
+  // A move's limit in CPU time of the thread that thinks it (0: none), on
+  // top of the node limits; a move cut short plays what its finished deals say.
+  double cpuLimitMs = 0;
   // What winning the deal is worth beyond its points (in point-difference units).
   int winBonus = 30;
   // The search restarts every trick with a full window and keeps no table of

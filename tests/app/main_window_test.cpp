@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QTest>
@@ -378,6 +379,81 @@ TEST_F(MainWindowTest, ExpertPlaysADealWhileTheTableKeepsRunning) {
   EXPECT_GE(computerMoves, 3);
   EXPECT_GT(ticksWhileSearching, 0);
   EXPECT_GT(paints.count, 0);
+}
+
+// The expert starts thinking as soon as it is to move and its move lands when
+// the thinking ends: with the move driver's timer stopped it still answers.
+TEST_F(MainWindowTest, ExpertMoveLandsWithoutWaitingForATick) {
+  Settings s = testing::QuietSettings("Mr.X");
+  s.Opponent = OpponentLevel::Expert;
+  testing::InstallProgramFolder(folder, s);
+  auto form = Open();
+  form->MenuLineClick(kSlotNewPlayer);
+  GameState& gs = form->ProgramShown().game.gs;
+  QTimer& timer = TForm1TestAccess::Timer1(*form);
+  int landed = 0, waited = 0;
+  for (int guard = 0; guard < 200 && !gs.DealOver; ++guard) {
+    TKuvCardsButton* upper = form->Table().Button7;
+    if (upper->isVisible() && upper->isEnabled()) {
+      QTest::mouseClick(upper, Qt::LeftButton);
+    } else if (gs.DealPhase == 2 && gs.Turn == 2) {
+      ClickCard(*form, 1);
+    } else if (gs.Turn == 1) {
+      timer.stop();
+      ++waited;
+      if (QTest::qWaitFor([&] { return gs.Turn != 1; }, 20000)) ++landed;
+      else break;
+    } else {
+      QTest::qWait(5);
+    }
+  }
+  EXPECT_TRUE(gs.DealOver);
+  EXPECT_GE(waited, 10);
+  EXPECT_EQ(landed, waited);
+}
+
+// The expert's move is played the moment it is thought out, so at the table
+// it answers about as fast as the standard level, whose move waits for the
+// move driver's tick. Both are timed in this run, over a deal each, flights
+// off: from the player's card (or the collected trick that gives the computer
+// the lead) to the computer's card.
+TEST_F(MainWindowTest, ExpertAnswersAboutAsFastAsTheStandardLevel) {
+  double averageMs[2] = {0, 0};
+  int answers[2] = {0, 0};
+  for (int level = 0; level < 2; ++level) {
+    Settings s = testing::QuietSettings("Mr.X");
+    s.Opponent = level == 0 ? OpponentLevel::Standard : OpponentLevel::Expert;
+    testing::InstallProgramFolder(folder, s);
+    auto form = Open();
+    form->MenuLineClick(kSlotNewPlayer);
+    GameState& gs = form->ProgramShown().game.gs;
+    double totalMs = 0;
+    for (int guard = 0; guard < 400 && !gs.DealOver; ++guard) {
+      TKuvCardsButton* upper = form->Table().Button7;
+      if (upper->isVisible() && upper->isEnabled() && (gs.DealPhase == 1 || gs.Turn != 1)) {
+        QTest::mouseClick(upper, Qt::LeftButton);
+      } else if (gs.DealPhase == 2 && gs.Turn == 2) {
+        ClickCard(*form, 1);
+      }
+      if (gs.DealOver || gs.DealPhase != 2 || gs.Turn != 1) continue;
+      QElapsedTimer clock;
+      clock.start();
+      while (gs.Turn == 1 && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(200);
+      }
+      ASSERT_NE(gs.Turn, 1) << "no answer in 20 s";
+      totalMs += clock.nsecsElapsed() / 1e6;
+      ++answers[level];
+    }
+    ASSERT_TRUE(gs.DealOver);
+    ASSERT_GE(answers[level], 5);
+    averageMs[level] = totalMs / answers[level];
+  }
+  RecordProperty("standard_answer_ms", std::to_string(averageMs[0]));
+  RecordProperty("expert_answer_ms", std::to_string(averageMs[1]));
+  EXPECT_LT(averageMs[1] - averageMs[0], 30.0)
+      << "standard " << averageMs[0] << " ms, expert " << averageMs[1] << " ms";
 }
 
 TEST_F(MainWindowTest, FiftiethDealStopsAndEntersTheTopTen) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <chrono>
 #include <thread>
 #include <string>
@@ -216,7 +217,8 @@ TEST_F(StrongDeals, SameMoveWhenOnlyUnseenCardsDiffer) {
     int deals;
   } levels[] = {{OpponentLevel::Strong, 30}, {OpponentLevel::Expert, 8}};
   for (const auto& l : levels) {
-    const StrongSettings settings = SettingsForLevel(l.level);
+    StrongSettings settings = SettingsForLevel(l.level);
+    settings.cpuLimitMs = 0;  // a move the clock cuts short may differ by chance
     Game g;
     SetUpGame(g, 7);
     RandomSource shuffle(99);
@@ -432,6 +434,28 @@ Game MidDeal(uint64_t seed) {
   return g;
 }
 
+// The limit on a move's CPU time holds however large the node budget: with
+// budgets that would take minutes the move still comes, and is one it holds.
+TEST(StrongOpponent, CpuLimitCutsALongMoveShort) {
+  for (const double limitMs : {0.01, 30.0}) {
+    Game g = MidDeal(5);
+    ASSERT_EQ(g.gs.Turn, 1);
+    StrongSettings s = SettingsForLevel(OpponentLevel::Expert);
+    s.nodeBudget = s.endgameBudget = s.nodeCap = 1LL << 40;
+    s.samples = s.maxSamples = 1 << 20;
+    s.cpuLimitMs = limitMs;
+    timespec a{}, b{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    const StrongChoice c = StrongChoose(g, 1, s);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    const double ms = (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+    EXPECT_LT(ms, 5000) << limitMs;
+    bool holds = false;
+    for (int k = 1; k <= 3; ++k) holds = holds || g.gs.Hand[1][k] == c.card;
+    EXPECT_TRUE(holds || (c.replaceDeuce && c.card == g.gs.Deck[40])) << limitMs;
+  }
+}
+
 bool WaitReady(const MoveThinker& t) {
   for (int i = 0; i < 2000 && !t.Ready(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -445,9 +469,10 @@ TEST(MoveThinker, ThinksAsInPlaceAndDropsWorkForAnotherPosition) {
     ASSERT_LE(g.gs.DeckNext, 40);
     g.strongRng.Seed(seed);
     // What the expert learned of its opponent goes with the copy it searches.
-    g.opponentPlays[1] = {static_cast<int32_t>(10 * seed), 0};
+    g.opponentModels[1].evidence = {0, static_cast<double>(seed), 0, 0};
     Game inPlace = g;
-    const StrongSettings expert = SettingsForLevel(OpponentLevel::Expert);
+    StrongSettings expert = SettingsForLevel(OpponentLevel::Expert);
+    expert.cpuLimitMs = 0;  // the thread's clock would make the two differ
     const StrongChoice want = StrongChoose(inPlace, 1, expert);
 
     MoveThinker t;
