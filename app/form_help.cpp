@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "base/game_identity.h"
 #include "i18n/words.h"
 
 // The pages live in a static library, so their resources are registered by hand.
@@ -35,10 +36,11 @@ TFormHelp::TFormHelp(const QString& languageCode, QWidget* parent) : QDialog(par
 }
 
 QString AboutText() {
-  return QStringLiteral(
-      "<h3>Zarnet V 5.7f</h3>"
+  return QStringLiteral("<h3>Zarnet V %1</h3>").arg(kVersion) + QStringLiteral(
       "<p>A two-player card game for the Linux desktop, written by the Zarnet team "
       "with Qt 6, SDL2_mixer, libcurl and giflib.</p>"
+      "<p>Free software under the GNU General Public License, version 3 or later; "
+      "it comes with no warranty.</p>"
       "<p>The build uses free data from Debian, which stays under its own licence:</p>"
       "<ul>"
       "<li>Fonts: Comic Neue (SIL Open Font License 1.1), DejaVu (Bitstream Vera licence "

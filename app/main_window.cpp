@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "base/game_identity.h"
 #include "web/form_account.h"
 #include "web/library_download.h"
 
@@ -407,7 +408,7 @@ void TForm1::BuildIntro() {
   p.setPen(FromBgr(0xFF0000));
   DrawCentred(p, 230, 530, 265, W(WordId::MakerCredit));
   p.setPen(FromBgr(0x646400));
-  DrawCentred(p, 230, 530, 315, "V 5.7f");
+  DrawCentred(p, 230, 530, 315, QString("V ") + kVersion);
   const QImage logo = ProgramPicture("Logo");
   if (!logo.isNull()) {
     p.drawImage(QRect(250, 270, 64, 64), logo);

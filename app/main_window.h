@@ -32,13 +32,6 @@
 
 namespace zarnet {
 
-// Game constants fixed when the window is created.
-inline constexpr int GameId = 88;
-inline constexpr int GameCode = 808;
-inline constexpr const char* GameTag = "crdtol";
-inline constexpr int PairSize = 2;
-inline constexpr int RatingCharge = 150;
-
 // What the welcome dialog decided for a menu line.
 struct WelcomeResult {
   bool start = false;

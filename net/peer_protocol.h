@@ -5,12 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/game_identity.h"
 #include "engine/game_state.h"
 
 namespace zarnet {
-
-inline constexpr int kGameId = 88;
-inline constexpr int kLinkCode = 25;
 
 // The ten-character commands.
 inline constexpr std::string_view kNextMessage = "hnext#####";

@@ -1,6 +1,7 @@
 #include "net/tour_service.h"
 
 #include "base/cipher.h"
+#include "base/game_identity.h"
 
 #include "base/number_text.h"
 
@@ -13,7 +14,7 @@ std::string TournamentAddress() {
 }
 namespace {
 
-const std::string kGid = "88";
+const std::string kGid = std::to_string(kGameId);
 
 bool Int(const std::string& text, int32_t* v) {
   const auto n = ReadInteger(text);

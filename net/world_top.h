@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "base/game_identity.h"
 #include "table/form_common.h"
 #include "net/passport.h"
 #include "web/service_requests.h"
@@ -20,7 +21,7 @@ namespace zarnet {
 class TKuvCardsButton;
 class TourService;
 
-inline constexpr int kWindowsBoard = 808;  // game id 88 + 720
+inline constexpr int kWindowsBoard = kServiceGame;
 inline constexpr int kAndroidBoard = kWindowsBoard + 100;
 inline constexpr int kAccountBoard = kWindowsBoard + 300;
 

@@ -3,7 +3,6 @@
 # zarnet-services with its system unit.
 include(GNUInstallDirs)
 
-set(ZARNET_APP_ID org.zarnet.Zarnet)
 set(ZARNET_WEB_SITE "https://zarnet.org" CACHE STRING
     "The game's web site; the desktop metadata names its screenshots under /screenshots there")
 set(ZARNET_SHARED_DIR ${CMAKE_INSTALL_DATADIR}/zarnet)

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/atomic_file.h"
+#include "base/game_identity.h"
 #include "base/number_text.h"
 #include "base/text_fields.h"
 
@@ -45,7 +46,7 @@ std::string TotalsLine(const Sums& t) {
 
 std::string MarkerLine() {
   std::string m = "$";
-  m += static_cast<char>(188);  // game identifier 88 plus 100
+  m += static_cast<char>(kGameId + 100);
   m += '}';
   m.append(99 - m.size(), '#');
   return m + HistoryLineChecksum(m);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/game_identity.h"
 #include "engine/series.h"
 
 namespace zarnet {
@@ -21,8 +22,8 @@ inline constexpr int kListLineCount = 17;
 inline constexpr size_t kPlayerLineLength = 59;
 inline constexpr size_t kTopTenLineLength = 26;
 inline constexpr size_t kMarkerLineLength = 28;
-// Game identifier 88 plus 100.
-inline constexpr char kListMarker = static_cast<char>(188);
+// The game identifier plus 100.
+inline constexpr char kListMarker = static_cast<char>(kGameId + 100);
 inline constexpr std::string_view kEmptyPlayerLine =
     "##################################### #####################";
 inline constexpr int kCycleDeals = 50;

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "base/atomic_file.h"
+#include "base/game_identity.h"
 #include "table/desktop.h"
 #include "table/sound_catalogue.h"
 #include "resources/sounds/sounds.h"
@@ -21,7 +22,6 @@ namespace {
 
 // Effects and voice share one channel: a new sound cuts the one before.
 constexpr int kEffectChannel = 0;
-constexpr int kGameIdentifier = 88;
 // The General MIDI font the tune is played with.
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
@@ -79,7 +79,7 @@ QString SystemTempFolder() {
 }
 
 QString MusicFileName() {
-  return QString("temp%1_25.mid").arg(kGameIdentifier);
+  return QString("temp%1_25.mid").arg(kGameId);
 }
 
 QString VoiceClipName(CardCode code, const QString& languageCode) {

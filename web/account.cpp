@@ -6,6 +6,8 @@
 
 #include "base/atomic_file.h"
 #include "base/cipher.h"
+#include "base/game_identity.h"
+#include "base/shared_files.h"
 #include "engine/series.h"
 #include "web/service_client.h"
 
@@ -363,7 +365,7 @@ DialReading ReadDial(int mode, AccountSession& s, const DialLabels& l) {
     case 3:
     case 4:
     case 5: {
-      const int board = mode == 3 ? 808 : mode == 4 ? 908 : 1108;
+      const int board = mode == 3 ? kServiceGame : mode == 4 ? kServiceGame + 100 : kServiceGame + 300;
       const std::string& label = mode == 3 ? l.bestWindows : mode == 4 ? l.bestAndroid : l.bestAccount;
       RecordList list;
       if (!web.ReadRecords(board, &list)) return fail(label, "");

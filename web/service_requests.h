@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "base/game_identity.h"
 #include "engine/player_records.h"
 #include "web/service_client.h"
 #include "web/service_forms.h"
@@ -13,9 +14,8 @@
 
 namespace zarnet {
 
-inline constexpr const char* kGamePrefix = "crdtol";
-inline constexpr int kServiceGame = 808;
-inline constexpr const char* kVersionStamp = "5.7f";
+// The version every submitted record carries.
+inline constexpr const char* kVersionStamp = kVersion;
 
 struct ServiceAddresses {
   std::string accounts;

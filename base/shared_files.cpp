@@ -1,0 +1,20 @@
+#include "base/shared_files.h"
+
+#include <atomic>
+#include <filesystem>
+
+namespace zarnet {
+
+namespace {
+std::atomic<bool> inside{false};
+}
+
+std::string SharedFilesFolder(const std::string& programFolder) {
+  std::filesystem::path p(programFolder);
+  if (!p.has_filename()) p = p.parent_path();  // a trailing separator
+  return (inside ? p : p.parent_path()).string();
+}
+
+void KeepSharedFilesInside(bool keep) { inside = keep; }
+
+}  // namespace zarnet
