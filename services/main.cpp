@@ -19,12 +19,15 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/game_identity.h"
 #include "services/caller.h"
+#include "services/config_file.h"
 #include "services/ftp.h"
 #include "services/handlers.h"
 #include "services/http_front.h"
@@ -61,14 +64,56 @@ struct Options {
   int moveSeconds = 26;
 };
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: zarnet-services [--role all|http|tables] [--trusted-proxy ADDRESS]...\n"
-               "                       [--data DIR] [--http PORT] [--tables-base PORT] [--ftp PORT|0]\n"
-               "                       [--listen ADDRESS] [--db sqlite|postgresql://...]\n"
-               "                       [--downloads DIR] [--table-address ADDRESS] [--threads N] [--queue N]\n"
-               "                       [--io-threads N] [--request-seconds SECONDS] [--connections N]\n"
-               "                       [--chat-interval SECONDS] [--move-seconds SECONDS]\n");
+constexpr const char* kUsage =
+    "usage: zarnet-services [--config FILE] [--role all|http|tables] [--trusted-proxy ADDRESS]...\n"
+    "                       [--data DIR] [--http PORT] [--tables-base PORT] [--ftp PORT|0]\n"
+    "                       [--listen ADDRESS] [--db sqlite|postgresql://...]\n"
+    "                       [--downloads DIR] [--table-address ADDRESS] [--threads N] [--queue N]\n"
+    "                       [--io-threads N] [--request-seconds SECONDS] [--connections N]\n"
+    "                       [--chat-interval SECONDS] [--move-seconds SECONDS]\n"
+    "       zarnet-services --help | --version\n";
+
+void Usage() { std::fputs(kUsage, stderr); }
+
+// Every option the command line and the configuration file know.
+const std::set<std::string> kOptions = {
+    "--role", "--trusted-proxy", "--data", "--http", "--tables-base", "--ftp", "--listen", "--db",
+    "--downloads", "--table-address", "--threads", "--queue", "--io-threads", "--request-seconds",
+    "--connections", "--chat-interval", "--move-seconds"};
+
+void Help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "\nThe web services and the ten table servers of the Zarnet card game.\n\n"
+      "  --config FILE  read settings from FILE first: lines KEY=VALUE, KEY being ZARNET_ and\n"
+      "                 the option's name in capitals with '_' for '-' (ZARNET_DB, ZARNET_LISTEN,\n"
+      "                 ZARNET_TABLES_BASE; ZARNET_HTTP_PORT and ZARNET_FTP_PORT for --http and\n"
+      "                 --ftp); an empty value keeps the default; the command line wins.\n"
+      "                 Give the database address, with its password, there and keep the file\n"
+      "                 readable only by root and the services' user: every local user can read\n"
+      "                 a process's command line. The system unit hands /etc/zarnet-services.conf\n"
+      "                 over this way.\n"
+      "  --db ADDRESS   sqlite (DATA/zarnet.db, default) or postgresql://user:password@host:port/db\n"
+      "  --data DIR     the data folder (services-data)\n"
+      "  --role ROLE    all (default): everything; http: the web services only; tables: the table\n"
+      "                 servers and photo upload only (both need PostgreSQL)\n"
+      "  --listen ADDRESS  the address every server listens on (127.0.0.1)\n"
+      "  --http PORT    the web services' port (8088; 0 picks a free one)\n"
+      "  --tables-base PORT  the table servers listen on PORT+1 .. PORT+10 (25700)\n"
+      "  --ftp PORT     the photo upload server's port (2121; 0 switches photo upload off)\n"
+      "  --table-address ADDRESS  the tables' address given to the game (the listen address)\n"
+      "  --downloads DIR  the art libraries the game may download (DATA/downloads)\n"
+      "  --trusted-proxy ADDRESS  a balancer whose X-Real-IP header names the caller (repeatable)\n"
+      "  --threads N    the database and password pool (16)\n"
+      "  --queue N      requests that may wait for the pool (16 per thread)\n"
+      "  --io-threads N  the threads that serve every open connection (2)\n"
+      "  --request-seconds SECONDS  time for a whole request or an idle connection (10)\n"
+      "  --connections N  open HTTP connections (20000)\n"
+      "  --chat-interval SECONDS  the least time between two chat posts of a player (15)\n"
+      "  --move-seconds SECONDS  the table servers' move clock (26)\n"
+      "  --help, --version\n\n"
+      "Prints \"ready http=PORT\" once everything listens; SIGTERM stops it cleanly.\n",
+      stdout);
 }
 
 bool ParseInt(const char* text, int lo, int hi, int* out) {
@@ -184,10 +229,42 @@ void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    Help();
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("zarnet-services %s\n", zarnet::kVersion);
+    return 0;
+  }
   QCoreApplication app(argc, argv);
   RaiseFileLimit();
+  // The configuration file's settings first, so the command line wins.
+  std::vector<std::string> words = {argv[0]};
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--config") != 0) continue;
+    std::string error;
+    if (!ReadConfigFile(argv[i + 1], kOptions, &words, &error)) {
+      std::fprintf(stderr, "zarnet-services: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
+      ++i;
+      continue;
+    }
+    words.push_back(argv[i]);
+  }
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--db") == 0 && std::regex_search(argv[i + 1], std::regex("://[^/@]*:[^/@]*@")))
+      std::fputs("zarnet-services: warning: every local user can read the password given with --db;"
+                 " put the address into the --config file\n", stderr);
+  }
+  std::vector<char*> args;
+  for (std::string& w : words) args.push_back(w.data());
   Options opt;
-  if (!Parse(argc, argv, &opt)) {
+  if (!Parse(int(args.size()), args.data(), &opt)) {
     Usage();
     return 2;
   }

@@ -188,7 +188,8 @@ bool ServiceProcess::Start(const std::string& db, std::string dataDir, const std
       dup2(out[1], 1);
       close(out[0]);
       std::vector<std::string> args = {ZARNET_SERVICES_BIN, "--data", dataDir_, "--http", "0",
-                                       "--tables-base", std::to_string(tablesBase_), "--ftp", "0", "--db", db};
+                                       "--tables-base", std::to_string(tablesBase_), "--ftp", "0"};
+      if (!db.empty()) args.insert(args.end(), {"--db", db});
       std::istringstream extra(extraArgs);
       for (std::string a; extra >> a;) args.push_back(a);
       std::vector<char*> argv;

@@ -45,7 +45,8 @@ class PgCluster {
 class ServiceProcess {
  public:
   ~ServiceProcess() { Stop(); }
-  // db is "sqlite" or a PostgreSQL address; dataDir empty makes a new one.
+  // db is "sqlite" or a PostgreSQL address, empty for none on the command line;
+  // dataDir empty makes a new one.
   bool Start(const std::string& db, std::string dataDir = "", const std::string& extraArgs = "");
   void Stop();  // SIGTERM, then wait; true exit code in exitCode()
   void Kill();  // SIGKILL

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/game_identity.h"
 #include "engine/engine.h"
 #include "net/peer_connection.h"
 #include "net/peer_protocol.h"
@@ -212,12 +213,30 @@ class NetBot : public QObject {
   int32_t last_[3] = {};
 };
 
+constexpr const char* kUsage =
+    "usage: zarnet-netbot --host PORT [--series N] [--name NAME] [--timeout SECONDS]\n"
+    "       zarnet-netbot --guest ADDRESS:PORT [--name NAME] [--timeout SECONDS]\n"
+    "       [--level standard|strong|expert]\n"
+    "       zarnet-netbot --help | --version\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: zarnet-netbot --host PORT [--series N] [--name NAME] [--timeout SECONDS]\n"
-               "       zarnet-netbot --guest ADDRESS:PORT [--name NAME] [--timeout SECONDS]\n"
-               "       [--level standard|strong|expert]\n");
+  std::fputs(kUsage, stderr);
   return 1;
+}
+
+int Help() {
+  std::fputs(kUsage, stdout);
+  std::fputs("\nPlays one side of a network game of Zarnet by the computer's rules.\n\n"
+             "  --host PORT          wait for a player on PORT of 127.0.0.1 (0: any free port)\n"
+             "  --guest ADDRESS:PORT join the game a player hosts there\n"
+             "  --series N           series the host plays before it ends (1)\n"
+             "  --name NAME          the name shown to the other player, at most 9 characters (NetBot)\n"
+             "  --level LEVEL        standard, strong or expert computer player (standard)\n"
+             "  --timeout SECONDS    give up when the other side stays silent that long (300)\n\n"
+             "Exit status: 0 done, 1 usage or the link failed, 2 the peer broke the protocol,\n"
+             "3 the peer was silent for the whole time-out.\n",
+             stdout);
+  return 0;
 }
 
 }  // namespace
@@ -225,6 +244,11 @@ int Usage() {
 
 int main(int argc, char** argv) {
   using namespace zarnet;
+  if (argc == 2 && std::string(argv[1]) == "--help") return Help();
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("zarnet-netbot %s\n", kVersion);
+    return 0;
+  }
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   uint8_t role = 0;
