@@ -1,11 +1,20 @@
 // Zarnet: the program entry.
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
+#include <string>
 
 #include "table/card_art.h"
+#include "base/game_identity.h"
+#include "resources/resources.h"
+#include "table/table_drawing.h"
 #include "base/codec.h"
+#include "base/shared_files.h"
+#include "net/chat_room.h"
+#include "web/account.h"
 #include "web/form_account.h"
 #include "app/form_count.h"
 #include "app/form_end_game.h"
@@ -148,16 +157,35 @@ void BindWorld(Program& program, TForm1& form, TWorldLink& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game itself takes no options; these two answer without a screen.
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("zarnet %s\n", kVersion);
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::printf("usage: zarnet [--help | --version]\n\n"
+                "Zarnet, a two-player trick-taking card game. It takes no options besides these two\n"
+                "and Qt's own (such as -platform); everything else is chosen in its windows.\n");
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zarnet");
+  QApplication::setApplicationVersion(kVersion);
+  // The compositor matches the window to the desktop entry by this name.
+  QGuiApplication::setDesktopFileName(kAppId);
+  InitArtResources();
+  QApplication::setWindowIcon(
+      QIcon::fromTheme(kAppId, QIcon(QPixmap::fromImage(ProgramPicture("ZarnetIcon")))));
   const ProgramPlace place = FindProgramFolder(QCoreApplication::applicationDirPath(),
-                                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+                                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                               {kUserFileName, kChatSettingsFile});
   if (place.folder.isEmpty()) {
     std::fprintf(stderr, "zarnet: %s\n", qPrintable(place.error));
     TheDesktop().Tell(nullptr, "Zarnet", place.error, Desktop::Tone::Critical);
     return 1;
   }
   SetInstalledLibraryFolder(place.installedLibraries);
+  KeepSharedFilesInside(!place.installedLibraries.isEmpty());
   Program program(place.folder.toStdString());
   TForm1 form(program);
   BindWindows(program, form);

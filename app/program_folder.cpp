@@ -31,7 +31,8 @@ QString InstalledDataFolder(const QString& programDir) {
   return QFileInfo(shared).isDir() ? shared : QString();
 }
 
-ProgramPlace FindProgramFolder(const QString& programDir, const QString& dataHome) {
+ProgramPlace FindProgramFolder(const QString& programDir, const QString& dataHome,
+                               const QStringList& sharedFiles) {
   ProgramPlace place;
   place.installedLibraries = InstalledDataFolder(programDir);
   if (place.installedLibraries.isEmpty()) {
@@ -51,6 +52,14 @@ ProgramPlace FindProgramFolder(const QString& programDir, const QString& dataHom
     const QString error = CopyList(QDir(place.installedLibraries).filePath(name), QDir(folder).filePath(name));
     if (!error.isEmpty()) {
       place.error = error;
+      return place;
+    }
+  }
+  for (const QString& name : sharedFiles) {
+    const QString loose = QDir(dataHome).filePath(name), inside = QDir(folder).filePath(name);
+    if (!QFileInfo(loose).isFile() || QFileInfo::exists(inside)) continue;
+    if (!QFile::rename(loose, inside)) {
+      place.error = "cannot move " + loose + " into " + folder;
       return place;
     }
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zarnet {
 
@@ -18,7 +19,10 @@ QString InstalledDataFolder(const QString& programDir);
 // programDir: the folder of the program file; dataHome: the user's data folder.
 // Outside an installation the program folder is programDir itself. Installed, it is
 // dataHome/zarnet, made on first start and given the installation's list files it
-// lacks; a list a player already has is never replaced.
-ProgramPlace FindProgramFolder(const QString& programDir, const QString& dataHome);
+// lacks; a list a player already has is never replaced. An installed game keeps
+// the sharedFiles (remembered login, chat settings) inside that folder: one an
+// earlier version left loose in dataHome is moved in unless the folder has its own.
+ProgramPlace FindProgramFolder(const QString& programDir, const QString& dataHome,
+                               const QStringList& sharedFiles = {});
 
 }  // namespace zarnet

@@ -12,6 +12,7 @@
 
 #include "base/atomic_file.h"
 #include "base/codec.h"
+#include "base/shared_files.h"
 #include "table/kuv_button.h"
 #include "table/desktop.h"
 #include "net/passport.h"
@@ -22,9 +23,7 @@
 namespace zarnet {
 
 std::string ChatSettingsPath(const std::string& programFolder) {
-  std::filesystem::path p(programFolder);
-  if (!p.has_filename()) p = p.parent_path();
-  return (p.parent_path() / kChatSettingsFile).string();
+  return (std::filesystem::path(SharedFilesFolder(programFolder)) / kChatSettingsFile).string();
 }
 
 namespace {

@@ -39,7 +39,7 @@ struct ChatState {
   bool Unread = false;
 };
 
-// "KuvChatKuv.ini" in the folder above the program's folder.
+// "KuvChatKuv.ini" in the shared files' folder (base/shared_files.h).
 std::string ChatSettingsPath(const std::string& programFolder);
 // A missing file is created with last seen 1 and both options off; a file
 // that cannot be read gives 0 and the options off.

@@ -100,9 +100,7 @@ std::string CountryCodeByName(std::string_view name) {
 // --- User file ---
 
 std::string UserFilePath(const std::string& programFolder) {
-  std::filesystem::path p(programFolder);
-  if (!p.has_filename()) p = p.parent_path();  // a trailing separator
-  return (p.parent_path() / kUserFileName).string();
+  return (std::filesystem::path(SharedFilesFolder(programFolder)) / kUserFileName).string();
 }
 
 std::optional<RememberedLogin> ReadUserFile(const std::string& path) {

@@ -40,7 +40,7 @@ bool ParseCountryCode(std::string_view code, int* continent, int* index);
 // The code of a country named by its short or English name; empty when none is.
 std::string CountryCodeByName(std::string_view name);
 
-// --- The user file in the parent folder of the program's folder ---
+// --- The user file in the shared files' folder (base/shared_files.h) ---
 inline constexpr const char* kUserFileName = "KuvUser.kuv";
 inline constexpr const char* kUserFileHeader = "Kuv User File";
 std::string UserFilePath(const std::string& programFolder);

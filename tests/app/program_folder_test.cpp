@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program_folder.h"
+#include "base/shared_files.h"
 
 using namespace zarnet;
 
@@ -100,4 +101,36 @@ TEST(ProgramFolder, AFolderThatCannotBeMadeOrFilledIsAnError) {
   }
   Prefix p;
   EXPECT_FALSE(FindProgramFolder(p.bin, QString()).error.isEmpty());
+}
+
+TEST(ProgramFolder, AnInstalledGameKeepsTheSharedFilesInsideItsFolder) {
+  Prefix p;
+  // An earlier version left the login loose in the data folder; the chat settings
+  // are already inside and stay as they are.
+  ASSERT_TRUE(Write(p.home + "/KuvUser.kuv", "Kuv User File\r\nIvan\r\nx\r\n"));
+  ASSERT_TRUE(Write(p.home + "/KuvChatKuv.ini", "stale\r\n"));
+  ASSERT_TRUE(Write(p.home + "/zarnet/KuvChatKuv.ini", "7\r\n1\r\n0\r\n"));
+  const ProgramPlace place = FindProgramFolder(p.bin, p.home, {"KuvUser.kuv", "KuvChatKuv.ini"});
+  ASSERT_TRUE(place.error.isEmpty()) << place.error.toStdString();
+  EXPECT_EQ(Read(place.folder + "/KuvUser.kuv"), "Kuv User File\r\nIvan\r\nx\r\n");
+  EXPECT_FALSE(QFileInfo::exists(p.home + "/KuvUser.kuv"));
+  EXPECT_EQ(Read(place.folder + "/KuvChatKuv.ini"), "7\r\n1\r\n0\r\n");
+
+  const std::string folder = place.folder.toStdString();
+  KeepSharedFilesInside(true);
+  EXPECT_EQ(SharedFilesFolder(folder), folder);
+  EXPECT_EQ(SharedFilesFolder(folder + "/"), folder);
+  KeepSharedFilesInside(false);
+  EXPECT_EQ(SharedFilesFolder(folder + "/"), p.home.toStdString());
+}
+
+TEST(ProgramFolder, APortableFolderLeavesTheSharedFilesAbove) {
+  QTemporaryDir tmp;
+  const QString build = tmp.filePath("build/Zarnet");
+  QDir().mkpath(build);
+  ASSERT_TRUE(Write(tmp.filePath("build/KuvUser.kuv"), "login"));
+  const ProgramPlace place = FindProgramFolder(build, tmp.filePath("data"), {"KuvUser.kuv"});
+  EXPECT_EQ(place.folder, build);
+  EXPECT_EQ(Read(tmp.filePath("build/KuvUser.kuv")), "login");
+  EXPECT_EQ(SharedFilesFolder(build.toStdString()), tmp.filePath("build").toStdString());
 }

@@ -78,6 +78,8 @@ bool PaintFlags(Sink& sink);
 QString CountryFlagName(const QString& englishName);
 // The program's icon as OUT/hicolor/SIZExSIZE/apps/NAME.png and the scalable NAME.svg.
 bool PaintIcons(const QString& out, const QString& name);
+// The same icon at 256 pixels among the program's pictures, "ZarnetIcon", for its windows.
+void PaintWindowIcon(Sink& sink);
 
 // Picture codes of the eight languages that have pictures of their own.
 inline const char* const kLangCodes[8] = {"Eng", "Rus", "Deu", "Fra", "Spa", "Chi", "Ita", "Cze"};

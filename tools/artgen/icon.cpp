@@ -47,6 +47,15 @@ void PaintIcon(QPainter& p, bool detailed) {
 
 }  // namespace
 
+void PaintWindowIcon(Sink& sink) {
+  constexpr int kSize = 256;
+  QImage img = Blank(kSize, kSize);
+  QPainter p(&img);
+  PaintIcon(p, true);
+  p.end();
+  sink.Png("ZarnetIcon", img);
+}
+
 bool PaintIcons(const QString& out, const QString& name) {
   bool ok = true;
   for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {

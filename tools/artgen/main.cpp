@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   stage("skins", [&] { artgen::PaintSkins(sink); });
   stage("panels", [&] { artgen::PaintPanels(sink, words); });
   stage("extras", [&] { artgen::PaintExtras(sink, words); });
+  stage("icon", [&] { artgen::PaintWindowIcon(sink); });
   bool flags = true;
   stage("flags", [&] { flags = artgen::PaintFlags(sink); });
   if (!flags || !sink.ok() || !sink.WriteQrc(out + "/art.qrc")) return 1;
