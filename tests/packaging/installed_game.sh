@@ -44,7 +44,7 @@ for shot in $shots; do
     bad "screenshot $shot not installed"
 done
 
-for f in bin/zarnet bin/zarnet-netbot; do [ -x "$prefix/$f" ] && ok || bad "$f missing"; done
+for f in games/zarnet games/zarnet-netbot; do [ -x "$prefix/$f" ] && ok || bad "$f missing"; done
 for f in KuvCards06A KuvCards06B KuvCards06C KuvBackG03 KuvCGraph1 KuvCVoice3 KuvCalendar01; do
   [ "$(head -c 4 "$share/zarnet/$f.dll" 2>/dev/null)" = qres ] && ok || bad "library $f.dll"
 done
@@ -54,7 +54,7 @@ done
 data="$work/data"
 mkdir -p "$data"
 touch "$work/started"
-XDG_DATA_HOME="$data" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$prefix/bin/zarnet" > "$work/game.log" 2>&1 &
+XDG_DATA_HOME="$data" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$prefix/games/zarnet" > "$work/game.log" 2>&1 &
 pid=$!
 for _ in $(seq 100); do
   [ -s "$data/zarnet/Zarnet.net" ] && break
@@ -75,7 +75,7 @@ pid=""
 blocked="$work/blocked"
 mkdir -p "$blocked"
 echo x > "$blocked/zarnet"
-XDG_DATA_HOME="$blocked" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$prefix/bin/zarnet" > "$work/blocked.log" 2>&1 &
+XDG_DATA_HOME="$blocked" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$prefix/games/zarnet" > "$work/blocked.log" 2>&1 &
 pid=$!
 for _ in $(seq 50); do
   grep -q 'cannot make the folder' "$work/blocked.log" && break
