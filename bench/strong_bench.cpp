@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The searching computer players against each other and the standard one over
 // mirrored decks: every deck is played twice, the second time with the seats
 // (cards and lead) swapped, so luck of the cards cancels out. Prints, per

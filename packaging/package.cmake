@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing into a prefix (`cmake --install`). The Debian packages (debian/,
 # `dpkg-buildpackage -b`) take the game from component game and the services
 # from component services.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """debian/copyright against what the build really put into each face library:
 every card deck a library carries is named in its paragraph with the licence the
 deck package gives it, the paragraph's licence covers it, and no deck is named

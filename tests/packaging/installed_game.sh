@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the game into a temporary prefix, validates the menu entry and the
 # metadata as a desktop would read them, and starts the installed program once.
 #   installed_game.sh BUILD_DIR APP_ID

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every option a program's --help names is in its manual page, and --version,
 # the manual and the build agree on the version.
 #   manual_pages.sh PROGRAM_DIR MAN_DIR VERSION

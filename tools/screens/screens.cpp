@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the intro, the menu, a deal in progress and the end
 // of a deal, in the small and the large window, into a folder; and the menu
 // and a finished deal in each of the ten languages in both windows.
