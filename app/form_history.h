@@ -6,6 +6,7 @@
 #include <string>
 
 #include "table/form_common.h"
+#include "records/coach_journal.h"
 #include "records/history.h"
 
 class QComboBox;
@@ -14,15 +15,24 @@ class QTableWidget;
 
 namespace zarnet {
 
+class CardArt;
+class TKuvCardsButton;
+
 class TFHistory : public TRecordDialog {
   Q_OBJECT
 
  public:
   // The history of the program folder `programDir`; the last file is shown.
-  TFHistory(const std::string& programDir, const FormStyle& style, QWidget* parent = nullptr);
+  // With `art` the deals the coach kept of a series can be reviewed.
+  TFHistory(const std::string& programDir, const FormStyle& style, QWidget* parent = nullptr,
+            CardArt* art = nullptr);
 
   // Shows the entries of the list's item `index`.
   void ComboBox1Change(int index);
+  // The deals kept of the series in grid row `row`, offered for review.
+  void RowChosen(int row);
+  void OpenStatistics();
+  void OpenReview();
 
  private:
   // The grid as wide as its columns, so no row needs scrolling sideways.
@@ -35,6 +45,15 @@ class TFHistory : public TRecordDialog {
   // Shown when damaged files were set aside.
   QLabel* SetAsideNote = nullptr;
   int padding_ = 10;  // room beside a cell's text
+
+  FormStyle style_;
+  CardArt* art_ = nullptr;
+  CoachJournal journal_;
+  std::vector<std::string> entryLines_;  // the shown file's lines
+  std::vector<const JournalDeal*> deals_;  // of the chosen row's series
+  QComboBox* DealBox = nullptr;
+  TKuvCardsButton* BStats = nullptr;
+  TKuvCardsButton* BReview = nullptr;
 };
 
 }  // namespace zarnet

@@ -17,24 +17,29 @@ namespace zarnet {
 namespace {
 
 // Names and passwords are stored as cp1251 bytes: a character that code page
-// lacks, or a control character, would come back as something else. A letter
-// the code page lacks is refused aloud, so that none vanishes unseen.
+// lacks, or a control character, would come back as something else. A name's
+// accented letter becomes its base letter where the code page has that, in
+// the box; a letter that does not fold stays in sight, named, and the name
+// is not acceptable until it goes. A password's such letter is refused.
 class Cp1251Validator : public QValidator {
  public:
-  using QValidator::QValidator;
-  std::function<void(const QString& letters)> Refused;
+  Cp1251Validator(bool folds, QObject* parent) : QValidator(parent), folds_(folds) {}
+  // With the letters the text cannot hold; empty once it can.
+  std::function<void(const QString& letters)> Checked;
   State validate(QString& input, int&) const override {
+    if (folds_) input = FoldToCp1251(input);  // one letter for one: the cursor stays
     const QString outside = LettersOutsideCp1251(input);
-    if (!outside.isEmpty()) {
-      if (Refused) Refused(outside);
-      return Invalid;
-    }
+    if (Checked) Checked(outside);
+    if (!outside.isEmpty()) return folds_ ? Intermediate : Invalid;
     for (const char32_t c : input.toUcs4()) {
       const int b = UnicodeToCp1251(c);
       if (b < 0x20 || b == 0x7f || b == 0x98) return Invalid;
     }
     return Acceptable;
   }
+
+ private:
+  bool folds_;
 };
 
 std::string ToFile(const QString& text) { return Utf8ToCp1251(text.toStdString()); }
@@ -63,9 +68,9 @@ TFormPassword::TFormPassword(const std::string& listPath, int slot, const std::s
   while (!name.empty() && name.back() == ' ') name.pop_back();
 
   const QFont font = style.Font(15);
-  auto* validator = new Cp1251Validator(this);
+  auto* validator = new Cp1251Validator(true, this);
   // The password's refusal names no letters: the box hides what is typed.
-  auto* passwordValidator = new Cp1251Validator(this);
+  auto* passwordValidator = new Cp1251Validator(false, this);
   auto edit = [&](const char* objectName, int maxLength, bool password) {
     auto* e = new QLineEdit(this);
     e->setObjectName(objectName);
@@ -102,20 +107,21 @@ TFormPassword::TFormPassword(const std::string& listPath, int slot, const std::s
   LabelMessage->setPalette(warn);
   // The line keeps its room, so the dialog does not jump when it shows.
   LabelMessage->setMinimumHeight(QFontMetrics(LabelMessage->font()).height());
-  // An edit hides a refusal of "Ok"; refused letters stay named until the
-  // dialog closes, since the name went on without them.
+  // An edit hides a refusal of "Ok"; letters the name cannot hold stay named
+  // while they are in the box.
   auto lettersLine = [this] {
     if (!refused_.isEmpty()) return RefusedLettersMessage(refused_);
     return passwordRefused_ ? WordText(WordId::PasswordLettersNotAllowed) : QString();
   };
   for (QLineEdit* e : {Edit1, Edit2, Edit3})
     if (e) connect(e, &QLineEdit::textEdited, this, [this, lettersLine] { ShowMessageLine(lettersLine()); });
-  validator->Refused = [this, lettersLine](const QString& letters) {
-    for (const QChar c : letters)
-      if (!refused_.contains(c)) refused_ += c;
+  validator->Checked = [this, lettersLine](const QString& letters) {
+    if (letters == refused_) return;
+    refused_ = letters;
     ShowMessageLine(lettersLine());
   };
-  passwordValidator->Refused = [this, lettersLine](const QString&) {
+  passwordValidator->Checked = [this, lettersLine](const QString& letters) {
+    if (letters.isEmpty()) return;
     passwordRefused_ = true;
     ShowMessageLine(lettersLine());
   };
@@ -130,6 +136,8 @@ TFormPassword::TFormPassword(const std::string& listPath, int slot, const std::s
   connect(ok, &QAbstractButton::clicked, this, &TFormPassword::Button1Click);
   connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
   SetDefaultButton(ok);
+  // Not while the name holds a letter the list cannot store.
+  connect(Edit1, &QLineEdit::textChanged, ok, [this, ok] { ok->setEnabled(Edit1->hasAcceptableInput()); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok);
@@ -171,6 +179,11 @@ void TFormPassword::LimitNameLength(int characters, const QString& standIn) {
 void TFormPassword::Button1Click() {
   if (!listError_.isEmpty()) {
     ShowMessageLine(listError_);
+    return;
+  }
+  if (!Edit1->hasAcceptableInput()) {
+    ShowMessageLine(RefusedLettersMessage(refused_));
+    Edit1->setFocus();
     return;
   }
   admitted_ = AdmitPlayer(slot_, ToFile(Edit1->text()), ToFile(Edit2->text()),

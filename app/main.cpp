@@ -29,6 +29,7 @@
 #include "table/desktop.h"
 #include "net/peer_game.h"
 #include "app/program_folder.h"
+#include "app/single_copy.h"
 #include "engine/series.h"
 #include "web/service_client.h"
 #include "app/tour_binding.h"
@@ -82,7 +83,9 @@ void BindWindows(Program& program, TForm1& form) {
       bool ok = false;
       name = TheDesktop().AskLine(&form, W(WordId::MenuChangeName), W(WordId::Player), name, &ok);
       if (!ok) return std::string();
-      // The list stores cp1251: a letter it cannot hold is refused, not dropped.
+      // The list stores cp1251: an accented letter becomes its base letter,
+      // one that does not fold is refused, not dropped.
+      name = FoldToCp1251(name);
       const QString outside = LettersOutsideCp1251(name);
       if (outside.isEmpty()) return Utf8ToCp1251(name.trimmed().toStdString());
       form.Inform(RefusedLettersMessage(outside));
@@ -106,7 +109,7 @@ void BindWindows(Program& program, TForm1& form) {
   };
   form.OpenHistory = [&program, &form] {
     program.game.Play("WOpenFo", false);
-    TFHistory window(program.ProgramFolder, StyleOf(program, form), &form);
+    TFHistory window(program.ProgramFolder, StyleOf(program, form), &form, &form.Art());
     window.exec();
   };
   form.OpenCount = [&program, &form] {
@@ -185,10 +188,22 @@ int main(int argc, char** argv) {
     TheDesktop().Tell(nullptr, "Zarnet", place.error, Desktop::Tone::Critical);
     return 1;
   }
+  // Two copies on one folder would write over each other's lists.
+  SingleCopy single(place.folder);
+  if (!single.Acquire()) {
+    if (!single.AskRunningToShow())
+      TheDesktop().Tell(nullptr, "Zarnet", W(WordId::AnotherCopyRuns), Desktop::Tone::Warning);
+    return 0;
+  }
   SetInstalledLibraryFolder(place.installedLibraries);
   KeepSharedFilesInside(!place.installedLibraries.isEmpty());
   Program program(place.folder.toStdString());
   TForm1 form(program);
+  single.onShowAsked = [&form] {
+    if (form.isMinimized()) form.showNormal();
+    form.raise();
+    form.activateWindow();
+  };
   BindWindows(program, form);
   // The boards and the chat use the window's own services, whose addresses the
   // start-up sets from the built-in table and the service directory.

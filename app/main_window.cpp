@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QAction>
 #include <QPainter>
 #include <QScreen>
 #include <QTime>
@@ -99,13 +100,16 @@ bool WindowAccountBooks::ReadTourRating(int32_t& score) {
 void WindowSeriesFiles::WriteHistory(const HisStr& entry) {
   FolderSeriesFiles::WriteHistory(entry);
   if (lastHistory.status == HistoryWrite::Failed) form_.Inform(W(WordId::CanntSaveHistory));
+  if (lastHistory.status == HistoryWrite::Ok) form_.coach_->SeriesFiled(lastHistory.fileNumber);
 }
 
 int WindowSeriesFiles::FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
                                   const HisStr& entry) {
+  listedName = form_.game.player.ListedName;
   const int place = FolderSeriesFiles::FileSeries(netList, slot, line, cycleEnded, entry);
   form_.TellListStatus(lastFiling.status, lastListPath);
   if (lastHistory.status == HistoryWrite::Failed) form_.Inform(W(WordId::CanntSaveHistory));
+  if (lastHistory.status == HistoryWrite::Ok) form_.coach_->SeriesFiled(lastHistory.fileNumber);
   return place;
 }
 
@@ -164,7 +168,10 @@ TForm1::TForm1(Program& program)
   game.view = table.get();
   game.hooks = &hooks;
   // 7: every table control hidden.
-  CreateMenuControls();
+  Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(BareQ(ProgramFolder)));
+  Calendar->Background = [this] { return &art.Background; };
+  Calendar->MenuShown = [this] { return menuShown_; };
+  CreateMenuScreen();
   table->ShowTable(false);
   // 8: the pop-up menu.
   PopupMenu1 = new QMenu(this);
@@ -196,14 +203,15 @@ TForm1::TForm1(Program& program)
   MStatistics = PopupMenu1->addAction(W(WordId::Statistics), [this] {
     if (OpenStatistics) OpenStatistics();
   });
+  // The help's key is shown beside its item; the window itself answers it.
+  MHelp->setShortcut(QKeySequence(Qt::Key_F1));
+  MHelp->setShortcutContext(Qt::WidgetShortcut);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
   setPalette(pal);
   setAutoFillBackground(true);
   // 10: cursors.
   LoadCursors();
-  // 11: the top-ten button's hint.
-  Button9->setToolTip("50");
 
   sound.CantCreateMusicFile = [this] {
     Inform(W(WordId::CantCreateMusicFile));
@@ -226,8 +234,21 @@ TForm1::TForm1(Program& program)
     GenCount->setEnabled(on);
     ChangeName->setEnabled(on && game.opt.PlayerSlot >= 1 && game.opt.PlayerSlot <= 5);
   };
-  table->Button7->setFocusPolicy(Qt::NoFocus);
-  table->Button8->setFocusPolicy(Qt::NoFocus);
+  table->ImageCards[2]->KeyPress = [this](QKeyEvent* e) { return HandKey(e); };
+  // The table and the deck take the focus too, for a screen reader; S says their cards.
+  table->ImageStol->setFocusPolicy(Qt::TabFocus);
+  table->ImageKoloda->setFocusPolicy(Qt::TabFocus);
+  table->ImageStol->KeyPress = [this](QKeyEvent* e) {
+    if (e->key() != Qt::Key_S || e->modifiers() != Qt::NoModifier) return false;
+    for (int place = 1; place <= 2; ++place)
+      if (FaceSlot(game.gs.Table[place]) > 0) table->SayCard(game.gs.Table[place], true);
+    return true;
+  };
+  table->ImageKoloda->KeyPress = [this](QKeyEvent* e) {
+    if (e->key() != Qt::Key_S || e->modifiers() != Qt::NoModifier) return false;
+    if (game.gs.DealActive && game.gs.DeckNext <= 40) table->SayCard(game.gs.Deck[40], false);
+    return true;
+  };
   QObject::connect(table->Button7, &QAbstractButton::clicked, this, [this] { Button7Click(); });
   QObject::connect(table->Button8, &QAbstractButton::clicked, this, [this] { Button8Click(); });
   table->ImageCards[2]->MouseUp = [this](QMouseEvent* e) { ImageCards2MouseUp(e); };
@@ -240,9 +261,6 @@ TForm1::TForm1(Program& program)
     return Confirm(W(WordId::CouldNotConnectToServer) + "\n" + W(WordId::Repeat));
   };
 
-  Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(BareQ(ProgramFolder)));
-  Calendar->Background = [this] { return &art.Background; };
-  Calendar->MenuShown = [this] { return menuShown_; };
 
   QObject::connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1.setInterval(20);
@@ -253,6 +271,15 @@ TForm1::TForm1(Program& program)
     ReturnToMenu();
     if (settings.MusicOn) MusicChanged();
   };
+
+  // F11 enters and leaves the window manager's full screen, wherever the game is.
+  auto* fullScreen = new QAction(W(WordId::FullScreen), this);
+  fullScreen->setObjectName("FullScreenKey");
+  fullScreen->setShortcut(Qt::Key_F11);
+  fullScreen->setShortcutContext(Qt::WindowShortcut);
+  connect(fullScreen, &QAction::triggered, this, [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+  addAction(fullScreen);
+  SetUpCoach();
 }
 
 TForm1::~TForm1() {
@@ -263,53 +290,22 @@ TForm1::~TForm1() {
   game.hooks = nullptr;
 }
 
-void TForm1::CreateMenuControls() {
-  auto area = [this] {
-    auto* a = new TImageArea(Stage);
-    a->hide();
-    return a;
-  };
-  auto button = [this](const QString& name, std::function<void()> click) {
-    auto* b = new TKuvCardsButton(Stage);
-    b->setObjectName(name);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->hide();
-    QObject::connect(b, &QAbstractButton::clicked, this, std::move(click));
-    return b;
-  };
-  ImTitle = area();
-  ImCaption = area();
-  ImElite = area();
-  ImClock1 = area();
-  ImClock2 = area();
-  for (int k = 1; k <= 3; ++k) Panel[k] = area();
-  Panel4 = button("Panel4", [] {});
-  Panel4->setAttribute(Qt::WA_TransparentForMouseEvents);
-  for (int k = 1; k <= 6; ++k) ListButton[k] = button(QString("Button%1").arg(k), [this, k] { MenuLineClick(k); });
-  Button9 = button("Button9", [this] { if (OpenTopTen) OpenTopTen(); });
-  Button10 = button("Button10", [this] { Button10Click(); });
-  BHistory = button("BHistory", [this] { if (OpenHistory) OpenHistory(); });
-  BMode = button("BMode", [this] {
-    game.Play("WOpenFo", false);
-    settings.PlayerListMode = settings.PlayerListMode == 1 ? 2 : 1;
-    ShowPlayerListOnMenu();
-  });
-  Button11 = button("Button11", [this] { close(); });
-  RxGIFAn1 = new QLabel(Stage);
-  RxGIFAn2 = new QLabel(Stage);
-  RxGIFAn1->hide();
-  RxGIFAn2->hide();
-  const std::array<std::function<void()>, 4> iconClicks = {
-      [this] { if (OpenAccount) OpenAccount(false), ShowPlayerListOnMenu(); },
-      [this] { if (OpenStatistics) OpenStatistics(); },
-      [this] { if (OpenTournament) OpenTournament(); },
-      [this] { if (OpenWorldTopTen) OpenWorldTopTen(); }};
-  for (int k = 0; k < 4; ++k) {
-    MenuIcon[k] = area();
-    MenuIcon[k]->Click = [this, click = iconClicks[k]] {
-      if (!busy_ && menuShown_) click();
-    };
-  }
+void TForm1::CreateMenuScreen() {
+  menu = new TMenuScreen(Stage, program_, art, table->look, *Calendar);
+  menu->OnLineClick = [this](int slot) { MenuLineClick(slot); };
+  menu->OnTopTen = [this] { if (OpenTopTen) OpenTopTen(); };
+  menu->OnOptions = [this] { Button10Click(); };
+  menu->OnHistory = [this] { if (OpenHistory) OpenHistory(); };
+  menu->OnExit = [this] { close(); };
+  menu->OnChat = [this] { if (OpenChat) OpenChat(); };
+  menu->OnIcon = {[this] { if (OpenAccount) OpenAccount(false), ShowPlayerListOnMenu(); },
+                  [this] { if (OpenStatistics) OpenStatistics(); },
+                  [this] { if (OpenTournament) OpenTournament(); },
+                  [this] { if (OpenWorldTopTen) OpenWorldTopTen(); }};
+  menu->Idle = [this] { return !busy_; };
+  menu->CheckChatNews = [this] { return CheckChatNews && CheckChatNews(); };
+  ImTitle = menu->ImTitle;
+  ImCaption = menu->ImCaption;
   ImTitle->Click = ImCaption->Click = [this] {
     if (IntroRunning) EndIntro();
   };
@@ -323,7 +319,16 @@ void TForm1::paintEvent(QPaintEvent*) {
     QTimer::singleShot(0, this, [this] { RunStartUp(); });
     FirstPaint = false;
   }
-  // The window itself shows only its colour, around the stage.
+  // Maximised or on the whole screen the game keeps its size: the margin
+  // around it shows the game's own background, spread to cover the window.
+  if (!Spread() || IntroRunning || art.Background.isNull()) return;
+  QPainter p(this);
+  const QSizeF bg = art.Background.deviceIndependentSize();
+  const double k = std::max(width() / bg.width(), height() / bg.height());
+  const QSizeF cover = bg * k;
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRectF(QPointF((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover),
+              art.Background);
 }
 
 void TForm1::RunStartUp() {
@@ -369,7 +374,7 @@ void TForm1::RunStartUp() {
       Inform(W(WordId::TheFile) + " \"" + QString::fromStdString(path) + "\"" +
              W(WordId::HasIncorrectAttributes) + "\n" + W(WordId::TheWorkOfTheProgramWillBeIncorrect));
     }
-    if (c.russian && !net) {
+    if (c.russian) {
       SetLanguageIndex(1);
       settings.Language = 1;
     }
@@ -410,6 +415,11 @@ void TForm1::BuildIntro() {
   DrawCentred(p, 230, 530, 265, W(WordId::MakerCredit));
   p.setPen(FromBgr(0x646400));
   DrawCentred(p, 230, 530, 315, QString("V ") + kVersion);
+  // Nothing else tells a newcomer what ends the intro.
+  f.setPixelSize(20);
+  p.setFont(f);
+  p.setPen(QColor(0xc0, 0xc0, 0xc0));
+  DrawCentred(p, 0, 760, 462, W(WordId::PressAnyKey));
   const QImage logo = ProgramPicture("Logo");
   if (!logo.isNull()) {
     p.drawImage(QRect(250, 270, 64, 64), logo);
@@ -496,6 +506,16 @@ void TForm1::mouseReleaseEvent(QMouseEvent* e) {
 
 void TForm1::ApplyWindowMode() {
   const WindowMode chosen = static_cast<WindowMode>(std::clamp(settings.WindowMode, 1, 5));
+  // "Full screen" is the window manager's, without a title bar: entered when
+  // it is chosen, left when another size is; F11 toggles it in between. The
+  // state change fits the game again.
+  if (int(chosen) != lastChosenMode_) {
+    const bool enter = chosen == WindowMode::FullScreen;
+    const bool left = lastChosenMode_ == int(WindowMode::FullScreen);
+    lastChosenMode_ = int(chosen);
+    if (enter && !isFullScreen()) setWindowState(windowState() | Qt::WindowFullScreen);
+    if (left && isFullScreen()) setWindowState(windowState() & ~Qt::WindowFullScreen);
+  }
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect avail = s ? s->availableGeometry() : QRect(0, 0, 1920, 1080);
   // The title bar and the frame come off the screen's free area.
@@ -525,7 +545,11 @@ void TForm1::ApplyWindowMode() {
   if (!art.LoadFaceDesign()) settings.FaceDesign = art.FaceDesign = 0;
   if (!art.LoadBackSet()) settings.BackSet = art.BackSet = 0;
   art.CardShiftX = (art.WideDesign || SmallWindow()) ? 0 : 5;
-  if (!SmallWindow()) settings.RecordGames = false;
+  if (!SmallWindow() && settings.RecordGames) {
+    settings.RecordGames = false;
+    // Recording exists in the small window only: the player hears it went.
+    QTimer::singleShot(0, this, [this] { Inform(W(WordId::RecordingSwitchedOff)); });
+  }
   table->SetFactors(Factors, SmallWindow());
   if (!spread) {
     // move() places the frame's corner: centre the frame, not the client.
@@ -568,22 +592,12 @@ void TForm1::changeEvent(QEvent* e) {
   if (e->type() == QEvent::WindowStateChange) RefitLater();
 }
 
-void TForm1::PlaceMenu(QWidget* w, double x, double y, double width, int height) {
-  w->setGeometry(Whole(x * Factors.ScaleX), Whole(y * Factors.ScaleY), Whole(width * Factors.ScaleX),
-                 height);
-  w->show();
-}
-
 void TForm1::ApplyLanguage() {
   UseQtTranslation(LanguageIndex());
   setWindowTitle(W(WordId::GameName));
+  HintGameKeys();
   art.LanguageIndex = LanguageIndex();
-  Button9->setText(W(WordId::TopTen));
-  Button10->setText(W(WordId::Options));
-  BHistory->setText(W(WordId::History));
-  BMode->setText(W(WordId::ListMode));
-  Button11->setText(W(WordId::Exit));
-  ListButton[6]->setText(W(WordId::NewPlayer));
+  menu->ApplyLanguage();
   GenCount->setText(W(WordId::MenuGeneralCount));
   Quit->setText(W(WordId::MenuLeaveToMenu));
   ChangeName->setText(W(WordId::MenuChangeName));
@@ -602,248 +616,12 @@ void TForm1::ApplyLanguage() {
 void TForm1::LayoutMenuScreen() {
   table->ShowTable(false);
   menuShown_ = true;
-  const ScaleFactors& f = Factors;
-  const int U = Whole(30 * f.Scale);
-  auto len = [&](double a) { return ScaleLen(f, a); };
-  // Titles.
-  PlaceMenu(ImTitle, 230, 90 - len(5) / f.ScaleY, 300, 3 * U);
-  const double dpr = devicePixelRatioF();
-  ImTitle->picture = StretchedFine(ProgramPicture("GTitle"), ImTitle->width(), ImTitle->height(), dpr);
-  const QString code = QString::fromStdString(LanguageCode());
-  ImCaption->setGeometry(CellLeft(f, 180, 400), CellTop(f, 12, 70), len(400), len(70));
-  ImCaption->picture =
-      StretchedFine(RecolourCaption(ProgramPicture("Cap" + code), settings.CaptionColour), len(400), len(70), dpr);
-  ImCaption->show();
-  ImElite->setGeometry(CellLeft(f, 205, 350), CellTop(f, 183, 40), len(350), len(40));
-  ImElite->picture =
-      StretchedFine(ProgramPicture((settings.NetGame ? "Net__" : "Elite") + code), len(350), len(40), dpr);
-  ImElite->show();
-  // The player list.
-  // The three best players stand inside the title's frame, one third each.
-  {
-    const int inset = std::max(3, len(6));
-    const int row = (ImTitle->height() - 2 * inset) / 3;
-    for (int k = 1; k <= 3; ++k) {
-      Panel[k]->setGeometry(ImTitle->x() + inset, ImTitle->y() + inset + (k - 1) * row, ImTitle->width() - 2 * inset,
-                            row);
-      Panel[k]->show();
-    }
-  }
-  PlaceMenu(Panel4, 180, 265 - (U + len(10)) / f.ScaleY, 400, U);
-  for (int k = 1; k <= 5; ++k) PlaceMenu(ListButton[k], 180, 265 + (k - 1) * U / f.ScaleY, 400, U);
-  PlaceMenu(ListButton[6], 280, 265 + (5 * U + len(10)) / f.ScaleY, 200, U);
-  // The side buttons are 120 wide rather than 100: "Top Ten" runs long in
-  // Russian even at the smallest font step.
-  PlaceMenu(Button9, 30, 225, 120, U);
-  PlaceMenu(Button10, 610, 225, 120, U);
-  PlaceMenu(BHistory, 30, 255, 120, U);
-  PlaceMenu(BMode, 610, 255, 120, U);
-  PlaceMenu(Button11, 330, 465, 100, U);
-  // The title picture stands under the three best players.
-  ImTitle->lower();
-  // Fonts and colours.
-  QFont listFont = SmallWindow()
-                       ? RoleFontPixels(table->look, FontRoleId::Fixed, 11)
-                       : RoleFontPixels(table->look, FontRoleId::Conew, Whole(16 * f.Scale), true);
-  listFont.setStyleHint(QFont::Monospace);
-  QFont decor(QString::fromStdString(settings.Fonts[0].name));
-  decor.setPixelSize(std::max(8, Whole(FontHeight(16, settings.Fonts[0].percentage) * f.Scale)));
-  for (int k = 1; k <= 6; ++k) {
-    TKuvCardsButton* b = ListButton[k];
-    b->setFont(k == 6 ? decor : listFont);
-    b->SetColorSB(settings.MenuDesign ? TColorSB::DCards : TColorSB::DNavy);
-    b->SetFontColor(settings.MenuDesign ? LibraryCaptionColour() : FromBgr(0xFFFF00));
-    b->SetColorMouse(FromBgr(0x00FFFF));
-  }
-  for (TKuvCardsButton* b : {Button9, Button10, Button11, BMode, BHistory}) {
-    b->setFont(decor);
-    b->SetColorSB(settings.MenuDesign ? TColorSB::DCards : TColorSB::DRed);
-    b->SetFontColor(settings.MenuDesign ? LibraryCaptionColour() : QColor(Qt::white));
-    b->SetColorMouse(FromBgr(0x00FFFF));
-  }
-  Panel4->setFont(listFont);
-  Panel4->SetColorSB(settings.MenuDesign ? TColorSB::DCards : TColorSB::DBlue);
-  Panel4->SetFontColor(settings.MenuDesign ? LibraryCaptionColour() : QColor(Qt::white));
-  ShowPlayerListOnMenu();
-  // The two animations.
-  if (!Gif1) {
-    Gif1 = new QMovie(":/GIF/GifMenu1", QByteArray(), this);
-    Gif2 = new QMovie(":/GIF/GifMenu2", QByteArray(), this);
-    RxGIFAn1->setMovie(Gif1);
-    RxGIFAn2->setMovie(Gif2);
-  }
-  // The animations keep their size; in larger windows they stay centred where
-  // they stand in the small one, clear of the side buttons and the list.
-  RxGIFAn1->setGeometry(Whole(87 * f.ScaleX) - 80, Whole(390 * f.ScaleY) - 100, 160, 200);
-  RxGIFAn2->setGeometry(Whole(672 * f.ScaleX) - 80, Whole(390 * f.ScaleY) - 100, 160, 200);
-  RxGIFAn1->show();
-  RxGIFAn2->show();
-  for (QMovie* m : {Gif1, Gif2}) {
-    if (settings.GifAnimation) {
-      m->start();
-    } else {
-      m->jumpToFrame(0);
-      m->stop();
-    }
-  }
-  // The clock in the large windows.
-  const bool clocks = shownMode_ == WindowMode::Medium2 || shownMode_ == WindowMode::Large ||
-                      (shownMode_ == WindowMode::FullScreen && f.WindowWidth > 1290 && f.WindowHeight > 850);
-  ImClock1->setVisible(clocks);
-  ImClock2->setVisible(clocks);
-  if (clocks) {
-    // Below the left side picture (100 x 200, unscaled).
-    const int sideLeft = Whole(60 - Calendar->SideShift() + (f.ScaleX - 1) * 50);
-    ImClock1->setGeometry(sideLeft - 7, Whole(30 + (f.ScaleY - 1) * 100) + 210, 115, 64);
-    DrawClock();
-    // The dial mirrors the clock on the right.
-    ImClock2->setGeometry(Stage->width() - ImClock1->x() - 115, ImClock1->y(), 115, 64);
-    DrawInfoDial();
-  }
-  for (QWidget* w : std::initializer_list<QWidget*>{ImTitle, ImCaption, ImElite}) w->update();
-  // The four pictures in the upper corners, two each side, unscaled.
-  static const char* const kIcons[4] = {"Account48", "Stats", "GTourOn", "Earth48"};
-  const WordId hints[4] = {WordId::MyAccount, WordId::Statistics, WordId::OnlineTournament, WordId::WorldTopTen};
-  const double iconX[4] = {16, 74, 638, 696};
-  for (int k = 0; k < 4; ++k) {
-    TImageArea* icon = MenuIcon[k];
-    icon->setGeometry(Whole(iconX[k] * f.ScaleX), Whole(14 * f.ScaleY), 48, 48);
-    icon->picture = ProgramPicture(kIcons[k]);
-    icon->setToolTip(W(hints[k]));
-    icon->setCursor(CurHand);
-    icon->show();
-    icon->update();
-  }
-  Calendar->Factors = Factors;
-  Calendar->ShowCalendar();
-  if (CheckChatNews) ChatUnread = CheckChatNews();
-  ShowChatIndicator();
+  menu->Layout(Factors, shownMode_, CurHand);
+  menu->TakeFocus();
   update();
 }
 
-void TForm1::ShowChatIndicator() {
-  if (!RxGIFAnChat) {
-    RxGIFAnChat = new QPushButton(Stage);
-    RxGIFAnChat->setObjectName("RxGIFAnChat");
-    RxGIFAnChat->setFlat(true);
-    RxGIFAnChat->setFocusPolicy(Qt::NoFocus);
-    RxGIFAnChat->setIconSize(QSize(40, 40));
-    QObject::connect(RxGIFAnChat, &QPushButton::clicked, this, [this] { if (OpenChat) OpenChat(); });
-    GifSiren = new QMovie(":/GIF/GSirenaR", QByteArray(), this);
-    QObject::connect(GifSiren, &QMovie::frameChanged, this,
-                     [this] { RxGIFAnChat->setIcon(GifSiren->currentPixmap()); });
-    GifSiren->jumpToFrame(0);
-  }
-  RxGIFAnChat->setToolTip(W(WordId::KuvChat));
-  const bool shown = ChatUnread && menuShown_;
-  // Top right, below the corner pictures and clear of the calendar.
-  RxGIFAnChat->setGeometry(Stage->width() - 54, Whole(14 * Factors.ScaleY) + 54, 48, 48);
-  RxGIFAnChat->setVisible(shown);
-  if (shown && settings.GifAnimation) {
-    GifSiren->start();
-  } else {
-    GifSiren->stop();
-    GifSiren->jumpToFrame(0);
-  }
-}
-
-void TForm1::DrawTopPanel(int k) {
-  TImageArea* a = Panel[k];
-  // Names and scores are drawn in the screen's real pixels.
-  const double dpr = devicePixelRatioF();
-  a->picture = QImage(a->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-  a->picture.setDevicePixelRatio(dpr);
-  a->picture.fill(Qt::transparent);
-  QPainter p(&a->picture);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (!art.Background.isNull()) p.drawImage(-a->x(), -a->y(), art.Background);
-  const QImage title = ImTitle->picture;
-  if (!title.isNull()) p.drawImage(ImTitle->x() - a->x(), ImTitle->y() - a->y(), title);
-  QImage medal = ProgramPicture(QString("GMEDAL0%1").arg(k)).convertToFormat(QImage::Format_ARGB32);
-  // The medal bitmaps stand on a flat ground: its corner colour is keyed out.
-  if (!medal.isNull())
-    medal.setAlphaChannel(medal.createMaskFromColor(medal.pixel(0, 0) | 0xff000000u, Qt::MaskOutColor));
-  const int h = a->height();
-  if (!medal.isNull()) p.drawImage(QRect(4, 2, h - 4, h - 4), medal);
-  QFont f = RoleFontPixels(table->look, FontRoleId::Serif, std::max(10, Whole(h * 0.6)), true);
-  p.setFont(f);
-  p.setPen(FromBgr(0x800000));
-  // The score is the line's last field: right-aligned in a column of its own,
-  // so that the three scores line up whatever the names' widths.
-  const QString line = topThree[k];
-  const int cut = line.trimmed().lastIndexOf(' ');
-  const QString name = cut < 0 ? line.trimmed() : line.trimmed().left(cut).trimmed();
-  const QString score = cut < 0 ? QString() : line.trimmed().mid(cut + 1);
-  const QFontMetrics fm(f);
-  const int scoreWidth = fm.horizontalAdvance("000000");
-  // Clear of the suit marks down the frame's right edge.
-  const int right = a->width() - ScaleLen(Factors, 18);
-  p.drawText(QRect(right - scoreWidth, 0, scoreWidth, h), Qt::AlignVCenter | Qt::AlignRight, score);
-  const QRect nameRoom(h + 2, 0, right - scoreWidth - h - 8, h);
-  p.drawText(nameRoom, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(name, Qt::ElideRight, nameRoom.width()));
-  p.end();
-  a->update();
-}
-
-void TForm1::ShowPlayerListOnMenu() {
-  const bool net = settings.NetGame;
-  const std::string path = ProgramFolder + (net ? kNetListName : kClubListName);
-  ListLines lines{};
-  if (auto text = ReadWholeFile(path)) {
-    if (auto parsed = ParsePlayerList(*text)) lines = *parsed;
-  }
-  MenuListLabels labels{Utf8ToCp1251(WordUtf8(WordId::TheMembersOfClubGamesScore)),
-                        Utf8ToCp1251(WordUtf8(WordId::TheMembersOfClubGamesRating))};
-  // The list's texts are fitted in the small window's fixed font, whatever the size.
-  const QFontMetrics m(RoleFontPixels(table->look, FontRoleId::Fixed, 11));
-  MeasureText measure = [&](std::string_view s) {
-    return m.horizontalAdvance(QString::fromStdString(Cp1251ToUtf8(s)));
-  };
-  menuTexts = ShowPlayerList(lines, settings.PlayerListMode, labels, measure);
-  // The heading is a word, not a list byte: shown from the Unicode text so
-  // that no language loses letters to the list's code page.
-  Panel4->setText(W(settings.PlayerListMode == 2 ? WordId::TheMembersOfClubGamesRating
-                                                  : WordId::TheMembersOfClubGamesScore));
-  for (int k = 1; k <= 5; ++k) ListButton[k]->setText(DisplayText(menuTexts.players[k]));
-  // While logged in, the fifth line stands for the account.
-  ListButton[5]->SetColorSB(settings.MenuDesign ? TColorSB::DCards : TColorSB::DNavy);
-  if (account.LoggedIn() && !net) {
-    TKuvGame g = account.Game;
-    if (web.ReadGameResults(account.User.Nick, account.User.Pw, &g)) {
-      account.Game = g;
-      menuTexts.players[5] = AccountMenuLine(account.User.Nick, g, settings.PlayerListMode);
-      ListButton[5]->setText(DisplayText(menuTexts.players[5]));
-      if (!settings.MenuDesign) ListButton[5]->SetColorSB(TColorSB::DRed);
-    }
-  }
-  for (int k = 1; k <= 3; ++k) {
-    topThree[k] = DisplayText(menuTexts.topThree[k]);
-    DrawTopPanel(k);
-  }
-}
-
-void TForm1::DrawClock() {
-  ImClock1->picture = ProgramPicture("GClockBG");
-  if (ImClock1->picture.isNull()) return;
-  if (Factors.Scale >= 1.6) {
-    QPainter p(&ImClock1->picture);
-    const QTime t = QTime::currentTime();
-    auto digit = [&](int d, int x) {
-      const QImage img = ProgramPicture(QString("GBClock%1").arg(d));
-      if (!img.isNull()) p.drawImage(x, 15, img);
-    };
-    if (t.hour() >= 10) digit(t.hour() / 10, 14);
-    digit(t.hour() % 10, 34);
-    digit(t.minute() / 10, 61);
-    digit(t.minute() % 10, 81);
-    // The colon blinks with the seconds.
-    if (t.second() % 2 == 0) {
-      const QImage colon = ProgramPicture("GBClockP");
-      if (!colon.isNull()) p.drawImage(54, 15, colon);
-    }
-  }
-  ImClock1->update();
-}
+void TForm1::ShowPlayerListOnMenu() { menu->ShowPlayerList(); }
 
 // --- Flow ---
 
@@ -866,6 +644,11 @@ void TForm1::SyncTimer() {
   if (!game.TimerEnabled && Timer1.isActive()) Timer1.stop();
 }
 
+namespace {
+// Long enough to see the trick's two cards and who took them.
+constexpr int kAutoCollectPauseMs = 800;
+}  // namespace
+
 void TForm1::Timer1Timer() {
   if (busy_) return;
   if (IntroRunning) {
@@ -877,11 +660,7 @@ void TForm1::Timer1Timer() {
   if (FrameMargins() != frameUsed_) RefitLater();
   peer->Tick(!table->TableShown());
   if (!table->TableShown()) {
-    if (ImClock1->isVisible() && ++menuTicks_ % 25 == 0) DrawClock();
-    if (ImClock2->isVisible() && QTime::currentTime().minute() != dialMinute_) {
-      dialMinute_ = QTime::currentTime().minute();
-      DrawInfoDial();
-    }
+    menu->Tick();
     return;
   }
   busy_ = true;
@@ -895,8 +674,19 @@ void TForm1::Timer1Timer() {
     thinker_.Cancel();
     MoveDriverTick(game);
   }
+  table->ShowTurn();
   busy_ = false;
   SyncTimer();
+  // With the option on, a finished trick of a local game is collected after
+  // a short pause, as "Ok" would; a deal never starts by itself.
+  const GameState& gs = game.gs;
+  const bool waiting = settings.AutoCollect && !game.opt.NetGame && !game.opt.OnlineGame &&
+                       gs.Turn == kTurnTrickDone && !gs.DealOver && table->Button7->isEnabled();
+  collectTicks_ = waiting ? collectTicks_ + 1 : 0;
+  if (collectTicks_ * game.TimerIntervalMs >= kAutoCollectPauseMs) {
+    collectTicks_ = 0;
+    Button7Click();
+  }
 }
 
 void TForm1::MenuLineClick(int slot) {
@@ -907,7 +697,7 @@ void TForm1::MenuLineClick(int slot) {
     if (BeginRatedSeries()) StartSeries(kSlotAccount, WelcomeResult{true});
     return;
   }
-  if (slot <= 5 && menuTexts.players[slot].find_first_not_of("# ") == std::string::npos) return;
+  if (slot <= 5 && menu->Texts().players[slot].find_first_not_of("# ") == std::string::npos) return;
   game.Play("WOpenFo", false);
   // An empty list line opens nothing.
   if (slot <= 5) {
@@ -941,21 +731,14 @@ void TForm1::StartSeries(int slot, const WelcomeResult& a) {
   peer->BindSeries();
   StartDeal(game, false);
   busy_ = false;
-  setFocus();
+  // The keys start at the hand: Enter begins the deal, the digits play.
+  table->ImageCards[2]->setFocus(Qt::OtherFocusReason);
   SyncTimer();
 }
 
 void TForm1::LeaveMenuScreen() {
   menuShown_ = false;
-  for (QWidget* w : std::initializer_list<QWidget*>{ImTitle, ImCaption, ImElite, Panel[1], Panel[2], Panel[3],
-                                                    Panel4, Button9, Button10, Button11, BHistory, BMode,
-                                                    RxGIFAn1, RxGIFAn2, ImClock1, ImClock2})
-    w->hide();
-  for (TImageArea* icon : MenuIcon) icon->hide();
-  for (int k = 1; k <= 6; ++k) ListButton[k]->hide();
-  if (Gif1) Gif1->stop(), Gif2->stop();
-  ShowChatIndicator();
-  Calendar->HideCalendar();
+  menu->Hide();
   table->memo = MessagePanel{};
   if (settings.MusicOn) sound.PlayMusic(false);
   Timer1.stop();
@@ -1000,6 +783,7 @@ void TForm1::ImageCards2MouseUp(QMouseEvent* e) {
   }
   if (e->button() == Qt::LeftButton) {
     if (settings.SaluteCards && game.gs.DealPhase == 2 && game.gs.Turn == 2) TouchEffect();
+    if (game.gs.DealPhase != 2 || game.gs.Turn != 2) table->HintUpperButton();
     PlaySlot(slot);
   }
 }
@@ -1049,7 +833,7 @@ bool TForm1::QuitClick() {
   if (busy_ || !table->TableShown()) return false;
   game.Play("WOpenFo", false);
   const QString text = W(WordId::YouWantToLeaveInTheMainMenu) + "\n" + W(WordId::AllDatasForWantOfItWillBeLost);
-  if (!Confirm(text)) return false;
+  if (!ConfirmLoss(text)) return false;
   const uint8_t slot = game.opt.PlayerSlot;
   RemoveAbandonedLine(slot);
   if (game.opt.NetGame) peer->CloseLink();
@@ -1100,10 +884,12 @@ void TForm1::MSpeedClick() {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* e) {
+  if (!IntroRunning && WindowKey(e)) return;
   if (IntroRunning || !table->TableShown()) {
     QWidget::keyPressEvent(e);
     return;
   }
+  const bool shift = e->modifiers() & Qt::ShiftModifier;
   switch (e->key()) {
     case Qt::Key_1:
     case Qt::Key_2:
@@ -1113,14 +899,107 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-      if (table->Button7->isVisible() && table->Button7->isEnabled()) Button7Click();
+      // Shift takes the lower button; a focused button is pressed itself.
+      if (shift || focusWidget() == table->Button8) {
+        if (table->Button8->isVisible() && table->Button8->isEnabled()) Button8Click();
+      } else if (table->Button7->isVisible() && table->Button7->isEnabled()) {
+        Button7Click();
+      }
       return;
     case Qt::Key_Escape:
-      QuitClick();
+      // After a settled deal Escape files the series, as the lower button does.
+      if (SeriesMayBeFiled()) {
+        Button8Click();
+      } else {
+        QuitClick();
+      }
+      return;
+    case Qt::Key_L:
+      if (!busy_) coach_->ShowLastTrick();
+      return;
+    case Qt::Key_H:
+      if (!busy_) coach_->ShowHint();
+      return;
+    case Qt::Key_R:
+      if (!busy_) coach_->OpenReview();
       return;
     default:
       QWidget::keyPressEvent(e);
   }
+}
+
+bool TForm1::WindowKey(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  if (e->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
+    if (OpenHelp) OpenHelp();
+    return true;
+  }
+  if ((e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) || e->key() == Qt::Key_Menu) {
+    OpenPopupAtFocus();
+    return true;
+  }
+  if (e->key() == Qt::Key_Q && mods == Qt::ControlModifier) {
+    close();  // through the same confirmations as the window's close button
+    return true;
+  }
+  if (e->key() == Qt::Key_N && mods == Qt::ControlModifier) {
+    if (menuShown_) {
+      MenuLineClick(kSlotNewPlayer);
+    } else if (table->TableShown() && table->upperText == ButtonText::NextGame && table->Button7->isVisible() &&
+               table->Button7->isEnabled()) {
+      Button7Click();
+    }
+    return true;
+  }
+  return false;
+}
+
+void TForm1::OpenPopupAtFocus() {
+  QWidget* at = focusWidget() && focusWidget()->isVisible() ? focusWidget() : Stage;
+  PopupMenu1->popup(at->mapToGlobal(at->rect().center()));
+}
+
+bool TForm1::HandKey(QKeyEvent* e) {
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
+  const GameState& gs = game.gs;
+  const int n = gs.HandCount[2];
+  const int chosen = table->ChosenSlot();
+  switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      if (n > 0) table->ChooseSlot(chosen > 1 ? chosen - 1 : n);
+      return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      if (n > 0) table->ChooseSlot(chosen < n ? chosen + 1 : 1);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      // The hand's own press plays the chosen card when it is the player's move.
+      if (gs.DealActive && gs.DealPhase == 2 && gs.Turn == 2) {
+        PlaySlot(chosen);
+        return true;
+      }
+      return false;
+    case Qt::Key_S:
+      if (n > 0) table->SayCard(gs.Hand[2][chosen], false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm1::HintGameKeys() {
+  auto keys = [](std::initializer_list<QKeySequence> list) {
+    QStringList names;
+    for (const QKeySequence& k : list) names << k.toString(QKeySequence::NativeText);
+    return names.join(", ");
+  };
+  table->Button7->setToolTip(keys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Space)}));
+  table->Button8->setToolTip(keys({QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::Key_Escape)}));
+  table->Button7->setAccessibleDescription(table->Button7->toolTip());
+  table->Button8->setAccessibleDescription(table->Button8->toolTip());
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -1128,10 +1007,14 @@ void TForm1::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  // After a settled deal closing files the series, as the lower button does.
+  if (!StartUpFailed && SeriesMayBeFiled()) {
+    Button8Click();
+  }
   if (!StartUpFailed && table->TableShown() && game.gs.DealActive) {
     game.Play("WOpenFo", false);
     const QString text = W(WordId::YouWantToLeaveFromGame) + " " + W(WordId::AllDatasForWantOfItWillBeLost);
-    if (!Confirm(text)) {
+    if (!ConfirmLoss(text)) {
       e->ignore();
       return;
     }
@@ -1183,6 +1066,15 @@ void TForm1::RemoveAbandonedLine(uint8_t slot) {
 
 bool TForm1::Confirm(const QString& text) { return TheDesktop().AskYesNo(this, W(WordId::GameName), text); }
 
+bool TForm1::ConfirmLoss(const QString& text) {
+  return TheDesktop().AskToLose(this, W(WordId::GameName), text);
+}
+
+bool TForm1::SeriesMayBeFiled() const {
+  return table->TableShown() && game.gs.DealSettled && table->lowerText == ButtonText::ExitToMenu &&
+         table->Button8->isVisible() && table->Button8->isEnabled();
+}
+
 void TForm1::Inform(const QString& text) { TheDesktop().Tell(this, W(WordId::GameName), text); }
 
 void TForm1::TellListStatus(ListStatus status, const std::string& path) {
@@ -1202,16 +1094,7 @@ void TForm1::SoundChanged() { game.opt.SoundOn = settings.SoundOn; }
 
 void TForm1::MusicChanged() { sound.PlayMusic(settings.MusicOn); }
 
-void TForm1::GifAnimationChanged() {
-  for (QMovie* m : {Gif1, Gif2}) {
-    if (!m) continue;
-    if (settings.GifAnimation && menuShown_) {
-      m->start();
-    } else {
-      m->setPaused(true);
-    }
-  }
-}
+void TForm1::GifAnimationChanged() { menu->AnimationChanged(); }
 
 void TForm1::FlyCardsChanged() { game.opt.OptFlyCards = settings.OptFlyCards; }
 
@@ -1426,12 +1309,42 @@ bool TForm1::BeginRatedSeries() {
   return false;
 }
 
-void TForm1::DrawInfoDial() {
-  const int mode = DialMode(QTime::currentTime().minute());
-  const DialReading d = ReadDial(mode, account, DialWords());
-  ImClock2->picture = zarnet::DrawInfoDial(d, mode, [](const QString& name) { return ProgramPicture(name); });
-  ImClock2->setToolTip(DisplayText(d.hint));
-  ImClock2->update();
+// --- The coach ---
+
+void TForm1::SetUpCoach() {
+  coach_ = std::make_unique<TCoach>(Stage, game, art, ProgramFolder);
+  coach_->Style = [this] {
+    return FormStyle{Scale(), QString::fromStdString(settings.Fonts[1].name), settings.Fonts[1].percentage};
+  };
+  coach_->TableShown = [this] { return table->TableShown() && !IntroRunning; };
+  coach_->ButtonArea = [this] { return table->ImageTab[2]->geometry(); };
+  coach_->SeatName = [this](int seat) { return FromFile(game.SeatName[seat]); };
+  coach_->HandSlotRect = [this](int slot) {
+    const GameState& gs = game.gs;
+    const std::vector<int> xs = LayoutHand(table->layout.hand[2].width, gs.HandCount[2], art.CardWidth);
+    if (slot < 1 || slot > int(xs.size())) return QRect();
+    const QRect hand = table->ImageCards[2]->geometry();
+    return QRect(hand.left() + xs[slot - 1], hand.top(), art.CardWidth, art.CardHeight);
+  };
+  PopupMenu1->addSeparator();
+  MLastTrick = PopupMenu1->addAction(W(WordId::LastTrick), [this] { coach_->ShowLastTrick(); });
+  MHint = PopupMenu1->addAction(W(WordId::Hint), [this] { coach_->ShowHint(); });
+  MReview = PopupMenu1->addAction(W(WordId::Review), [this] { coach_->OpenReview(); });
+  MLastTrick->setShortcut(QKeySequence(Qt::Key_L));
+  MHint->setShortcut(QKeySequence(Qt::Key_H));
+  MReview->setShortcut(QKeySequence(Qt::Key_R));
+  for (QAction* a : {MLastTrick, MHint, MReview}) a->setShortcutContext(Qt::WidgetShortcut);
+  MLastTrick->setObjectName("MLastTrick");
+  MHint->setObjectName("MHint");
+  MReview->setObjectName("MReview");
+  QObject::connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+    MLastTrick->setText(W(WordId::LastTrick));
+    MHint->setText(W(WordId::Hint));
+    MReview->setText(W(WordId::Review));
+    MLastTrick->setEnabled(InSeries());
+    MHint->setEnabled(coach_->HintAllowed());
+    MReview->setEnabled(coach_->ReviewAllowed());
+  });
 }
 
 }  // namespace zarnet

@@ -15,9 +15,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/coach.h"
 #include "app/program.h"
 #include "web/account_outlets.h"
 #include "app/calendar_panel.h"
+#include "app/menu_screen.h"
 #include "table/card_art.h"
 #include "table/form_options.h"
 #include "engine/game_state.h"
@@ -131,6 +133,8 @@ class TForm1 : public QWidget, public OptionsHost {
   Program& ProgramShown() const { return program_; }
   // The card table, made with the window.
   TTableScreen& Table() const { return *table; }
+  // The coach at the table: the last trick, hints, the deal's review.
+  TCoach& Coach() const { return *coach_; }
   CardArt& Art() { return art; }
   // The menu screen is up and its controls answer.
   bool MenuShown() const { return menuShown_; }
@@ -139,10 +143,7 @@ class TForm1 : public QWidget, public OptionsHost {
   // The engine's outlets towards a peer; none when no peer plays.
   void SetPeerHooks(EngineHooks* peer) { hooks.peer = peer; }
   // The chat indicator follows the world link's unread messages.
-  void SetChatUnread(bool unread) {
-    ChatUnread = unread;
-    ShowChatIndicator();
-  }
+  void SetChatUnread(bool unread) { menu->SetChatUnread(unread); }
 
  private:
   // Every control of the menu and the table stands on it; created first.
@@ -249,6 +250,18 @@ class TForm1 : public QWidget, public OptionsHost {
  private:
   // A Yes/No question on the desktop, titled with the game's name.
   bool Confirm(const QString& text);
+  // The same for a Yes that loses the player's data: No is the default.
+  bool ConfirmLoss(const QString& text);
+  // After a settled deal the lower button files the series: what Escape and
+  // closing the window do then instead of abandoning it.
+  bool SeriesMayBeFiled() const;
+  // The keys of the player's hand while it has the focus; true when used.
+  bool HandKey(QKeyEvent* e);
+  // Keys that work on both screens: help, the pop-up menu, leaving, a new game.
+  bool WindowKey(QKeyEvent* e);
+  void OpenPopupAtFocus();
+  // The game buttons' hints name their keys.
+  void HintGameKeys();
 
   // --- Start-up and intro ---
   void BuildIntro();
@@ -307,31 +320,14 @@ class TForm1 : public QWidget, public OptionsHost {
   void LoadCursors();
   void ApplyCursors();
 
-  // --- Menu controls; the buttons and the menu's lines carry their names ---
-  TKuvCardsButton* Panel4;
-  std::array<TKuvCardsButton*, 7> ListButton{};  // Button1..Button6
-  TKuvCardsButton *Button9, *Button10, *Button11, *BHistory, *BMode;
-  // The chat indicator, shown on the menu while messages are unread.
-  QPushButton* RxGIFAnChat = nullptr;
-  bool ChatUnread = false;
-  void ShowChatIndicator();
-  // The pictures that open the account, the statistics, the tournament and the world top ten.
-  std::array<TImageArea*, 4> MenuIcon{};
-  TImageArea* ImClock2;  // the information dial
+  // The menu screen, on the stage beside the table.
+  TMenuScreen* menu = nullptr;
+  void CreateMenuScreen();
+  // The intro ends on a click on the title pictures.
+  TImageArea *ImTitle, *ImCaption;
   QAction *Quit, *GenCount, *ChangeName, *MRadio, *MChat, *MWorldTop;
-  std::array<QString, 4> topThree;
-  TImageArea* ImTitle;
-  TImageArea* ImCaption;
-  TImageArea* ImElite;
-  std::array<TImageArea*, 4> Panel{};  // Panel1..Panel3
-  QLabel *RxGIFAn1, *RxGIFAn2;
-  QMovie* GifSiren = nullptr;
-  QMovie *Gif1 = nullptr, *Gif2 = nullptr;
-  TImageArea* ImClock1;
-  void DrawInfoDial();
   QMenu* PopupMenu1;
   QAction *MSpeed, *MHelp, *MAbout, *MTour, *MAccount, *MStatistics;
-  MenuListTexts menuTexts;
 
   Program& program_;
   // The window manager's frame around the client area; none before it shows.
@@ -339,21 +335,20 @@ class TForm1 : public QWidget, public OptionsHost {
   // Maximised or full screen: the window has the size the window manager gave it.
   bool Spread() const;
   QSize spreadSize_;  // the window's size when the mode was last applied spread
+  int lastChosenMode_ = 0;  // the window mode of the settings when last applied
   // Re-applies the window mode once the frame, the state or the size moved
   // away from what the last application assumed.
   void RefitLater();
   QMargins frameUsed_;
   QTimer refit_;
-  void CreateMenuControls();
-  void PlaceMenu(QWidget* w, double x, double y, double width, int height);
-  void DrawTopPanel(int k);
-  void DrawClock();
   bool busy_ = false;  // an engine call is running
-  int menuTicks_ = 0;     // Timer1's ticks at the menu, for the clock
-  int dialMinute_ = -1;   // the minute the information dial shows
+  int collectTicks_ = 0;  // Timer1's ticks a finished trick has waited to be collected
   // The searching players think off this thread; their moves land on Timer1.
   MoveThinker thinker_;
   bool closing_ = false;
+  std::unique_ptr<TCoach> coach_;
+  QAction *MLastTrick = nullptr, *MHint = nullptr, *MReview = nullptr;
+  void SetUpCoach();
 };
 
 }  // namespace zarnet

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -36,7 +37,19 @@ bool WriteAll(int fd, const std::string& content) {
 
 std::string TemporaryPathFor(const std::string& path) { return path + kTemporarySuffix; }
 
-bool ReplaceFile(const std::string& path, const std::string& content, mode_t newMode) {
+namespace {
+
+bool Replace(const std::string& linkOrFile, const std::string& content, mode_t newMode,
+             bool forceMode) {
+  // A link is written through: its target gets the new text and the link stays.
+  std::string path = linkOrFile;
+  struct stat link;
+  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return false;  // a link to nothing: nothing to write through
+    path = real;
+    free(real);
+  }
   struct stat old;
   const bool exists = stat(path.c_str(), &old) == 0;
   if (exists && (!S_ISREG(old.st_mode) || access(path.c_str(), W_OK) != 0)) return false;
@@ -50,7 +63,7 @@ bool ReplaceFile(const std::string& path, const std::string& content, mode_t new
     // The owner first: a change of owner may clear the mode's special bits.
     // Only root may give a file away; anyone else keeps the file as its own.
     if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) ok = false;
-    if (ok && fchmod(fd, old.st_mode & 07777) != 0) ok = false;
+    if (ok && fchmod(fd, forceMode ? newMode : old.st_mode & 07777) != 0) ok = false;
   }
   ok = ok && WriteAll(fd, content);
   // The data must be on the disk before the rename makes it the file.
@@ -59,6 +72,16 @@ bool ReplaceFile(const std::string& path, const std::string& content, mode_t new
   if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) unlink(tmp.c_str());
   return ok;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, const std::string& content, mode_t newMode) {
+  return Replace(path, content, newMode, false);
+}
+
+bool ReplacePrivateFile(const std::string& path, const std::string& content) {
+  return Replace(path, content, 0600, true);
 }
 
 void RemoveStrayTemporaryOf(const std::string& path) {

@@ -15,8 +15,12 @@ namespace zarnet {
 // the result is false. An existing file the user has made read-only, or
 // something other than a file in its place, is left alone and also gives
 // false. A replaced file keeps its mode and, where the process may, its
-// owner; a new one is created with `newMode` (less the umask).
+// owner; a new one is created with `newMode` (less the umask). A symbolic
+// link is written through to its target and stays a link.
 bool ReplaceFile(const std::string& path, const std::string& content, mode_t newMode = 0644);
+// The same for a file only its owner may read (mode 0600), whatever mode the
+// old one had.
+bool ReplacePrivateFile(const std::string& path, const std::string& content);
 
 // The temporary file a replace of `path` writes first.
 std::string TemporaryPathFor(const std::string& path);

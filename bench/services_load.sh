@@ -4,12 +4,13 @@
 # of the same size, with the same load tool (wrk). Bounded in time (about
 # three minutes per database); not a test.
 #   bench/services_load.sh [sqlite] [postgresql]   (run from the worktree root; both by default)
+# ZARNET_SERVICES_BIN names another build of the services to measure.
 # PostgreSQL runs as a private cluster in a temporary folder.
 set -euo pipefail
 backends=("$@")
 [ ${#backends[@]} -eq 0 ] && backends=(sqlite postgresql)
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bin="$root/build/Zarnet/zarnet-services"
+bin="${ZARNET_SERVICES_BIN:-$root/build/Zarnet/zarnet-services}"  # another build to compare
 crowd="$root/bench/crowd.py"
 work="$(mktemp -d /tmp/zarnet-load-XXXXXX)"
 chmod 755 "$work"  # nginx workers and the postgres user read here
@@ -54,6 +55,17 @@ cat > "$work/read.lua" <<'LUA'
 wrk.method = "POST"
 wrk.body = "gid=808"
 wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+LUA
+# Every request a different body with the same meaning: the fields in either
+# order, and one more field the reply does not depend on.
+cat > "$work/varied.lua" <<'LUA'
+local counter = 0
+function request()
+  counter = counter + 1
+  local body
+  if counter % 2 == 0 then body = "gid=808&seen=" .. counter else body = "seen=" .. counter .. "&gid=808" end
+  return wrk.format("POST", "/tables", {["Content-Type"] = "application/x-www-form-urlencoded"}, body)
+end
 LUA
 cat > "$work/submit.lua" <<'LUA'
 local counter = 0
@@ -100,11 +112,15 @@ CONF
   local ours theirs
   ours="$(wrk -t2 -c50 -d10s --latency -s "$work/read.lua" "http://127.0.0.1:$http/tables")"
   theirs="$(wrk -t2 -c50 -d10s --latency "http://127.0.0.1:$ngx/records.txt")"
+  local varied
+  varied="$(wrk -t2 -c50 -d10s --latency -s "$work/varied.lua" "http://127.0.0.1:$http/tables")"
   kill "$(cat "$work/nginx.pid")"; rm -f "$work/nginx.pid"
-  local a b
-  a=$(echo "$ours" | rps) b=$(echo "$theirs" | rps)
+  local a b v
+  a=$(echo "$ours" | rps) b=$(echo "$theirs" | rps) v=$(echo "$varied" | rps)
   echo "ReadRecords ($size bytes), wrk 2 threads, 50 connections, 10 s: services $a/s (p99 $(echo "$ours" | p99)), nginx $b/s (p99 $(echo "$theirs" | p99)), ratio $(awk "BEGIN { printf \"%.2f\", $a / $b }")"
   echo "$ours" | grep -E 'Non-2xx|errors' || true
+  echo "ReadRecords, every body different (fields reordered, one more field): $v/s (p99 $(echo "$varied" | p99)), ratio to nginx $(awk "BEGIN { printf \"%.2f\", $v / $b }")"
+  echo "$varied" | grep -E 'Non-2xx|errors' || true
 
   local rss0
   rss0=$(sed -n 's/^VmRSS: *\([0-9]*\).*/\1/p' "/proc/$svc/status")

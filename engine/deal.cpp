@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/deck.h"
 #include "base/number_text.h"
 
 namespace zarnet {
@@ -31,6 +32,7 @@ void StartFromZero(Game& g) {
 void LoadSeriesPlayer(Game& g) {
   GameState& gs = g.gs;
   const uint8_t slot = g.opt.PlayerSlot;
+  g.player.ListedName.clear();
   if (slot >= 1 && slot <= 5) {
     std::string line = g.records.lists ? g.records.lists->PlayerLine(g.opt.NetGame, slot) : std::string();
     line = PadRight(std::move(line), 59);
@@ -39,6 +41,7 @@ void LoadSeriesPlayer(Game& g) {
     g.player.KonText = line.substr(30, 7);
     g.player.ScoreText = line.substr(38, 6);
     g.player.PasswordField = line.substr(44, 15);
+    g.player.ListedName = g.player.Name;
     gs.KonNo = static_cast<int32_t>(ReadInteger(g.player.KonText).value_or(0));
     gs.ScoreBase = static_cast<int32_t>(ReadInteger(g.player.ScoreText).value_or(0));
     g.player.StoredKon = gs.KonNo;
@@ -77,48 +80,25 @@ void LoadSeriesPlayer(Game& g) {
   }
 }
 
-void ClearHands(GameState& gs) {
-  for (int s = 1; s <= 2; ++s) {
-    for (int i = 1; i <= 40; ++i) {
-      gs.Hand[s][i] = EmptyCard;
-      gs.HandOrder[s][i] = 0;
-      gs.HandPoints[s][i] = 0;
-    }
+// Each position takes a card number not taken yet, drawing again on a
+// repeat: a uniform permutation by rejection.
+std::array<CardInfo, 40> ShuffledDeck(RandomSource& rng) {
+  std::array<CardInfo, 40> deck;
+  uint64_t taken = 0;
+  for (CardInfo& c : deck) {
+    uint32_t r;
+    do {
+      r = rng.Below(40) + 1;
+    } while (taken & (uint64_t{1} << r));
+    taken |= uint64_t{1} << r;
+    c = kDeckTable[r];
   }
+  return deck;
 }
 
 }  // namespace
 
-void ShuffleDeck(Game& g) {
-  // Each position takes a card number not taken yet, drawing again on a
-  // repeat: a uniform permutation by rejection.
-  uint8_t numbers[41];
-  uint64_t taken = 0;
-  for (int p = 1; p <= 40; ++p) {
-    uint32_t r;
-    do {
-      r = g.rng.Below(40) + 1;
-    } while (taken & (uint64_t{1} << r));
-    taken |= uint64_t{1} << r;
-    numbers[p] = static_cast<uint8_t>(r);
-  }
-  GameState& gs = g.gs;
-  for (int i = 1; i <= 40; ++i) {
-    const CardInfo& c = kDeckTable[numbers[i]];
-    gs.Deck[i] = c.code;
-    gs.DeckOrder[i] = c.order;
-    gs.DeckPoints[i] = c.points;
-  }
-}
-
-void GiveDeckCards(GameState& gs, int seat, int first) {
-  for (int k = 1; k <= 3; ++k) {
-    gs.Hand[seat][k] = gs.Deck[first + k - 1];
-    gs.HandOrder[seat][k] = gs.DeckOrder[first + k - 1];
-    gs.HandPoints[seat][k] = gs.DeckPoints[first + k - 1];
-  }
-  gs.HandCount[seat] = 3;
-}
+void ShuffleDeck(Game& g) { SetDeck(g.gs, ShuffledDeck(g.rng)); }
 
 void ResetDeal(GameState& gs) {
   gs.DealSettled = false;
@@ -166,22 +146,15 @@ void StartDeal(Game& g, bool continueSeries) {
   g.RevealSeat1 = false;
   g.TurnedAtDeal = EmptyCard;
   if (!g.opt.OnlineGame && (!g.opt.NetGame || host)) {
-    ClearHands(gs);
-    if (g.PresetDeck.size() == 80) {
-      for (int i = 1; i <= 40; ++i) {
-        const CardInfo c = CardInfoOf({g.PresetDeck[2 * i - 2], g.PresetDeck[2 * i - 1]});
-        gs.Deck[i] = c.code;
-        gs.DeckOrder[i] = c.order;
-        gs.DeckPoints[i] = c.points;
-      }
-      g.PresetDeck.clear();
-    } else {
-      ShuffleDeck(g);
+    // A replay's deck when one is set and sound, else a fresh shuffle.
+    std::vector<CardInfo> deck = DeckFromCodes(g.PresetDeck);
+    g.PresetDeck.clear();
+    if (CheckDeck(deck) != DeckFault::None) {
+      const std::array<CardInfo, 40> shuffled = ShuffledDeck(g.rng);
+      deck.assign(shuffled.begin(), shuffled.end());
     }
-    gs.Trump = gs.Deck[40].suit;
+    LayDeck(gs, deck, 1);
     g.TurnedAtDeal = gs.Deck[40];
-    GiveDeckCards(gs, 1, 1);
-    GiveDeckCards(gs, 2, 4);
     g.WaitingForDeck = false;
     if (host && g.hooks) g.hooks->SendDeckToPeer();
   } else if (guest) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "engine/deck.h"
 #include "engine/game_state.h"
+#include "engine/rules_core.h"
 
 namespace zarnet {
 
@@ -15,12 +17,10 @@ void ShuffleDeck(Game& g);
 void StartDeal(Game& g, bool continueSeries);
 // The per-deal reset shared by the host's deal and the guest's received deck.
 void ResetDeal(GameState& gs);
-// Puts Deck[first..first+2], with orders and points, into slots 1..3 of a hand.
-void GiveDeckCards(GameState& gs, int seat, int first);
 
-// --- Rules of play -------------------------------------------------------
-int TrickWinnerOf(int leader, char trump, CardCode ledCard, CardCode answerCard, int ledOrder,
-                  int answerOrder);
+// --- Rules of play, shown on the table -----------------------------------
+// Each one applies the rules core (engine/rules_core.h) with its flights,
+// sounds and pauses around it.
 void PlayCard(Game& g, int seat, int slot);
 void CollectTrick(Game& g);
 void DrawFromDeck(Game& g, int seat);

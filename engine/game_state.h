@@ -87,6 +87,7 @@ struct SeriesPlayer {
   std::string KonText;        // deal count, 7 characters right-aligned
   std::string ScoreText;      // running score, 6 characters right-aligned
   std::string PasswordField;  // 15 encoded digits, kept as read
+  std::string ListedName;     // the name as the list held it; a renamed player's line is found by it
 };
 
 // What the peer of a net game is told of the local player's actions.

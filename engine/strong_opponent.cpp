@@ -9,37 +9,30 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/fast_rules.h"
 
 namespace zarnet {
 namespace {
 
-// Cards are ids 0..39 (card number - 1): id / 4 is the rank row, id % 4 the
-// suit, so within a suit a higher id is a stronger card.
-using Mask = uint64_t;
-constexpr Mask kAllCards = (Mask{1} << 40) - 1;
+using fast::Bit;
+using fast::CodeOf;
+using fast::IdOf;
+using fast::kAllCards;
+using fast::kPoints;
+using fast::Mask;
+using fast::Row;
+using fast::Suit;
+
 constexpr int kInf = 1 << 20;
 constexpr int kExact = 99;
 // A budgeted move's hard limit, in budgets.
 constexpr long long kBudgetCap = 4;
-
-constexpr Mask Bit(int id) { return Mask{1} << id; }
-constexpr int Suit(int id) { return id & 3; }
-constexpr int Row(int id) { return id >> 2; }  // 0 = two .. 9 = ace
-
-constexpr std::array<int, 40> kPoints = [] {
-  std::array<int, 40> p{};
-  for (int id = 0; id < 40; ++id) p[id] = kRankPoints[Row(id) + 1];
-  return p;
-}();
 
 // Worth of a card still in hand when the look-ahead stops, in hundredths of
 // a point (tuned against the standard player): a trump will take a trick
 // later, a plain point card will mostly bring its points home.
 constexpr std::array<int, 10> kTrumpHeld = {250, 250, 250, 300, 300, 400, 450, 500, 800, 900};
 constexpr std::array<int, 10> kPlainHeld = {0, 0, 0, 0, 0, 300, 300, 600, 900, 900};
-
-int IdOf(CardCode c) { return CardNumberOf(c) - 1; }
-CardCode CodeOf(int id) { return kDeckTable[id + 1].code; }
 
 // The card the standard rules play from `hand` (leading when `led` is -1).
 // They read an arranged hand: plain cards then trumps, each weakest first.
@@ -78,22 +71,13 @@ bool RulesMayPlay(char trump, int pick, int card) {
 
 // One deal of the unseen cards, played out by both seats with all cards known.
 // Seat 0 is the one choosing; values are its point lead plus the win bonus.
-class Solver {
+class Solver : public fast::Rules {
  public:
-  struct Node {
-    Mask hand[2];
-    int deckPos;   // next draw: deck_[deckPos] while below deckCount_, then the last card
-    int lastCard;  // the turned-up card, drawn last; -1 once gone
-    int pts[2];
-    int leader;
-  };
+  using Node = fast::Position;
 
   Solver(int trumpSuit, bool blackHand, bool replaceDeuce, const StrongSettings& settings)
-      : trump_(trumpSuit),
-        deuce_(trumpSuit),
-        blackHand_(blackHand),
-        replaceDeuce_(replaceDeuce),
-        blackMask_(Bit(7 * 4 + trumpSuit) | Bit(8 * 4 + trumpSuit) | Bit(9 * 4 + trumpSuit)),
+      : fast::Rules(trumpSuit, blackHand, replaceDeuce),
+        trump_(trumpSuit),
         winBonus_(settings.winBonus),
         trust_(static_cast<int>(std::lround(std::clamp(settings.ruleTrust, 0.0, 0.95) * kTrustScale))),
         trumpCode_(CodeOf(trumpSuit).suit),
@@ -111,8 +95,7 @@ class Solver {
   // Cards under the turned-up one, in drawing order. A new deal: what the
   // table holds belongs to the old one.
   void SetDeck(const int* cards, int count) {
-    deckCount_ = count;
-    std::copy(cards, cards + count, deck_.begin());
+    fast::Rules::SetDeck(cards, count);
     ++*generation_;
   }
 
@@ -125,48 +108,13 @@ class Solver {
   }
   bool OverLimit() const { return overLimit_; }
 
-  int DeckLeft(const Node& n) const {
-    return n.lastCard < 0 ? 0 : deckCount_ - n.deckPos + 1;
-  }
-
-  bool CanSwap(const Node& n, int seat) const {
-    return replaceDeuce_ && (n.hand[seat] & Bit(deuce_)) && DeckLeft(n) >= 2;
-  }
-
-  // Replace deuce: the turned-up card into the hand, the two of trumps under the deck.
-  Node Swap(Node n, int seat) const {
-    n.hand[seat] = (n.hand[seat] & ~Bit(deuce_)) | Bit(n.lastCard);
-    n.lastCard = deuce_;
-    return n;
-  }
-
-  bool LedWins(int led, int answer) const {
-    if (Suit(led) == Suit(answer)) return led > answer;
-    return Suit(led) == trump_ || Suit(answer) != trump_;
-  }
-
   // Plays the trick and the draws after it; returns true when a Black Hand
   // ends the deal, with its value in *terminal.
   bool Play(Node& n, int led, int answer, int* terminal) const {
-    const int follower = 1 - n.leader;
-    n.hand[n.leader] &= ~Bit(led);
-    n.hand[follower] &= ~Bit(answer);
-    const int winner = LedWins(led, answer) ? n.leader : follower;
-    n.pts[winner] += kPoints[led] + kPoints[answer];
-    n.leader = winner;
-    if (n.lastCard >= 0) {
-      n.hand[winner] |= Bit(Draw(n));
-      n.hand[1 - winner] |= Bit(Draw(n));
-      if (blackHand_) {
-        for (int s = 0; s < 2; ++s) {
-          if (n.hand[s] == blackMask_) {
-            *terminal = s == 0 ? 120 + winBonus_ : -120 - winBonus_;
-            return true;
-          }
-        }
-      }
-    }
-    return false;
+    const int black = fast::Rules::Play(n, led, answer);
+    if (black < 0) return false;
+    *terminal = black == 0 ? 120 + winBonus_ : -120 - winBonus_;
+    return true;
   }
 
   // Value of the position at a trick's start, `depth` tricks still searched.
@@ -401,17 +349,11 @@ class Solver {
     return static_cast<size_t>(h >> 40) & (kTableSize - 1);
   }
 
-  int Draw(Node& n) const {
-    if (n.deckPos < deckCount_) return deck_[n.deckPos++];
-    const int c = n.lastCard;
-    n.lastCard = -1;
-    return c;
-  }
-
   int Final(const Node& n) const {
     const int lead = n.pts[0] - n.pts[1];
-    if (n.pts[0] >= 61) return lead + winBonus_;
-    if (n.pts[1] >= 61) return lead - winBonus_;
+    const int winner = DealWinner(n);
+    if (winner == 0) return lead + winBonus_;
+    if (winner == 1) return lead - winBonus_;
     return lead;
   }
 
@@ -429,10 +371,6 @@ class Solver {
   }
 
   int trump_;
-  int deuce_;
-  bool blackHand_;
-  bool replaceDeuce_;
-  Mask blackMask_;
   int winBonus_;
   int trust_;  // weight of the standard rules' move at the opponent's turns, of kTrustScale
   char trumpCode_;
@@ -444,8 +382,6 @@ class Solver {
   long long nodes_ = 0;
   uint32_t* generation_;
   std::vector<Entry>* table_;
-  std::array<int, 40> deck_{};
-  int deckCount_ = 0;
 };
 
 // Everything the seat can see or remember of the deal.

@@ -73,11 +73,16 @@ void OnlineTable::ConnectTable(int table, int playSeat, const QString& address, 
   link.PlaySeat = static_cast<uint8_t>(playSeat);
   link.TableLinkState = 1;
   ConnectionError = false;
+  leaving_ = false;
   CS.connectToHost(address, port);
 }
 
 void OnlineTable::LeaveSeat() {
   if (CS.state() == QAbstractSocket::ConnectedState) SendFrame("disA");
+  // The player's own choice: whatever the close brings (a reset, a refused
+  // connection still under way) is no error to report.
+  leaving_ = true;
+  ConnectionError = false;
   CloseSocket();
   link.TableLinkState = 0;
 }
@@ -150,13 +155,13 @@ void OnlineTable::CSError() {
   if (CS.error() == QAbstractSocket::RemoteHostClosedError) return;
   // A poll that found nothing reports a time-out; the link is fine.
   if (CS.error() == QAbstractSocket::SocketTimeoutError) return;
-  if (closing_) return;
+  if (closing_ || leaving_) return;
   ConnectionError = true;
   CS.abort();
 }
 
 void OnlineTable::CSDisconnect() {
-  if (closing_) return;
+  if (closing_ || leaving_) return;
   if (!g_.opt.OnlineGame) {
     // The server went away while the player waited in the lobby: the seat
     // must be freed, as after a failed connection.

@@ -77,6 +77,7 @@ class OnlineTable : public QObject, public TableOutlet {
   Game& g_;
   int table_ = 0;
   bool closing_ = false;
+  bool leaving_ = false;  // the player left the seat: the close is no error
   bool reading_ = false;
 };
 

@@ -118,7 +118,7 @@ void PeerConnection::TakePeer(QTcpSocket* s) {
   DropCallers();
   s->disconnect(this);
   peer_ = s;
-  link_.pending.clear();
+  link_.DropPending();
   connect(s, &QTcpSocket::readyRead, this, [this, s] { OnRead(s); });
   connect(s, &QTcpSocket::disconnected, this, [this, s] {
     if (peer_ == s) peer_ = nullptr;
@@ -161,7 +161,7 @@ void PeerConnection::Connect(const QString& address, quint16 port) {
 }
 
 void PeerConnection::Close() {
-  link_.pending.clear();
+  link_.DropPending();
   link_.held = false;
   DropCallers();
   if (peer_) {
@@ -186,7 +186,7 @@ void PeerConnection::DropPeer() {
   QTcpSocket* s = peer_;
   peer_ = nullptr;
   Release(this, s);
-  link_.pending.clear();
+  link_.DropPending();
 }
 
 bool PeerConnection::HasPeer() const { return !peer_.isNull(); }

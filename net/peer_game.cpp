@@ -264,7 +264,7 @@ void TPeerGame::OnPeerLeft(bool broken) {
       // The guest went before the start: wait for another.
       wait_->Prepare(WordText(WordId::ExpectationOfConnectionOfOtherPlayers), false);
       link.LinkState = 1;
-      link.pending.clear();
+      link.DropPending();
     }
     return;
   }

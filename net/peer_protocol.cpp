@@ -16,23 +16,16 @@ bool ReadTwoDigits(std::string_view s, uint8_t* v) {
   return true;
 }
 
-// A deck message: the blocks, then the host's two rule letters.
-bool ApplyDeck(Game& g, std::string_view m) {
-  if (!ReadDeckBlocks(m.substr(1, 240), &g.gs)) return false;
-  GameState& gs = g.gs;
-  for (int s = 1; s <= 2; ++s)
-    for (int k = 1; k <= 40; ++k) {
-      gs.Hand[s][k] = EmptyCard;
-      gs.HandOrder[s][k] = 0;
-      gs.HandPoints[s][k] = 0;
-    }
-  // The host's seat 1 is this side's seat 2.
-  GiveDeckCards(gs, 2, 1);
-  GiveDeckCards(gs, 1, 4);
-  gs.Trump = gs.Deck[40].suit;
+// The cards of a deck message when they make a sound deck.
+bool DeckOfMessage(std::string_view m, std::vector<CardInfo>* cards) {
+  return ReadDeckBlocks(m.substr(1, 240), cards) && CheckDeck(*cards) == DeckFault::None;
+}
+
+// A sound deck message: its cards, then the host's two rule letters.
+void ApplyDeck(Game& g, std::string_view m, const std::vector<CardInfo>& cards) {
+  LayDeck(g.gs, cards, 2);  // the host's seat 1 is this side's seat 2
   g.opt.OptBlackHand = m[241] == kRuleOn;
   g.opt.OptReplaceDeuce = m[242] == kRuleOn;
-  return true;
 }
 
 void RedrawPlates(Game& g) {
@@ -62,12 +55,7 @@ bool MoveAllowed(const Game& g, std::string_view f, int slot) {
 // One ten-character move frame of a known command.
 void ApplyMove(Game& g, PeerLink& link, PeerOutlet& out, std::string_view f) {
   GameState& gs = g.gs;
-  int slot = 0;
-  if (f.substr(0, 4) == "hhod") {
-    const CardCode card{f[4], f[5]};
-    for (int k = 1; k <= 3; ++k)
-      if (gs.Hand[1][k] == card) slot = k;
-  }
+  const int slot = f.substr(0, 4) == "hhod" ? core::SlotOf(gs, 1, CardCode{f[4], f[5]}) : 0;
   if (!MoveAllowed(g, f, slot)) {
     ++link.ignored;
     out.PeerOutOfStep();
@@ -106,29 +94,20 @@ std::string DeckBlocks(const GameState& gs) {
   return m;
 }
 
-bool ReadDeckBlocks(std::string_view m, GameState* gs) {
+bool ReadDeckBlocks(std::string_view m, std::vector<CardInfo>* cards) {
   if (m.size() < 240) return false;
-  std::array<CardCode, 41> deck{};
-  std::array<uint8_t, 41> orders{}, points{};
-  bool seen[41] = {};
-  for (int i = 1; i <= 40; ++i) {
-    const CardCode c{m[2 * i - 2], m[2 * i - 1]};
-    const int n = CardNumberOf(c);
-    if (n == 0 || seen[n]) return false;
-    seen[n] = true;
-    deck[i] = c;
-    if (!ReadTwoDigits(m.substr(80 + 2 * (i - 1), 2), &orders[i])) return false;
-    if (!ReadTwoDigits(m.substr(160 + 2 * (i - 1), 2), &points[i])) return false;
-    // Both sides score from these values: they must be the card's own.
-    const CardInfo info = CardInfoOf(c);
-    if (orders[i] != info.order || points[i] != info.points) return false;
+  cards->assign(40, CardInfo{});
+  for (int i = 0; i < 40; ++i) {
+    CardInfo& c = (*cards)[i];
+    c.code = {m[2 * i], m[2 * i + 1]};
+    if (!ReadTwoDigits(m.substr(80 + 2 * i, 2), &c.order)) return false;
+    if (!ReadTwoDigits(m.substr(160 + 2 * i, 2), &c.points)) return false;
   }
-  if (!gs) return true;
-  gs->Deck = deck;
-  gs->DeckOrder = orders;
-  gs->DeckPoints = points;
   return true;
 }
+
+// Skipped bytes shown to the outlet per read: enough to see what came.
+constexpr size_t kStrayShown = 256;
 
 std::string HelloPrefix() { return "kuv" + TwoDigits(kGameId) + TwoDigits(kLinkCode) + "connect1"; }
 
@@ -291,7 +270,8 @@ size_t ChatLength(std::string_view b) {
 
 // Guest: a whole deck from the host. False when the peer broke the protocol.
 bool TakeDeck(Game& g, PeerLink& link, PeerOutlet& out, const std::string& m) {
-  if (!ReadDeckBlocks(std::string_view(m).substr(1, 240), nullptr)) return false;
+  std::vector<CardInfo> cards;
+  if (!DeckOfMessage(m, &cards)) return false;
   const GameState& gs = g.gs;
   if (!g.WaitingForDeck && gs.DealActive && !gs.DealOver) {
     // A deal is under way: a new deck now would throw it away.
@@ -300,7 +280,7 @@ bool TakeDeck(Game& g, PeerLink& link, PeerOutlet& out, const std::string& m) {
     return true;
   }
   out.DeckArrived();
-  ApplyDeck(g, m);
+  ApplyDeck(g, m, cards);
   g.WaitingForDeck = false;
   StartDeal(g, true);
   return true;
@@ -313,31 +293,39 @@ void OnPeerRead(Game& g, PeerLink& link, PeerOutlet& out, std::string_view bytes
   buf.append(bytes);
   const bool host = g.opt.NetRole == 1;
   const bool guest = g.opt.NetRole == 2;
-  std::string stray;  // bytes skipped in this read, reported once
+  // Bytes are taken by moving a cursor; the front of the buffer is cut off
+  // once, when the outermost read ends, so a read costs what it brings.
+  size_t& at = link.pendingAt;
+  ++link.reading;
+  std::string stray;  // the first bytes skipped in this read, reported once
+  bool skipped = false;
   auto skip = [&](size_t n) {
-    if (stray.empty()) ++link.ignored;
-    stray.append(buf, 0, n);
-    buf.erase(0, n);
+    if (!skipped) ++link.ignored;
+    skipped = true;
+    if (stray.size() < kStrayShown) stray.append(buf, at, std::min(n, kStrayShown - stray.size()));
+    at += n;
   };
-  // Each message leaves the buffer before it is acted on, so an outlet may
-  // read on from inside its call.
-  while (!buf.empty() && !link.held) {
-    const std::string_view b = buf;
+  // Each message is taken before it is acted on, so an outlet may read on
+  // from inside its call.
+  while (at < buf.size() && !link.held) {
+    const std::string_view b = std::string_view(buf).substr(at);
     size_t length = 0;
     const Scan scan = b[0] == 's' ? Scan::None : MessageAt(b, &length);
     if (b[0] == 's') {
       const size_t n = ChatLength(b);
       if (n == 0) break;
       const std::string chat(b.substr(1, n - 1));
-      buf.erase(0, n);
+      at += n;
       out.ChatLine(chat, g.opt.NetRole);
       g.Play("WToMenK", false);
     } else if (scan == Scan::Partial) {
       break;
     } else if (scan == Scan::Whole && b[0] == 'a') {
-      buf.erase(0, length);
+      at += length;
     } else if ((host || guest) && link.LinkState == 1) {
       // Until the greeting only the greeting counts; what comes before it is skipped.
+      buf.erase(0, at);  // once: the link leaves this state or the read ends here
+      at = 0;
       const size_t before = buf.size();
       std::string tail;
       const bool found =
@@ -359,26 +347,35 @@ void OnPeerRead(Game& g, PeerLink& link, PeerOutlet& out, std::string_view bytes
     } else if (scan == Scan::None) {
       skip(1);
     } else if (b[0] == 'k' || b[0] == 'c') {
-      buf.erase(0, length);  // a greeting once the link is made
+      at += length;  // a greeting once the link is made
       ++link.ignored;
     } else if (b[0] == 'b') {
       const std::string m(b.substr(0, kDeckLength));
-      buf.erase(0, kDeckLength);
+      at += kDeckLength;
       if (!guest) {
         ++link.ignored;  // only the host deals
         out.PeerOutOfStep();
       } else if (!TakeDeck(g, link, out, m)) {
-        buf.clear();
+        link.DropPending();
+        --link.reading;
         out.ProtocolViolation("a deck whose values disagree with its cards");
         return;
       }
     } else {
       const std::string m(b.substr(0, kMoveLength));
-      buf.erase(0, kMoveLength);
+      at += kMoveLength;
       ApplyMove(g, link, out, m);
     }
   }
+  if (--link.reading == 0) {
+    buf.erase(0, std::min(at, buf.size()));
+    at = 0;
+  }
   if (!stray.empty()) out.BadMessage(stray);
+  if (link.reading == 0 && buf.size() > kMaxPending) {
+    link.DropPending();
+    out.ProtocolViolation("more unread bytes than any message needs");
+  }
 }
 
 }  // namespace zarnet

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/game_identity.h"
 #include "engine/game_state.h"
@@ -31,11 +32,22 @@ struct PeerLink {
   uint8_t LinkState = 0;   // 0 none, 1 connecting, 2 handshake done, 3 a deck was sent
   std::string PlayerName;  // 20 characters, blank-padded
   std::string pending;     // bytes of a message not yet complete
+  size_t pendingAt = 0;    // bytes of `pending` already taken in the read under way
+  int reading = 0;         // depth of reads: an outlet may read on from inside its call
   int ignored = 0;         // messages and stray bytes ignored since the link was made
   // Guest: the welcome came; what follows waits in `pending` until the
   // series is under way (clear it, then read on with no new bytes).
   bool held = false;
+  // Forgets what waits, also for a read that is under way.
+  void DropPending() {
+    pending.clear();
+    pendingAt = 0;
+  }
 };
+
+// More than this waiting unread (only while held, or one message can be cut)
+// is no peer of ours: the link ends as a protocol violation.
+inline constexpr size_t kMaxPending = 64 * 1024;
 
 // What the receiver needs from the program around it.
 class PeerOutlet {
@@ -62,10 +74,10 @@ class PeerOutlet {
 // The deck as both links send it: 40 codes, 40 orders and 40 points as two
 // digits each (240 bytes).
 std::string DeckBlocks(const GameState& gs);
-// Fills Deck, DeckOrder and DeckPoints when the blocks name each card once
-// and every order and point value is the one of its card; otherwise changes
-// nothing. With a null `gs` it only checks.
-bool ReadDeckBlocks(std::string_view blocks, GameState* gs);
+// The 40 cards of the blocks with the orders and points they come with;
+// false when the blocks are short or a value is not two digits. Whether the
+// cards make the game's deck is CheckDeck's to say.
+bool ReadDeckBlocks(std::string_view blocks, std::vector<CardInfo>* cards);
 
 // Looks for a greeting (`prefix` and then bytes up to `length`) in `buffer`,
 // dropping what comes before it. A whole one is taken out, with the bytes

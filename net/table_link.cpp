@@ -23,19 +23,11 @@ void EndMatch(Game& g, TableLink& link, TableOutlet& out, MatchEnd why) {
 
 // The deal the server sent: the player in table seat 1 holds Deck[1..3].
 bool TakeDeck(Game& g, TableLink& link, TableOutlet& out, std::string_view m) {
-  GameState next = g.gs;
-  if (!ReadDeckBlocks(m.substr(1, 240), &next)) return false;
-  for (int s = 1; s <= 2; ++s)
-    for (int k = 1; k <= 4; ++k) {
-      next.Hand[s][k] = EmptyCard;
-      next.HandOrder[s][k] = 99;
-      next.HandPoints[s][k] = 99;
-    }
-  GiveDeckCards(next, 2, link.PlaySeat == 1 ? 1 : 4);
-  GiveDeckCards(next, 1, link.PlaySeat == 1 ? 4 : 1);
-  next.Trump = next.Deck[40].suit;
+  std::vector<CardInfo> cards;
+  if (!ReadDeckBlocks(m.substr(1, 240), &cards) ||
+      LayDeck(g.gs, cards, link.PlaySeat == 1 ? 2 : 1) != DeckFault::None)
+    return false;
   const bool firstDeal = g.gs.KonNo == 0;
-  g.gs = next;
   g.opt.OnlineGame = true;
   g.opt.OptBlackHand = g.opt.OptReplaceDeuce = true;
   g.opt.PlayerSlot = kSlotOnline;
@@ -57,10 +49,7 @@ void ApplyMove(Game& g, TableLink& link, TableOutlet& out, std::string_view f) {
   if (f.substr(0, 4) == "hhod") {
     gs.DealPhase = 2;
     v.SetButtonText(GameButton::Upper, ButtonText::Ok);
-    const CardCode card{f[4], f[5]};
-    int slot = 0;
-    for (int k = 1; k <= gs.HandCount[1]; ++k)
-      if (gs.Hand[1][k] == card) slot = k;
+    const int slot = core::SlotOf(gs, 1, CardCode{f[4], f[5]});
     if (slot == 0) return;  // not in the opponent's hand here: out of step
     gs.PeerSlot = static_cast<uint8_t>(slot);
     PlayCard(g, 1, slot);

@@ -62,14 +62,65 @@ const char* KindMark(uint8_t ac) {
   }
 }
 
+// What of a history file is read: its valid part (840 entries, the marker
+// and the totals) lies well inside; whatever follows is never needed.
+constexpr size_t kHistoryReadLimit =
+    size_t(kHistoryEntriesPerFile + 2) * (kHistoryLineLength + 2) * 2 + 4096;
+
+// The lines of `text` as SplitLines cuts them, without copying them.
+template <typename F>
+void ForEachLine(std::string_view text, F&& f) {
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!f(line)) return;
+    if (end == std::string_view::npos) return;
+    text.remove_prefix(end + 1);
+  }
+}
+
+// The start of a file, at most kHistoryReadLimit bytes.
+std::optional<std::string> ReadHistoryHead(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return std::nullopt;
+  std::string text(kHistoryReadLimit, '\0');
+  const size_t got = std::fread(text.data(), 1, text.size(), f);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  text.resize(got);
+  return text;
+}
+
 // The entry lines of a valid file, without its marker and totals.
 std::vector<std::string> EntryLines(std::string_view text) {
   std::vector<std::string> entries;
-  for (std::string& line : SplitLines(std::string(text))) {
-    if (!line.empty() && line[0] == '$') break;
-    entries.push_back(std::move(line));
-  }
+  ForEachLine(text, [&](std::string_view line) {
+    if (!line.empty() && line[0] == '$') return false;
+    entries.emplace_back(line);
+    return true;
+  });
   return entries;
+}
+
+// The check of file n, and the text it read when `text` is given.
+HistoryCheck CheckHistoryAt(const HistoryPlace& place, int n, std::string* text) {
+  const std::string path = place.FilePath(n);
+  HistoryCheck check;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) check.state = HistoryFileState::Unreadable;
+    return check;
+  }
+  check.state = HistoryFileState::Unreadable;
+  if (!S_ISREG(st.st_mode)) return check;
+  std::optional<std::string> head = ReadHistoryHead(path);
+  if (!head) return check;
+  check = CheckHistoryText(*head);
+  if (check.valid) check.date = ShortDate(st.st_mtime);
+  if (text) *text = std::move(*head);
+  return check;
 }
 
 std::string WithChecksum(std::string line) {
@@ -122,13 +173,20 @@ std::string FormatHistoryFile(std::vector<std::string> lines) {
 HistoryCheck CheckHistoryText(std::string_view text) {
   HistoryCheck check;
   check.state = HistoryFileState::Invalid;
-  const std::vector<std::string> lines = SplitLines(std::string(text));
   Sums totals;
   int entries = 0;
+  bool afterMarker = false;
   // The totals are summed from the lines' text; the digits a line carries
   // are not checked one by one.
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
+  ForEachLine(text, [&](std::string_view line) {
+    if (afterMarker) {
+      if (line.size() >= 30 && line.substr(0, 30) == TotalsLine(totals)) {
+        check.valid = true;
+        check.state = HistoryFileState::Valid;
+        check.entries = entries;
+      }
+      return false;
+    }
     const bool marker = !line.empty() && line[0] == '$';
     if (line.size() >= kHistoryLineLength) {
       const Sums s = LineSums(line);
@@ -136,37 +194,17 @@ HistoryCheck CheckHistoryText(std::string_view text) {
       totals.s2 += s.s2;
       totals.s3 += s.s3;
     } else if (!marker) {
-      return check;
+      return false;
     }
-    if (!marker) {
-      ++entries;
-      continue;
-    }
-    if (i + 1 >= lines.size() || lines[i + 1].size() < 30) return check;
-    if (lines[i + 1].compare(0, 30, TotalsLine(totals)) != 0) return check;
-    check.valid = true;
-    check.state = HistoryFileState::Valid;
-    check.entries = entries;
-    return check;
-  }
+    if (!marker) ++entries;
+    afterMarker = marker;
+    return true;
+  });
   return check;
 }
 
 HistoryCheck CheckHistoryFile(const HistoryPlace& place, int n) {
-  const std::string path = place.FilePath(n);
-  HistoryCheck check;
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
-    if (errno != ENOENT) check.state = HistoryFileState::Unreadable;
-    return check;
-  }
-  check.state = HistoryFileState::Unreadable;
-  if (!S_ISREG(st.st_mode)) return check;
-  const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) return check;
-  check = CheckHistoryText(*text);
-  if (check.valid) check.date = ShortDate(st.st_mtime);
-  return check;
+  return CheckHistoryAt(place, n, nullptr);
 }
 
 HistoryStamp HistoryStamp::Now() {
@@ -205,8 +243,9 @@ HistoryAppend PrepareHistoryAppend(const HistoryPlace& place, const HisStr& entr
   HistoryAppend a;
   int n = 1;
   HistoryCheck check;
+  std::string text;  // the file's head as its check read it: read once
   for (; n <= kHistoryLastFile; ++n) {
-    check = CheckHistoryFile(place, n);
+    check = CheckHistoryAt(place, n, &text);
     if (!check.valid || check.entries < kHistoryEntriesPerFile) break;
   }
   a.fileNumber = n;
@@ -219,12 +258,7 @@ HistoryAppend PrepareHistoryAppend(const HistoryPlace& place, const HisStr& entr
   }
   std::vector<std::string> lines;
   if (check.valid) {
-    const std::optional<std::string> text = ReadWholeFile(a.path);
-    if (!text) {
-      a.status = HistoryWrite::Failed;
-      return a;
-    }
-    lines = EntryLines(*text);
+    lines = EntryLines(text);
   } else if (check.state == HistoryFileState::Invalid) {
     // A damaged file may still hold years of entries: it is kept, by name.
     const std::string aside = SetAsideName(a.path, std::time(nullptr));

@@ -237,13 +237,34 @@ FilingResult InsertPlayerLine(const std::string& path, const std::string& player
   return RefilePlayerLine(path, 0, playerLine, cycleEnded);
 }
 
+// The line of the player a new line files: the slot the series started
+// from while it still holds that player (same name and password field), else
+// wherever another close has moved it, else none. Another copy of the game
+// may have refiled the list since the series started.
+namespace {
+int LineOfPlayer(const ListLines& lines, int slot, const std::string& playerLine,
+                 const std::string& listedName) {
+  if (slot < 1 || slot > 5) return 0;
+  std::string mine = FieldText(playerLine, kPlayerLineLength);
+  if (!listedName.empty()) mine.replace(0, 20, FieldText(listedName, 20));
+  auto same = [&](int k) {
+    const std::string l = FieldText(lines[k], kPlayerLineLength);
+    return l[36] != '#' && l.compare(0, 20, mine, 0, 20) == 0 && l.compare(44, 15, mine, 44, 15) == 0;
+  };
+  if (same(slot)) return slot;
+  for (int k = 1; k <= 5; ++k)
+    if (same(k)) return k;
+  return 0;
+}
+}  // namespace
+
 ListRewrite PrepareRefile(const std::string& path, int slot, const std::string& playerLine,
-                          bool cycleEnded) {
+                          bool cycleEnded, const std::string& listedName) {
   ListRewrite r;
   const ListStatus status = ChangeList(
       path,
       [&](ListLines& lines) {
-        RemoveLine(lines, slot);
+        RemoveLine(lines, LineOfPlayer(lines, slot, playerLine, listedName));
         r.filing = InsertLine(lines, playerLine, cycleEnded);
       },
       r.content);

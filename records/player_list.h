@@ -123,8 +123,11 @@ struct ListRewrite {
   FilingResult filing;
   std::string content;
 };
+// The player's old line is the one at `slot` while it holds the same name
+// (`listedName` when the player was renamed since) and password field, else
+// such a line wherever it has moved, else none.
 ListRewrite PrepareRefile(const std::string& path, int slot, const std::string& playerLine,
-                          bool cycleEnded);
+                          bool cycleEnded, const std::string& listedName = {});
 
 // A player list holds passwords: a new one is readable by its owner only.
 inline constexpr unsigned kNewListMode = 0600;

@@ -140,7 +140,7 @@ int FolderSeriesFiles::FileSeries(bool netList, int slot, const std::string& lin
   // An earlier close still waiting for its files goes first; writing over
   // its note would lose it.
   if (CompletePendingSeries(files_) == PendingSeries::Kept) return listFailed(ListStatus::WriteError);
-  ListRewrite list = PrepareRefile(lastListPath, slot, line, cycleEnded);
+  ListRewrite list = PrepareRefile(lastListPath, slot, line, cycleEnded, listedName);
   if (list.filing.status != ListStatus::Ok) return listFailed(list.filing.status);
   const HistoryPlace place = files_.History();
   const HistoryAppend history = PrepareHistoryAppend(place, entry, Stamp());

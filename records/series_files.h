@@ -66,6 +66,8 @@ class FolderSeriesFiles : public SeriesFiles {
   // "Error of disk writing!" when WriteError.
   FilingResult lastFiling;
   std::string lastListPath;
+  // The player's name as the list held it at the series' start, when known.
+  std::string listedName;
 
   // Called after each step of FileSeries: 1 prepared, 2 pair noted, 3 list
   // written, 4 history written, 5 note removed. Lets a test stop there.

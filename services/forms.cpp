@@ -64,6 +64,8 @@ std::vector<std::pair<std::string, std::string>> SplitForm(std::string_view body
 }
 
 std::string DecodeValue(std::string_view raw, bool listForm) {
+  // The text form is sent without escaping anything: "100%41" means just that.
+  if (!listForm) return std::string(raw);
   std::string bytes;
   bytes.reserve(raw.size());
   bool rawHigh = false;
@@ -86,13 +88,9 @@ std::string DecodeValue(std::string_view raw, bool listForm) {
 }
 
 bool IsListForm(std::string_view body, bool expected) {
-  bool escape = false;
-  for (size_t i = 0; i < body.size(); ++i) {
-    const unsigned char c = body[i];
+  for (const unsigned char c : body)
     if (c == ' ' || c >= 0x80) return false;
-    if (c == '%' && i + 2 < body.size() && HexValue(body[i + 1]) >= 0 && HexValue(body[i + 2]) >= 0) escape = true;
-  }
-  return escape || expected;
+  return expected;
 }
 
 Form::Form(std::string_view body) : pairs_(SplitForm(body)), body_(body) {}

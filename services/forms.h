@@ -15,9 +15,10 @@ namespace zarnet::services {
 // tournament's list form has an empty line between pairs).
 std::vector<std::pair<std::string, std::string>> SplitForm(std::string_view body);
 
-// One value as cp1251 bytes. "%XX" escapes are decoded in both forms; the
-// decoded bytes are taken as UTF-8 when they are valid UTF-8 with a non-ASCII
-// character, as cp1251 otherwise. '+' is a blank only in the list form.
+// One value as cp1251 bytes. The text form's values are taken as sent (the
+// game escapes nothing there). In the list form "%XX" escapes are decoded,
+// the decoded bytes taken as UTF-8 when they are valid UTF-8 with a non-ASCII
+// character, as cp1251 otherwise, and '+' is a blank.
 std::string DecodeValue(std::string_view raw, bool listForm);
 
 class Form {
@@ -25,9 +26,8 @@ class Form {
   // Keys are ASCII in both forms, so the request can be told from them
   // before the values are decoded.
   explicit Form(std::string_view body);
-  // `listForm` is the form the request is made in; the body itself can
-  // overrule it: raw blanks or 8-bit bytes only come in the text form, and
-  // escapes only in the list form.
+  // `listForm` is the form the request is made in; raw blanks or 8-bit
+  // bytes make any body the text form.
   void Decode(bool listForm);
 
   bool Has(std::string_view key) const;

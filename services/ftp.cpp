@@ -7,6 +7,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <linux/close_range.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -100,12 +101,20 @@ bool FtpServer::Start(const std::string& address, int port, const std::string& d
     // It dies with us even when we are killed and cannot stop it, so a
     // restart finds the port free.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // It holds none of our sockets or files: a listening socket kept by a
+    // client's FTP process would stop our next start from listening.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     if (getppid() != parent) _exit(1);  // we died before the line above
   });
   process_->start(daemon, {"-S", QString::fromStdString(address) + "," + QString::number(port),
                            "-l", "puredb:" + pdb,
                            "-E",                // no anonymous logins
                            "-A",                // every account stays in its folder
+                           // Uploads share one account, so none may touch another's: a
+                           // second upload of a name gets a new name, and finished files
+                           // cannot be renamed, deleted, re-permitted or reopened (stored
+                           // without permissions; folders made are unusable).
+                           "-r", "-G", "-K", "-R", "-x", "-U", "777:777",
                            "-H",                // no name lookups
                            "-u", "1",           // the account may run as a system user
                            "-p", "40100:40199", // passive ports

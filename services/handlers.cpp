@@ -156,6 +156,46 @@ const size_t kProfileLimits[kProfileFields] = {20, 20, 50, 20, 50, 50, 50, 50, 5
 
 }  // namespace
 
+std::string Escaped(std::string_view bytes) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') out += char(c);
+    else out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+  }
+  return out;
+}
+
+bool ReportWithinPlay(const GameResults& saved, const GameResults& sent, PlayBudget& budget, std::string* why) {
+  const auto refuse = [&](const char* reason) {
+    *why = reason;
+    return false;
+  };
+  const int64_t deals = sent.kon - saved.kon;
+  if (deals < 0 || deals > kDealsPerReport) return refuse("the deal count may grow by one game of two deals");
+  // The summed score difference behind the rating (rating = Q / kon + kon / 50).
+  const auto summed = [](const GameResults& g) { return g.kon > 0 ? double(g.kon) * (g.rating - double(g.kon) / 50) : 0.0; };
+  if (!std::isfinite(sent.rating) || (sent.kon == 0 && std::fabs(sent.rating) > 1e-9))
+    return refuse("a rating without deals");
+  const double rise = summed(sent) - summed(saved);
+  const double available = std::min(kMaxRiseBudget, budget.riseLeft + double(kMaxDealPoints * deals));
+  if (rise > available + 1e-6 * std::max(1.0, std::fabs(summed(sent))))
+    return refuse("the rating rose by more than the reported deals can give");
+  const int64_t cycles = sent.ses - saved.ses;
+  const int64_t cycleDeals = budget.cycleDeals + deals;
+  if (cycles < 0 || cycles > 1 || (cycles == 1 && cycleDeals < kCycleDeals))
+    return refuse("a cycle counted before its 50 deals were reported");
+  const int64_t inCycle = cycles == 1 ? kCycleDeals : cycleDeals;
+  if (std::llabs(sent.score) > kMaxDealPoints * std::min(inCycle, kCycleDeals))
+    return refuse("a cycle score beyond its reported deals");
+  if (sent.best > saved.best && (cycles != 1 || sent.best > kMaxDealPoints * kCycleDeals))
+    return refuse("a best score without a completed cycle");
+  if (sent.konl < 0 || sent.konl > kCycleDeals) return refuse("a deal of the cycle out of range");
+  budget.riseLeft = std::max(0.0, std::min(kMaxRiseBudget, available - rise));
+  budget.cycleDeals = cycles == 1 ? cycleDeals - kCycleDeals : cycleDeals;
+  return true;
+}
+
 std::string DecimalText(double value) {
   if (std::fabs(value) < 0.00001) return "0";
   char buf[40];
@@ -164,38 +204,106 @@ std::string DecimalText(double value) {
 }
 
 // --- kept replies -------------------------------------------------------------
-namespace {
-std::string KeyOf(Script script, std::string_view body) {
-  std::string key(1, char(script));
-  key += body;
-  return key;
-}
-}  // namespace
-
 std::optional<std::string> ReplyCache::Find(const std::string& key, Storage& db) const {
-  std::shared_lock lock(m_);
-  const auto it = entries_.find(key);
-  if (it == entries_.end() || it->second.version != db.Version(it->second.kind)) return std::nullopt;
-  return it->second.reply;
+  {
+    std::shared_lock lock(m_);
+    if (const auto it = hot_.find(key); it != hot_.end())
+      return it->second.version == db.Version(it->second.kind) ? std::optional(it->second.reply) : std::nullopt;
+    const auto it = fresh_.find(key);
+    if (it == fresh_.end() || it->second.version != db.Version(it->second.kind)) return std::nullopt;
+    if (hot_.size() >= kMaxEntries / 2) return it->second.reply;
+  }
+  // Asked for twice: it joins the entries that floods of new requests cannot evict.
+  std::unique_lock lock(m_);
+  if (const auto hot = hot_.find(key); hot != hot_.end())
+    return hot->second.version == db.Version(hot->second.kind) ? std::optional(hot->second.reply) : std::nullopt;
+  const auto it = fresh_.find(key);
+  if (it == fresh_.end() || it->second.version != db.Version(it->second.kind)) return std::nullopt;
+  std::string reply = it->second.reply;
+  if (hot_.size() < kMaxEntries / 2) {
+    hot_.insert_or_assign(key, std::move(it->second));
+    fresh_.erase(it);
+  }
+  return reply;
 }
 
 void ReplyCache::Keep(const std::string& key, Kept kind, int64_t version, const std::string& reply) {
   if (key.size() > kMaxKey) return;
   std::unique_lock lock(m_);
-  if (entries_.size() >= kMaxEntries && !entries_.contains(key)) entries_.clear();
-  entries_.insert_or_assign(key, Entry{kind, version, reply});
+  if (const auto it = hot_.find(key); it != hot_.end()) {
+    it->second = Entry{kind, version, reply};
+    return;
+  }
+  // Only the entries nobody asked for again go when new ones keep coming.
+  if (fresh_.size() >= kMaxEntries / 2 && !fresh_.contains(key)) fresh_.clear();
+  fresh_.insert_or_assign(key, Entry{kind, version, reply});
+}
+
+// The key of a kept read: the script and the fields its reply depends on, as
+// the script reads them, so the order of the pairs, other fields and the way
+// values are written do not matter. Nothing for any other request.
+std::optional<std::string> KeptKey(Script script, std::string_view body) {
+  Form form(body);
+  Fields in(form);
+  std::string key(1, char(script));
+  const auto with = [&](std::initializer_list<std::string> parts) -> std::optional<std::string> {
+    if (!in.ok()) return std::nullopt;
+    for (const std::string& p : parts) key += '\x1F' + p;
+    return key;
+  };
+  switch (script) {
+    case Script::Tables: {
+      form.Decode(form.Has("rgid") || !form.Has("nick"));
+      if (form.Has("rgid")) return with({"count", std::to_string(in.Integer("rgid", 1, 99999))});
+      const std::string board = std::to_string(in.Integer("gid", 1, 99999));
+      if (form.Has("score")) return std::nullopt;
+      if (form.Has("nick"))
+        return with({"around", board, in.Text("nick", 1, 12, Chars::Word), in.Text("city", 1, 15, Chars::Word)});
+      return with({"records", board});
+    }
+    case Script::Accounts: {
+      for (const char* k : {"label0", "label1", "labelinforead", "labelinfosave", "labelkuvread", "labelkuvsave"})
+        if (form.Has(k)) return std::nullopt;
+      if (GamePrefix(form, "ses") || GamePrefix(form, "best")) return std::nullopt;
+      const auto prefix = GamePrefix(form, "kon");
+      if (!prefix || form.Has("nick")) return std::nullopt;
+      return with({"top", *prefix});
+    }
+    case Script::Statistics:
+      if (form.Has("stat1") || form.Has("stat3") || form.Has("R1")) return std::nullopt;
+      form.Decode(true);
+      return with({std::to_string(in.Integer("gid", 1, 99999))});
+    case Script::Tournament: {
+      form.Decode(true);
+      const std::string* gid = form.Get("gid");
+      if (form.Has("readtable10")) {
+        if (*form.Get("readtable10") != "88" || !gid || *gid != "88") return std::nullopt;
+        return with({"tables"});
+      }
+      if (form.Has("readrating88")) return std::nullopt;
+      for (const char kind : {'s', 'r', 'k'}) {
+        if (form.Has(std::string("place") + kind + "88")) return std::nullopt;
+        if (form.Has(std::string("top10") + kind + "88")) return with({std::string("top") + kind});
+      }
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> Services::KeptReply(Script script, std::string_view body) const {
-  if (body.size() + 1 > ReplyCache::kMaxKey) return std::nullopt;
-  return kept_.Find(KeyOf(script, body), db_);
+  if (body.size() > kMaxKeptBody) return std::nullopt;
+  const auto key = KeptKey(script, body);
+  if (!key) return std::nullopt;
+  return kept_.Find(*key, db_);
 }
 
 template <class Render>
 std::string Services::KeepReply(Script script, std::string_view body, zarnet::services::Kept kind, Render render) {
   const int64_t version = db_.Version(kind);
   std::string reply = render();
-  kept_.Keep(KeyOf(script, body), kind, version, reply);
+  if (body.size() <= kMaxKeptBody)
+    if (const auto key = KeptKey(script, body)) kept_.Keep(*key, kind, version, reply);
   return reply;
 }
 
@@ -203,18 +311,16 @@ std::string Services::KeepReply(Script script, std::string_view body, zarnet::se
 bool Services::Login(const std::string& nick, const std::string& pw, const Caller& caller, Account* out) {
   if (nick.empty() || pw.empty()) return false;
   const std::string nickKey = "n:" + NickKey(nick), addressKey = "a:" + caller.address;
-  // A blocked key answers like a wrong password, without spending a hash on it.
-  if (db_.LoginBlockedUntil(nickKey) >= caller.now || db_.LoginBlockedUntil(addressKey) >= caller.now) {
-    std::fprintf(stderr, "zarnet-services: login of %s from %s refused while throttled\n", nick.c_str(),
+  // A waiting key answers like a wrong password, without spending a hash on
+  // it; the attempt is counted before the check, so a burst of guesses
+  // cannot all pass the wait together.
+  if (!db_.TryLoginAttempt({nickKey, addressKey}, caller.now, config_.loginFreeFailures, config_.loginMaxWait)) {
+    std::fprintf(stderr, "zarnet-services: login of %s from %s refused while throttled\n", Escaped(nick).c_str(),
                  caller.address.c_str());
     return false;
   }
   auto a = db_.FindAccount(nick);
-  if (!a || !VerifyPassword(pw, a->pwHash)) {
-    for (const std::string& key : {nickKey, addressKey})
-      db_.LoginFailed(key, caller.now, config_.loginFreeFailures, config_.loginMaxWait);
-    return false;
-  }
+  if (!a || NickKey(a->nick) != NickKey(nick) || !VerifyPassword(pw, a->pwHash)) return false;
   db_.LoginSucceeded(nickKey);
   db_.LoginSucceeded(addressKey);
   OpenSession(a->nick, caller);
@@ -290,7 +396,15 @@ std::string Services::Accounts(std::string_view body, const Caller& caller) {
     r.r1 = in.Integer(p + "R1", kInt32Min, kInt32Max);
     r.r2 = in.Optional(p + "R2", 20, Chars::Word, "#");
     if (!in.ok() || !Login(nick, pw, caller)) return kNo;
-    return db_.SaveGameResults(nick, p, r) ? kOk : kNo;
+    std::string why;
+    const bool saved = db_.SaveGameResults(nick, p, r, [&](const GameResults& old, const GameResults& sent,
+                                                           PlayBudget& budget) {
+      return ReportWithinPlay(old, sent, budget, &why);
+    });
+    if (!saved && !why.empty())
+      std::fprintf(stderr, "zarnet-services: results of %s from %s refused: %s\n", nick.c_str(),
+                   caller.address.c_str(), why.c_str());
+    return saved ? kOk : kNo;
   }
   if (auto prefix = GamePrefix(form, "best")) {  // ReadGameResults
     const std::string nick = in.Text("nick", 1, 12, Chars::Account);
@@ -387,15 +501,31 @@ std::string Services::Tables(std::string_view body, const Caller& caller) {
     if (!chat && board != kWindowsBoard && board != kAndroidBoard && board != kAccountBoard) return kNo;
     if (!chat && (r.score < -kMaxBoardScore || r.score > kMaxBoardScore)) return kNo;
     // An account's nick is its owner's: only from an address with his session.
-    // Other nicks are free names on the boards and in the chat.
-    const bool account = db_.FindAccount(r.nick).has_value();
-    if (account && !HasSession(r.nick, caller)) return kNo;
-    if (board == kAccountBoard && (!account || !db_.TakeCycleEntry(r.nick))) return kNo;
+    // Other nicks are free names on the boards and in the chat; one that
+    // looks like an account's nick (case, Cyrillic look-alikes) is that account's.
+    const auto owner = db_.FindAccount(r.nick);
+    const bool account = owner.has_value();
+    if (account && (NickKey(owner->nick) != NickKey(r.nick) || !HasSession(owner->nick, caller))) {
+      if (NickKey(owner->nick) != NickKey(r.nick))
+        std::fprintf(stderr, "zarnet-services: record under %s (looks like %s) from %s refused\n",
+                     Escaped(r.nick).c_str(), owner->nick.c_str(), caller.address.c_str());
+      return kNo;
+    }
+    // A completed cycle enters the accounts' board with at most its best score.
+    if (board == kAccountBoard) {
+      const auto results = account ? db_.ReadGameResults(owner->nick, kGamePrefix) : std::nullopt;
+      if (!results || r.score > results->best || !db_.TakeCycleEntry(owner->nick)) return kNo;
+    }
     // A free nick is limited per address, so nobody silences a name he does
     // not own by posting under it from elsewhere; two programs behind one
-    // address keep a limit each.
-    const std::string poster = account ? "n:" + r.nick : "a:" + caller.address + " " + r.nick;
-    if (chat && !db_.TryChatPost(poster, caller.now, config_.chatInterval)) return kNo;
+    // address keep a limit each. Each address also has a limit of its own,
+    // whatever names it posts under.
+    if (chat) {
+      const std::string poster = account ? "n:" + NickKey(r.nick) : "a:" + caller.address + " " + NickFold(r.nick);
+      const int64_t addressGap = config_.chatInterval / kChatPostsPerInterval;
+      if (!db_.TryChatPost({{poster, config_.chatInterval}, {"ip:" + caller.address, addressGap}}, caller.now))
+        return kNo;
+    }
     const int64_t place = db_.SubmitRecord(board, r, chat);
     // An account's top-ten place on its board earns the bonus the game then claims.
     if (board == kAccountBoard && place <= 10) db_.AddPendingBonus(r.nick, place == 1 ? 25 : 10);
@@ -508,7 +638,11 @@ std::string Services::Tournament(std::string_view body, const Caller& caller) {
   if (gid != "88") return kNo;
   if (form.Has("serverinforead")) {  // ReadServerInfo
     // Off while paused, or while no process runs the table servers.
-    const bool on = !std::filesystem::exists(config_.dataDir + "/TourPause") && db_.TableServersRunning();
+    const bool running = db_.TableServersRunning();
+    // Seats at tables nobody runs any more would stay booked for good.
+    if (!running && db_.FreeAllSeats() > 0)
+      std::fprintf(stderr, "zarnet-services: the table process stopped beating: its seats are freed\n");
+    const bool on = !std::filesystem::exists(config_.dataDir + "/TourPause") && running;
     return Record({on ? "Y" : "N", "Welcome_to_the_Zarnet_online_tournament!"});
   }
   for (int seat = 1; seat <= 2; ++seat) {
@@ -526,28 +660,30 @@ std::string Services::Tournament(std::string_view body, const Caller& caller) {
       s.sex = in.Text("sex" + n, 1, 1, Chars::Word);
       s.ip = in.Text("ip" + n, 1, 45, Chars::Address);
       if (!in.ok()) return kNo;
-      // Sitting down or leaving under a nick needs that player's session.
-      if (can != 0 && s.nick != "X" && !HasSession(s.nick, caller)) return kNo;
       if (can == 1) {
-        // Only registered players sit down.
-        if (s.nick == "X" || !db_.FindAccount(s.nick)) return kNo;
+        // Only registered players sit down, with their session, while a
+        // table process runs to play the match.
+        if (s.nick == "X" || !HasSession(s.nick, caller)) return kNo;
+        const auto a = db_.FindAccount(s.nick);
+        if (!a || NickKey(a->nick) != NickKey(s.nick) || !db_.TableServersRunning()) return kNo;
         switch (db_.TakeSeat(table, seat, s, caller.address)) {
           case SeatResult::Ok: return kOk;
           case SeatResult::Taken: return kIs;
           case SeatResult::Refused: return kNo;
         }
       }
-      // Leaving or freeing: only a player of this table, named by nick, or
-      // the address that took one of its seats.
+      // Leaving or freeing (the game sends "X" for the nick): only the seated
+      // player, from an address with his session. Seats the player cannot
+      // free himself (his opponent's, a dead table process's) are freed by
+      // the table servers and the lobby's check of them.
       const auto seats = db_.ReadTable(table);
-      if (seats[seat].nick == "X") return kOk;
-      bool allowed = false;
-      for (int other = 1; other <= 2; ++other) {
-        if (seats[other].nick == "X") continue;
-        if (s.nick != "X") allowed = allowed || NickKey(s.nick) == NickKey(seats[other].nick);
-        else allowed = allowed || db_.SeatHolder(table, other) == caller.address;
+      const std::string& seated = seats[seat].nick;
+      if (seated == "X") return kOk;
+      if ((s.nick != "X" && NickKey(s.nick) != NickKey(seated)) || !HasSession(seated, caller)) {
+        std::fprintf(stderr, "zarnet-services: freeing table %d seat %d (%s) from %s refused\n", table, seat,
+                     seated.c_str(), caller.address.c_str());
+        return kNo;
       }
-      if (!allowed) return kNo;
       db_.FreeSeat(table, seat);
       return kOk;
     }

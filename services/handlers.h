@@ -27,7 +27,32 @@ struct ServiceConfig {
 
 // Board scores a game can produce: a cycle of 50 deals, each worth at most
 // 120 card points and 10 for the majority, or a Black Hand's 120.
-inline constexpr int64_t kMaxBoardScore = 50 * 130;
+inline constexpr int64_t kMaxDealPoints = 130;
+inline constexpr int64_t kCycleDeals = 50;
+inline constexpr int64_t kMaxBoardScore = kCycleDeals * kMaxDealPoints;
+inline constexpr const char* kGamePrefix = "crdtol";  // this game's results on an account
+
+// Account results (SaveGameResults) within what the reported deals allow. A
+// report is one account game: the deal count grows by 0 or 2. The summed
+// score difference behind the rating rises by at most 130 a deal reported,
+// plus the provisional charge of 150 the game takes at a series' start and
+// gives back at its end, and never by more than one game's 410 at once. A
+// cycle is counted only after 50 deals were reported since the last one, the
+// best score grows only with a completed cycle, and a cycle's score is within
+// 130 a deal of that cycle. False (with the reason) when the report claims more.
+inline constexpr int64_t kDealsPerReport = 2;
+inline constexpr double kRatingCharge = 150;
+inline constexpr double kMaxRiseBudget = kDealsPerReport * kMaxDealPoints + kRatingCharge;
+bool ReportWithinPlay(const GameResults& saved, const GameResults& sent, PlayBudget& budget, std::string* why);
+
+// Chat posts one address may make within one name's interval, whatever names it uses.
+inline constexpr int64_t kChatPostsPerInterval = 5;
+// Longer bodies are not kept replies.
+inline constexpr size_t kMaxKeptBody = 1024;
+
+// Bytes from a client as a log line may carry them: printable ASCII as it
+// is, every other byte (and the backslash) as \xHH.
+std::string Escaped(std::string_view bytes);
 
 struct Caller {
   std::string address;  // the caller's IP address
@@ -38,8 +63,11 @@ struct Caller {
 // version of its kind of data stays the one it was rendered at.
 class ReplyCache {
  public:
-  static constexpr size_t kMaxEntries = 4096;  // then it starts afresh
-  static constexpr size_t kMaxKey = 256;       // longer requests are not kept
+  // Half for replies asked for more than once, half for new ones; when the
+  // new half is full it starts afresh, so a flood of different requests
+  // never evicts the replies players keep asking for.
+  static constexpr size_t kMaxEntries = 4096;
+  static constexpr size_t kMaxKey = 256;  // longer keys are not kept
 
   std::optional<std::string> Find(const std::string& key, Storage& db) const;
   // `version` must be read before the data the reply was rendered from.
@@ -52,10 +80,14 @@ class ReplyCache {
     std::string reply;
   };
   mutable std::shared_mutex m_;
-  std::unordered_map<std::string, Entry> entries_;
+  mutable std::unordered_map<std::string, Entry> hot_, fresh_;
 };
 
 enum class Script : char { Accounts = 'A', Tables = 'T', Statistics = 'S', Tournament = 'R' };
+
+// The key a kept read's reply is kept under: the script and the parsed
+// fields the reply depends on. Nothing for requests that are not kept reads.
+std::optional<std::string> KeptKey(Script script, std::string_view body);
 
 class Services {
  public:

@@ -9,6 +9,9 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdio>
 
 namespace zarnet::services {
@@ -113,6 +116,8 @@ class Session : public std::enable_shared_from_this<Session> {
   Session(tcp::socket socket, HttpFront::Impl& front) : stream_(std::move(socket)), front_(front) {
     ++front_.open;
     beast::error_code ec;
+    // Nothing we start (the photo server) inherits a connection.
+    fcntl(stream_.socket().native_handle(), F_SETFD, FD_CLOEXEC);
     const auto peer = stream_.socket().remote_endpoint(ec);
     if (!ec) remote_ = peer.address().to_string();
     // Small replies must not wait for delayed ACKs.
@@ -121,14 +126,28 @@ class Session : public std::enable_shared_from_this<Session> {
 
   ~Session() { --front_.open; }
 
+  // An idle connection may wait for its next request as long as the idle
+  // limit; from the request's first byte the request limit runs.
   void Read() {
     parser_.emplace();
     parser_->header_limit(std::uint32_t(front_.limits.headerBytes));
     parser_->body_limit(front_.limits.bodyBytes);
+    if (buffer_.size() > 0) return ReadHeader();
+    stream_.expires_after(front_.limits.idle);
+    stream_.async_read_some(buffer_.prepare(kFirstRead), [self = shared_from_this()](beast::error_code ec, size_t n) {
+      if (ec) return self->Close();
+      self->buffer_.commit(n);
+      self->ReadHeader();
+    });
+  }
+
+  void ReadHeader() {
     stream_.expires_after(front_.limits.request);
     http::async_read_header(stream_, buffer_, *parser_,
                             beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
   }
+
+  static constexpr size_t kFirstRead = 1024;
 
  private:
   // False when the read failed and the connection is answered or closed.
@@ -285,6 +304,9 @@ int HttpFront::Listen(const std::string& address, int port, std::string* error) 
   const tcp::endpoint at(ip, static_cast<unsigned short>(port));
   auto& a = impl_->acceptor;
   a.open(at.protocol(), ec);
+  // A process we start must not hold our port: it would keep the next start
+  // of the services from listening after we are killed.
+  if (!ec && fcntl(a.native_handle(), F_SETFD, FD_CLOEXEC) != 0) ec = beast::error_code(errno, beast::system_category());
   if (!ec) a.set_option(net::socket_base::reuse_address(true), ec);
   if (!ec) a.bind(at, ec);
   if (!ec) a.listen(net::socket_base::max_listen_connections, ec);

@@ -45,9 +45,12 @@ class WorkPool {
 };
 
 struct FrontLimits {
-  // A connection must deliver a whole request within this time of opening or
-  // of its previous reply; idle keep-alive connections end with it too.
+  // A connection must deliver a whole request within this time of its first
+  // byte, so slow senders end.
   std::chrono::milliseconds request{10000};
+  // An open connection may wait this long for its next request: well past
+  // the lobby's refresh every 10 s, so its keep-alive connection stays open.
+  std::chrono::milliseconds idle{60000};
   std::chrono::milliseconds write{10000};  // a reply the client does not read
   size_t headerBytes = 8 * 1024;
   size_t bodyBytes = 64 * 1024;  // larger bodies get 413

@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sodium.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -59,10 +60,12 @@ struct Options {
   int threads = 16;          // the work pool, one database connection each
   int queue = 0;             // requests waiting for the pool; 0: 16 per thread
   int ioThreads = 2;
-  int requestSeconds = 10;   // a whole request, or an idle keep-alive connection
+  int requestSeconds = 10;   // a whole request from its first byte
+  int idleSeconds = 60;      // an open connection waiting for its next request
   int connections = 20000;   // open HTTP connections
   int chatInterval = 15;
   int moveSeconds = 26;
+  int seatLinkSeconds = 60;  // a booked seat with no link is freed after this
 };
 
 constexpr const char* kUsage =
@@ -70,8 +73,10 @@ constexpr const char* kUsage =
     "                       [--data DIR] [--http PORT] [--tables-base PORT] [--ftp PORT|0]\n"
     "                       [--listen ADDRESS] [--db sqlite|postgresql://...]\n"
     "                       [--downloads DIR] [--table-address ADDRESS] [--threads N] [--queue N]\n"
-    "                       [--io-threads N] [--request-seconds SECONDS] [--connections N]\n"
+    "                       [--io-threads N] [--request-seconds SECONDS] [--idle-seconds SECONDS]\n"
+    "                       [--connections N]\n"
     "                       [--chat-interval SECONDS] [--move-seconds SECONDS]\n"
+    "                       [--seat-link-seconds SECONDS]\n"
     "       zarnet-services --help | --version\n";
 
 void Usage() { std::fputs(kUsage, stderr); }
@@ -80,7 +85,7 @@ void Usage() { std::fputs(kUsage, stderr); }
 const std::set<std::string> kOptions = {
     "--role", "--trusted-proxy", "--data", "--http", "--tables-base", "--ftp", "--listen", "--db",
     "--downloads", "--table-address", "--threads", "--queue", "--io-threads", "--request-seconds",
-    "--connections", "--chat-interval", "--move-seconds"};
+    "--idle-seconds", "--connections", "--chat-interval", "--move-seconds", "--seat-link-seconds"};
 
 void Help() {
   std::fputs(kUsage, stdout);
@@ -108,10 +113,12 @@ void Help() {
       "  --threads N    the database and password pool (16)\n"
       "  --queue N      requests that may wait for the pool (16 per thread)\n"
       "  --io-threads N  the threads that serve every open connection (2)\n"
-      "  --request-seconds SECONDS  time for a whole request or an idle connection (10)\n"
+      "  --request-seconds SECONDS  time for a whole request from its first byte (10)\n"
+      "  --idle-seconds SECONDS  how long an idle kept-alive connection stays open (60)\n"
       "  --connections N  open HTTP connections (20000)\n"
       "  --chat-interval SECONDS  the least time between two chat posts of a player (15)\n"
       "  --move-seconds SECONDS  the table servers' move clock (26)\n"
+      "  --seat-link-seconds SECONDS  a taken seat with no table link is freed after this (60)\n"
       "  --help, --version\n\n"
       "Prints \"ready http=PORT\" once everything listens; SIGTERM stops it cleanly.\n",
       stdout);
@@ -152,9 +159,11 @@ bool Parse(int argc, char** argv, Options* o) {
     else if (a == "--queue") { if (!ParseInt(v, 1, 100000, &o->queue)) return false; }
     else if (a == "--io-threads") { if (!ParseInt(v, 1, 64, &o->ioThreads)) return false; }
     else if (a == "--request-seconds") { if (!ParseInt(v, 1, 3600, &o->requestSeconds)) return false; }
+    else if (a == "--idle-seconds") { if (!ParseInt(v, 1, 3600, &o->idleSeconds)) return false; }
     else if (a == "--connections") { if (!ParseInt(v, 1, 1000000, &o->connections)) return false; }
     else if (a == "--chat-interval") { if (!ParseInt(v, 0, 3600, &o->chatInterval)) return false; }
     else if (a == "--move-seconds") { if (!ParseInt(v, 1, 600, &o->moveSeconds)) return false; }
+    else if (a == "--seat-link-seconds") { if (!ParseInt(v, 1, 3600, &o->seatLinkSeconds)) return false; }
     else return false;
   }
   // Split roles share the database between processes: one SQLite file belongs to one.
@@ -292,13 +301,15 @@ int main(int argc, char** argv) {
   config.dataDir = opt.data;
   config.chatInterval = opt.chatInterval;
   Services services(*storage, config);
-  PhotoInbox photos(inbox, avatars, FtpServer::LogPath(opt.data), *storage, config.sessionSeconds);
+  const std::string taking = QDir(QString::fromStdString(opt.data + "/ftp/taking")).absolutePath().toStdString();
+  PhotoInbox photos(inbox, taking, avatars, FtpServer::LogPath(opt.data), *storage, config.sessionSeconds);
 
   // The table game servers run on this thread's event loop.
   const bool runsTables = opt.role != Role::Http, runsHttp = opt.role != Role::Tables;
   std::vector<std::unique_ptr<TableServer>> tables;
   LinkLimits limits;
   limits.moveMs = opt.moveSeconds * 1000;
+  limits.seatLinkMs = opt.seatLinkSeconds * 1000;
   LinkCounter links(limits.perAddress);
   if (runsTables && !StartTables(opt, *storage, limits, links, &tables)) return 1;
   // The claim beats; a connection the database dropped loses it: it is taken
@@ -409,6 +420,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<HttpFront> front;
   FrontLimits frontLimits;
   frontLimits.request = std::chrono::seconds(opt.requestSeconds);
+  frontLimits.idle = std::chrono::seconds(opt.idleSeconds);
   frontLimits.connections = opt.connections;
   std::string listenError;
   if (runsHttp) {
@@ -443,6 +455,7 @@ int main(int argc, char** argv) {
   });
 
   FtpServer ftp;
+  if (ownsPhotos && !photos.Watch()) std::fprintf(stderr, "zarnet-services: the photo inbox cannot be watched\n");
   if (ownsPhotos) {
     std::string error;
     if (!ftp.Start(opt.listen, opt.ftp, opt.data, inbox, &error))
@@ -456,10 +469,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zarnet-services: %s\n", e.what());
     }
   });
-  if (ownsPhotos) photoTick.start(1000);
+  if (ownsPhotos) photoTick.start(100);  // a new photo shows within 0.1 s of its upload
 
   // SIGTERM and SIGINT end the event loop through a pipe.
-  if (pipe(signalPipe) != 0) return 1;
+  if (pipe2(signalPipe, O_CLOEXEC) != 0) return 1;
   QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
   QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] { app.quit(); });
   struct sigaction sa {};

@@ -23,6 +23,7 @@
 #include <unordered_map>
 
 #include "base/codec.h"
+#include "services/handlers.h"
 #include "services/storage.h"
 
 namespace zarnet::services {
@@ -36,6 +37,35 @@ std::string NickKey(const std::string& nick) {
     else if (u == 0xA8) c = static_cast<char>(0xB8);                 // Ё
   }
   return key;
+}
+
+std::string NickFold(const std::string& nick) {
+  std::string out = NickKey(nick);
+  for (char& c : out) {
+    switch (static_cast<unsigned char>(c)) {
+      // cp1251 lower-case Cyrillic letters that look like Latin ones, in
+      // either case (the upper-case ones were folded already).
+      case 0xE0: c = 'a'; break;  // а
+      case 0xE2: c = 'b'; break;  // в (В)
+      case 0xE5: case 0xB8: c = 'e'; break;  // е ё
+      case 0xEA: c = 'k'; break;  // к
+      case 0xEC: c = 'm'; break;  // м (М)
+      case 0xED: c = 'h'; break;  // н (Н)
+      case 0xEE: c = 'o'; break;  // о
+      case 0xF0: c = 'p'; break;  // р
+      case 0xF1: c = 'c'; break;  // с
+      case 0xF2: c = 't'; break;  // т (Т)
+      case 0xF3: c = 'y'; break;  // у
+      case 0xF5: c = 'x'; break;  // х
+      case 0xB3: case 0xB2: c = 'l'; break;  // і І
+      case 0xBC: case 0xA3: c = 'j'; break;  // ј Ј
+      case 0xBE: case 0xBD: c = 's'; break;  // ѕ Ѕ
+      case '0': c = 'o'; break;
+      case '1': case 'i': c = 'l'; break;
+      default: break;
+    }
+  }
+  return out;
 }
 
 namespace {
@@ -75,12 +105,12 @@ class SqlStorage : public Storage {
   CreateResult CreateAccount(const Account& a) override {
     return Write([&] {
       auto& q = Run(
-          "INSERT INTO accounts (nick, nick_key, pw_hash, city, country1, country2, sex, email,"
-          " dater, r01, r02, r03, r04, r05, r06) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"
-          " ON CONFLICT (nick_key) DO NOTHING",
-          {U(a.nick), U(NickKey(a.nick)), QString::fromStdString(a.pwHash), U(a.city), U(a.country1),
-           U(a.country2), U(a.sex), U(a.email), U(a.dater), U(a.r01), U(a.r02), U(a.r03),
-           qlonglong(a.r04), qlonglong(a.r05), qlonglong(a.r06)});
+          "INSERT INTO accounts (nick, nick_key, nick_fold, pw_hash, city, country1, country2, sex, email,"
+          " dater, r01, r02, r03, r04, r05, r06) SELECT ?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?"
+          " WHERE NOT EXISTS (SELECT 1 FROM accounts WHERE nick_fold = ?) ON CONFLICT (nick_key) DO NOTHING",
+          {U(a.nick), U(NickKey(a.nick)), U(NickFold(a.nick)), QString::fromStdString(a.pwHash), U(a.city),
+           U(a.country1), U(a.country2), U(a.sex), U(a.email), U(a.dater), U(a.r01), U(a.r02), U(a.r03),
+           qlonglong(a.r04), qlonglong(a.r05), qlonglong(a.r06), U(NickFold(a.nick))});
       const bool created = q.numRowsAffected() == 1;
       q.finish();
       return created ? CreateResult::Created : CreateResult::Exists;
@@ -90,8 +120,8 @@ class SqlStorage : public Storage {
   std::optional<Account> FindAccount(const std::string& nick) override {
     auto& q = Run(
         "SELECT nick, pw_hash, city, country1, country2, sex, email, dater, r01, r02, r03, r04,"
-        " r05, r06 FROM accounts WHERE nick_key = ?",
-        {U(NickKey(nick))});
+        " r05, r06 FROM accounts WHERE nick_fold = ? OR nick_key = ? ORDER BY nick_key = ? DESC, id LIMIT 1",
+        {U(NickFold(nick)), U(NickKey(nick)), U(NickKey(nick))});
     std::optional<Account> a;
     if (q.next()) {
       a.emplace();
@@ -157,32 +187,40 @@ class SqlStorage : public Storage {
         "SELECT kon, best, rating, ses, konl, score, r1, r2 FROM game_results"
         " WHERE account_id = ? AND prefix = ?",
         {qlonglong(*id), U(prefix)});
-    if (q.next()) {
-      r.kon = I(q.value(0));
-      r.best = I(q.value(1));
-      r.rating = q.value(2).toDouble();
-      r.ses = I(q.value(3));
-      r.konl = I(q.value(4));
-      r.score = I(q.value(5));
-      r.r1 = I(q.value(6));
-      r.r2 = C(q.value(7));
-    }
+    if (q.next()) r = ResultsFrom(q);
     q.finish();
     return r;
   }
 
-  bool SaveGameResults(const std::string& nick, const std::string& prefix,
-                       const GameResults& r) override {
+  bool SaveGameResults(const std::string& nick, const std::string& prefix, const GameResults& r,
+                       const ReportCheck& accept) override {
     auto id = AccountId(nick);
     if (!id) return false;
     return Write([&] {
+      // The row is read and written in one transaction (SQLite: the writer
+      // lock; PostgreSQL: FOR UPDATE), so two reports never spend one budget twice.
+      GameResults saved;
+      PlayBudget budget;
+      auto& q = Run(Shared() ? "SELECT kon, best, rating, ses, konl, score, r1, r2, rise_left, cycle_deals"
+                               " FROM game_results WHERE account_id = ? AND prefix = ? FOR UPDATE"
+                             : "SELECT kon, best, rating, ses, konl, score, r1, r2, rise_left, cycle_deals"
+                               " FROM game_results WHERE account_id = ? AND prefix = ?",
+                    {qlonglong(*id), U(prefix)});
+      if (q.next()) {
+        saved = ResultsFrom(q);
+        budget.riseLeft = q.value(8).toDouble();
+        budget.cycleDeals = I(q.value(9));
+      }
+      q.finish();
+      if (!accept(saved, r, budget)) return false;
       Run("INSERT INTO game_results (account_id, prefix, kon, best, rating, ses, konl, score, r1,"
-          " r2) VALUES (?,?,?,?,?,?,?,?,?,?) ON CONFLICT (account_id, prefix) DO UPDATE SET"
-          " kon = excluded.kon, best = excluded.best, rating = excluded.rating,"
+          " r2, rise_left, cycle_deals) VALUES (?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (account_id, prefix)"
+          " DO UPDATE SET kon = excluded.kon, best = excluded.best, rating = excluded.rating,"
           " ses = excluded.ses, konl = excluded.konl, score = excluded.score, r1 = excluded.r1,"
-          " r2 = excluded.r2",
-          {qlonglong(*id), U(prefix), qlonglong(r.kon), qlonglong(r.best), r.rating,
-           qlonglong(r.ses), qlonglong(r.konl), qlonglong(r.score), qlonglong(r.r1), U(r.r2)})
+          " r2 = excluded.r2, rise_left = excluded.rise_left, cycle_deals = excluded.cycle_deals",
+          {qlonglong(*id), U(prefix), qlonglong(r.kon), qlonglong(r.best), r.rating, qlonglong(r.ses),
+           qlonglong(r.konl), qlonglong(r.score), qlonglong(r.r1), U(r.r2), budget.riseLeft,
+           qlonglong(budget.cycleDeals)})
           .finish();
       Bump(Kept::TopTen);
       return true;
@@ -293,16 +331,26 @@ class SqlStorage : public Storage {
     return Scalar("SELECT COUNT(*) FROM records WHERE board = ?", {board});
   }
 
-  bool TryChatPost(const std::string& poster, int64_t now, int64_t interval) override {
-    return Write([&] {
-      auto& q = Run(
-          "INSERT INTO chat_posts (nick_key, last_at) VALUES (?, ?) ON CONFLICT (nick_key) DO UPDATE"
-          " SET last_at = excluded.last_at WHERE chat_posts.last_at <= ?",
-          {U(NickKey(poster)), qlonglong(now), qlonglong(now - interval)});
-      const bool allowed = q.numRowsAffected() == 1;
-      q.finish();
-      return allowed;
-    });
+  bool TryChatPost(const std::vector<std::pair<std::string, int64_t>>& posters, int64_t now) override {
+    struct Refused {};
+    try {
+      return Write([&] {
+        // Each upsert keeps its row locked to the end, so concurrent posts
+        // under one key are counted one at a time; a refusal undoes the others.
+        for (const auto& [poster, interval] : posters) {
+          auto& q = Run(
+              "INSERT INTO chat_posts (nick_key, last_at) VALUES (?, ?) ON CONFLICT (nick_key) DO UPDATE"
+              " SET last_at = excluded.last_at WHERE chat_posts.last_at <= ?",
+              {U(poster), qlonglong(now), qlonglong(now - interval)});
+          const bool allowed = q.numRowsAffected() == 1;
+          q.finish();
+          if (!allowed) throw Refused{};
+        }
+        return true;
+      });
+    } catch (const Refused&) {
+      return false;
+    }
   }
 
   bool TakeCycleEntry(const std::string& nick) override {
@@ -346,24 +394,37 @@ class SqlStorage : public Storage {
     });
   }
 
-  int64_t LoginBlockedUntil(const std::string& key) override {
-    return Scalar("SELECT blocked_until FROM login_failures WHERE fkey = ?", {U(key)});
-  }
-
-  void LoginFailed(const std::string& key, int64_t now, int freeFailures, int64_t maxWait) override {
-    Write([&] {
-      const int64_t failures =
-          Scalar("INSERT INTO login_failures (fkey, failures, blocked_until) VALUES (?, 1, 0) ON CONFLICT"
-                 " (fkey) DO UPDATE SET failures = login_failures.failures + 1 RETURNING failures",
-                 {U(key)});
-      if (failures >= freeFailures) {
-        const int64_t over = std::min<int64_t>(failures - freeFailures, 20);
-        const int64_t wait = std::min<int64_t>(maxWait, int64_t{1} << over);
-        Run("UPDATE login_failures SET blocked_until = ? WHERE fkey = ?", {qlonglong(now + wait), U(key)})
-            .finish();
-      }
-      return true;
-    });
+  bool TryLoginAttempt(const std::vector<std::string>& keys, int64_t now, int freeFailures,
+                       int64_t maxWait) override {
+    struct Waiting {};
+    std::vector<std::string> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());  // one lock order for every caller
+    try {
+      return Write([&] {
+        for (const std::string& key : sorted) {
+          // Counted only while the key does not wait; the row stays locked
+          // to the commit, so the next attempt sees this one's wait.
+          auto& q = Run(
+              "INSERT INTO login_failures (fkey, failures, blocked_until) VALUES (?, 1, 0) ON CONFLICT (fkey)"
+              " DO UPDATE SET failures = login_failures.failures + 1 WHERE login_failures.blocked_until < ?"
+              " RETURNING failures",
+              {U(key), qlonglong(now)});
+          const bool counted = q.next();
+          const int64_t failures = counted ? q.value(0).toLongLong() : 0;
+          q.finish();
+          if (!counted) throw Waiting{};
+          if (failures >= freeFailures) {
+            const int64_t over = std::min<int64_t>(failures - freeFailures, 20);
+            const int64_t wait = std::min<int64_t>(maxWait, int64_t{1} << over);
+            Run("UPDATE login_failures SET blocked_until = ? WHERE fkey = ?", {qlonglong(now + wait), U(key)})
+                .finish();
+          }
+        }
+        return true;
+      });
+    } catch (const Waiting&) {
+      return false;
+    }
   }
 
   void LoginSucceeded(const std::string& key) override {
@@ -456,6 +517,31 @@ class SqlStorage : public Storage {
       if (!won) return SeatResult::Taken;
       Bump(Kept::Tournament);
       return SeatResult::Ok;
+    });
+  }
+
+  int FreeAllSeats() override {
+    if (Scalar("SELECT COUNT(*) FROM tour_seats WHERE nick_key <> ''", {}) == 0) return 0;
+    return Write([&] {
+      auto& q = Run("UPDATE tour_seats SET nick = 'X', nick_key = '', score = 0, kon = 0, rating = 0,"
+                    " country = 'X', city = 'X', sex = 'M', ip = 'X', holder = '' WHERE nick_key <> ''",
+                    {});
+      const int freed = q.numRowsAffected();
+      q.finish();
+      if (freed > 0) Bump(Kept::Tournament);
+      return freed;
+    });
+  }
+
+  bool FreeSeatOfNick(int table, int seat, const std::string& nick) override {
+    return Write([&] {
+      auto& q = Run("UPDATE tour_seats SET nick = 'X', nick_key = '', score = 0, kon = 0, rating = 0, country = 'X',"
+                    " city = 'X', sex = 'M', ip = 'X', holder = '' WHERE tbl = ? AND seat = ? AND nick_key = ?",
+                    {table, seat, U(NickKey(nick))});
+      const bool freed = q.numRowsAffected() == 1;
+      q.finish();
+      if (freed) Bump(Kept::Tournament);
+      return freed;
     });
   }
 
@@ -574,6 +660,7 @@ class SqlStorage : public Storage {
         Exec(c, "INSERT INTO schema_version (version) VALUES (" + std::to_string(v + 1) + ")");
         if (!c.db.commit()) throw StorageError(c.db.lastError().text().toStdString());
       }
+      FoldOldNicks(c);
     } catch (...) {
       c.db.rollback();
       UnlockMigrations();
@@ -581,6 +668,23 @@ class SqlStorage : public Storage {
     }
     UnlockMigrations();
     RefreshVersions();
+  }
+
+  // Accounts made before nicks were folded get their folded form.
+  static void FoldOldNicks(Conn& c) {
+    QSqlQuery q(c.db);
+    if (!q.exec("SELECT id, nick FROM accounts WHERE nick_fold = ''"))
+      throw StorageError(q.lastError().text().toStdString());
+    std::vector<std::pair<qlonglong, std::string>> rows;
+    while (q.next()) rows.emplace_back(q.value(0).toLongLong(), C(q.value(1)));
+    q.finish();
+    for (const auto& [id, nick] : rows) {
+      QSqlQuery u(c.db);
+      u.prepare("UPDATE accounts SET nick_fold = ? WHERE id = ?");
+      u.bindValue(0, U(NickFold(nick)));
+      u.bindValue(1, id);
+      if (!u.exec()) throw StorageError(u.lastError().text().toStdString());
+    }
   }
 
   Conn& Connection() {
@@ -746,7 +850,8 @@ class SqlStorage : public Storage {
   }
 
   std::optional<int64_t> AccountId(const std::string& nick) {
-    auto& q = Run("SELECT id FROM accounts WHERE nick_key = ?", {U(NickKey(nick))});
+    auto& q = Run("SELECT id FROM accounts WHERE nick_fold = ? OR nick_key = ? ORDER BY nick_key = ? DESC, id LIMIT 1",
+                  {U(NickFold(nick)), U(NickKey(nick)), U(NickKey(nick))});
     std::optional<int64_t> id;
     if (q.next()) id = q.value(0).toLongLong();
     q.finish();
@@ -777,6 +882,20 @@ class SqlStorage : public Storage {
       r.place = place++;
       return r;
     });
+  }
+
+  // kon, best, rating, ses, konl, score, r1, r2
+  static GameResults ResultsFrom(QSqlQuery& q) {
+    GameResults r;
+    r.kon = I(q.value(0));
+    r.best = I(q.value(1));
+    r.rating = q.value(2).toDouble();
+    r.ses = I(q.value(3));
+    r.konl = I(q.value(4));
+    r.score = I(q.value(5));
+    r.r1 = I(q.value(6));
+    r.r2 = C(q.value(7));
+    return r;
   }
 
   static Seat SeatFrom(QSqlQuery& q, int at) {
@@ -917,7 +1036,18 @@ class SqlStorage : public Storage {
         "CREATE TABLE table_claim (id INTEGER PRIMARY KEY, beat BIGINT NOT NULL)",
         "INSERT INTO table_claim VALUES (1, 0)",
     };
-    return {first, second, third, fourth};
+    // Look-alike nicks and the budget of each account's reports. Existing
+    // accounts get their folded nick at start (see Migrate); what they have
+    // played so far in the current cycle counts for it.
+    std::vector<std::string> fifth = {
+        "ALTER TABLE accounts ADD COLUMN nick_fold TEXT NOT NULL DEFAULT ''",
+        "CREATE INDEX accounts_nick_fold ON accounts (nick_fold)",
+        "ALTER TABLE game_results ADD COLUMN rise_left DOUBLE PRECISION NOT NULL DEFAULT 0",
+        "ALTER TABLE game_results ADD COLUMN cycle_deals BIGINT NOT NULL DEFAULT 0",
+        // A series begun before the upgrade may still be settled.
+        "UPDATE game_results SET cycle_deals = konl, rise_left = " + std::to_string(int(kMaxRiseBudget)),
+    };
+    return {first, second, third, fourth, fifth};
   }
 };
 

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zarnet::services {
@@ -33,6 +35,13 @@ struct GameResults {
   double rating = 0;
   int64_t ses = 0, konl = 0, score = 0, r1 = 0;
   std::string r2 = "#";
+};
+
+// What the service keeps beside an account's results so that each report
+// claims no more than the games it reports: see ReportWithinPlay.
+struct PlayBudget {
+  double riseLeft = 0;     // summed score difference a report may still add
+  int64_t cycleDeals = 0;  // deals reported since the last completed cycle
 };
 
 struct TopAccount {
@@ -106,8 +115,11 @@ class Storage {
   // Nothing when the account does not exist; zeros before the first save.
   virtual std::optional<GameResults> ReadGameResults(const std::string& nick,
                                                      const std::string& prefix) = 0;
-  virtual bool SaveGameResults(const std::string& nick, const std::string& prefix,
-                               const GameResults& r) = 0;
+  // Saves when `accept` takes the report against the saved results and
+  // budget (which it updates); false when refused or the account is missing.
+  using ReportCheck = std::function<bool(const GameResults& saved, const GameResults& sent, PlayBudget& budget)>;
+  virtual bool SaveGameResults(const std::string& nick, const std::string& prefix, const GameResults& r,
+                               const ReportCheck& accept) = 0;
   virtual std::vector<TopAccount> AccountTopTen(const std::string& prefix) = 0;
   virtual int64_t RatingPlace(const std::string& prefix, double rating) = 0;
   virtual void AddPendingBonus(const std::string& nick, int64_t amount) = 0;
@@ -120,9 +132,10 @@ class Storage {
   virtual std::vector<BoardRow> RecordsAround(int board, const std::string& nick,
                                               const std::string& city) = 0;
   virtual int64_t RecordCount(int board) = 0;
-  // True, and the time kept, when the poster's last post is at least
-  // `interval` seconds before `now`. The poster is a nick or an address key.
-  virtual bool TryChatPost(const std::string& poster, int64_t now, int64_t interval) = 0;
+  // True, and the time kept for every key, when each key's last post is at
+  // least its interval (seconds) before `now`; otherwise nothing is kept.
+  // Keys name a poster: a nick, a free name at an address, or an address.
+  virtual bool TryChatPost(const std::vector<std::pair<std::string, int64_t>>& posters, int64_t now) = 0;
   // One entry of an account on board 1108 per completed cycle: true, and the
   // cycle count kept, when the account's cycles grew since its last entry.
   virtual bool TakeCycleEntry(const std::string& nick) = 0;
@@ -134,10 +147,13 @@ class Storage {
   // then lasts until `expiresAt`.
   virtual bool UseSession(const std::string& nick, const std::string& address, int64_t now,
                           int64_t expiresAt) = 0;
-  // Login throttling, by key ("n:" + nick or "a:" + address).
-  virtual int64_t LoginBlockedUntil(const std::string& key) = 0;
-  // Counts a failure; from `freeFailures` on, each one blocks for a doubled wait up to `maxWait`.
-  virtual void LoginFailed(const std::string& key, int64_t now, int freeFailures, int64_t maxWait) = 0;
+  // Login throttling, by key ("n:" + nick or "a:" + address). One atomic
+  // step for all keys: false while any key waits; otherwise the attempt is
+  // counted as a failure in advance (from `freeFailures` on each one starts a
+  // doubled wait up to `maxWait`), so concurrent guesses cannot pass together.
+  virtual bool TryLoginAttempt(const std::vector<std::string>& keys, int64_t now, int freeFailures,
+                               int64_t maxWait) = 0;
+  // A right password: the keys' counts start afresh.
   virtual void LoginSucceeded(const std::string& key) = 0;
 
   // Statistics.
@@ -150,6 +166,10 @@ class Storage {
   virtual Seat ReadSeat(int table, int seat) = 0;
   virtual SeatResult TakeSeat(int table, int seat, const Seat& s, const std::string& holder) = 0;
   virtual void FreeSeat(int table, int seat) = 0;
+  // Frees the seat while that nick holds it; true when it did.
+  virtual bool FreeSeatOfNick(int table, int seat, const std::string& nick) = 0;
+  // Frees every taken seat (the table process is gone); how many were taken.
+  virtual int FreeAllSeats() = 0;
   // Who took the seat: its holder's address; empty when free.
   virtual std::string SeatHolder(int table, int seat) = 0;
   virtual TourPlayer TourRating(const std::string& nick) = 0;
@@ -174,5 +194,8 @@ std::unique_ptr<Storage> OpenStorage(const std::string& db, const std::string& d
 
 // The lower-case nick that keeps "Bob" and "bob" from being two accounts.
 std::string NickKey(const std::string& nick);
+// The nick as it looks: lower case, Cyrillic letters that look Latin made
+// Latin, 0 as o and 1 and i as l, so "T0m" or a Cyrillic "Tом" is "tom".
+std::string NickFold(const std::string& nick);
 
 }  // namespace zarnet::services

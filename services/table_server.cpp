@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/cards.h"
+#include "services/handlers.h"
 
 namespace zarnet::services {
 
@@ -78,6 +79,80 @@ void TableServer::Log(const char* format, ...) const {
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
   std::fprintf(stderr, "table %d: %s\n", table_, line);
+}
+
+void TableServer::LinkLog(QTcpSocket* socket, const char* format, ...) {
+  auto it = links_.find(socket);
+  if (it == links_.end()) return;
+  Link& link = it->second;
+  if (!link.logWindow.isValid() || link.logWindow.elapsed() > limits_.logWindowMs) {
+    link.logWindow.start();
+    link.logged = 0;
+  }
+  if (++link.logged > limits_.logLines) {
+    if (link.logged == limits_.logLines + 1)
+      Log("link from %s: further lines suppressed for %d s", qPrintable(link.address), limits_.logWindowMs / 1000);
+    return;
+  }
+  char line[300];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  Log("link from %s: %s", qPrintable(link.address), line);
+}
+
+void TableServer::Bad(QTcpSocket* socket, const QByteArray& frame, const char* what) {
+  auto it = links_.find(socket);
+  if (it == links_.end()) return;
+  LinkLog(socket, "%s dropped: %s", what, Escaped(frame.toStdString()).c_str());
+  if (++it->second.bad > limits_.badFrames) Drop(socket, "too many unknown or malformed frames");
+}
+
+void TableServer::Chat(QTcpSocket* socket, int seat, const QByteArray& relayed) {
+  // The table chat sends "s" and a line of text; the text ends at the
+  // first '#' (the padding). Control bytes would reach the other player's screen.
+  const int end = relayed.indexOf('#');
+  for (int i = 1; i < (end < 0 ? kFrameSize - 1 : end); ++i) {
+    const unsigned char c = static_cast<unsigned char>(relayed[i]);
+    if (c < 0x20 || c == 0x7F) return Bad(socket, relayed, "a chat frame with control bytes");
+  }
+  Link& link = links_.at(socket);
+  // A few lines at once, then one a second: a flood is dropped here and
+  // never piles up unread at the other player.
+  if (!link.chatSince.isValid()) {
+    link.chatSince.start();
+    link.chatTokens = limits_.chatBurst;
+  }
+  link.chatTokens = std::min<double>(limits_.chatBurst,
+                                     link.chatTokens + double(link.chatSince.restart()) / limits_.chatMs);
+  if (link.chatTokens < 1) {
+    LinkLog(socket, "chat over its rate dropped");
+    // Nobody types this fast: a flood ends its sender, never its reader.
+    if (++link.chatDropped > limits_.chatFlood) Drop(socket, "a chat flood");
+    return;
+  }
+  link.chatTokens -= 1;
+  if (running_) Send(3 - seat, relayed);
+}
+
+void TableServer::FreeUnlinkedSeats() {
+  for (int seat = 1; seat <= 2; ++seat) {
+    if (seats_[seat].socket) {
+      unlinked_[seat].invalidate();
+      continue;
+    }
+    const Seat booked = storage_.ReadSeat(table_, seat);
+    if (booked.nick == "X") {
+      unlinked_[seat].invalidate();
+    } else if (!unlinked_[seat].isValid()) {
+      unlinked_[seat].start();
+    } else if (unlinked_[seat].elapsed() > limits_.seatLinkMs) {
+      unlinked_[seat].invalidate();
+      if (storage_.FreeSeatOfNick(table_, seat, booked.nick))
+        Log("seat %d of %s freed: no link within %d s", seat, booked.nick.c_str(), limits_.seatLinkMs / 1000);
+    }
+  }
 }
 
 void TableServer::Accept() {
@@ -169,6 +244,13 @@ void TableServer::Sweep() {
       late.emplace_back(socket, "a half frame waited longer than the move clock");
   }
   for (const auto& [socket, why] : late) Drop(socket, why);
+  if (!running_) {
+    try {
+      FreeUnlinkedSeats();
+    } catch (const StorageError& e) {
+      Log("storage failed: %s", e.what());
+    }
+  }
   // A player who neither moves nor lets his own clock run out loses on time,
   // as his client would have told.
   if (running_ && !played_ && moveClock_.isValid() && moveClock_.elapsed() > limits_.moveMs * 3 / 2) {
@@ -184,7 +266,6 @@ void TableServer::Frame(QTcpSocket* socket, const QByteArray& frame) {
     Connect(socket, frame);
     return;
   }
-  const int other = 3 - seat;
   QByteArray relayed = frame;
   relayed[kFrameSize - 1] = char('0' + seat);  // the seat is ours to say
   switch (frame[0]) {
@@ -192,7 +273,7 @@ void TableServer::Frame(QTcpSocket* socket, const QByteArray& frame) {
       Move(seat, frame, relayed);
       return;
     case 's':
-      if (running_) Send(other, relayed);
+      Chat(socket, seat, relayed);
       return;
     default:
       break;
@@ -200,7 +281,7 @@ void TableServer::Frame(QTcpSocket* socket, const QByteArray& frame) {
   if (frame.startsWith("bnext")) {
     // Only between the deals: a deal in progress cannot be abandoned.
     if (running_ && seat == 1 && referee_.DealOver() && !played_) Deal(false);
-    else Log("\"bnext\" from seat %d ignored: no deal has just ended", seat);
+    else LinkLog(socket, "\"bnext\" from seat %d ignored: no deal has just ended", seat);
   } else if (frame.startsWith("TOut")) {
     if (running_ && !played_) Forfeit(seat, 'T');
   } else if (frame.startsWith("disA")) {
@@ -214,7 +295,7 @@ void TableServer::Frame(QTcpSocket* socket, const QByteArray& frame) {
   } else if (frame[0] == 'o') {
     if (!running_ || seat != 1) return;
     if (!played_) {
-      Log("outcome frame before the end of the match ignored: %s", frame.constData());
+      LinkLog(socket, "outcome frame before the end of the match ignored: %s", Escaped(frame.toStdString()).c_str());
       return;
     }
     bool ok1 = false, ok2 = false;
@@ -222,8 +303,11 @@ void TableServer::Frame(QTcpSocket* socket, const QByteArray& frame) {
     const int d2 = frame.mid(6, 5).trimmed().toInt(&ok2);
     const int played1 = referee_.Score(1) - referee_.Score(2);
     if (!ok1 || !ok2 || d1 != played1 || d2 != -played1)
-      Log("outcome frame %s disagrees with the play (%d): the play is booked", frame.constData(), played1);
+      LinkLog(socket, "outcome frame %s disagrees with the play (%d): the play is booked",
+              Escaped(frame.toStdString()).c_str(), played1);
     FinishPlayed();
+  } else {
+    Bad(socket, frame, "an unknown frame");
   }
 }
 
@@ -249,6 +333,7 @@ void TableServer::Connect(QTcpSocket* socket, const QByteArray& frame) {
     return;
   }
   seats_[wanted] = {socket, booked.nick};
+  unlinked_[wanted].invalidate();
   if (!running_ && seats_[1].socket && seats_[2].socket) {
     running_ = true;
     played_ = false;
@@ -279,7 +364,8 @@ void TableServer::Move(int seat, const QByteArray& frame, const QByteArray& rela
 
 void TableServer::Deal(bool first) {
   const QByteArray deck = DeckFrame(rng_);
-  referee_.BeginDeal(std::string_view(deck.constData() + 1, 80), first);
+  if (!referee_.BeginDeal(std::string_view(deck.constData() + 1, 80), first))
+    Log("the deck dealt is not the game's: no deal runs");
   moveClock_.start();
   Send(1, deck);
   Send(2, deck);
@@ -288,6 +374,9 @@ void TableServer::Deal(bool first) {
 void TableServer::Forfeit(int loser, char notice) {
   if (!running_) return;
   MatchOutcome m;
+  // Leaving loses the match, not the deals played: their scores stand.
+  m.diff1 = referee_.Score(1) - referee_.Score(2);
+  m.diff2 = -m.diff1;
   m.deals = referee_.deals();
   m.result1 = loser == 1 ? 0.0 : 1.0;
   Conclude(m, notice ? Signal(notice, loser) : QByteArray(), 3 - loser);

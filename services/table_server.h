@@ -33,6 +33,13 @@ struct LinkLimits {
   int perAddress = 8;             // links from one address, all tables together
   int unseatedPerTable = 64;      // links that have not said "connect" yet, per table
   int outcomeWaitMs = 10'000;     // after the last deal, for seat 1's outcome frame
+  int seatLinkMs = 60'000;        // a seat taken in the lobby with no link this long is freed
+  int badFrames = 8;              // unknown or malformed frames before the link is closed
+  int chatBurst = 4;              // chat frames relayed at once, then one per chatMs
+  int chatMs = 1'000;
+  int chatFlood = 64;             // chat frames over the rate before the sender is closed
+  int logLines = 20;              // lines a link may cause in the log per logWindowMs
+  int logWindowMs = 10'000;
 };
 
 // Links per address across the ten tables of one process.
@@ -68,6 +75,12 @@ class TableServer : public QObject {
     QString address;
     QElapsedTimer opened;
     QElapsedTimer partialSince;  // valid while a frame is half received
+    int bad = 0;                 // unknown or malformed frames so far
+    double chatTokens = 0;       // chat frames it may send now
+    QElapsedTimer chatSince;     // since the tokens were counted
+    int chatDropped = 0;         // chat frames dropped over the rate
+    int logged = 0;              // lines in the current log window
+    QElapsedTimer logWindow;
   };
 
   void Accept();
@@ -84,6 +97,14 @@ class TableServer : public QObject {
   void Drop(QTcpSocket* socket, const char* why);
   void Sweep();
   void Log(const char* format, ...) const;
+  // A line caused by what a link sent: at most limits_.logLines a window.
+  void LinkLog(QTcpSocket* socket, const char* format, ...);
+  // An unknown or malformed frame: logged, and the link closed past the bound.
+  void Bad(QTcpSocket* socket, const QByteArray& frame, const char* what);
+  // A chat frame: only text characters, within the link's rate.
+  void Chat(QTcpSocket* socket, int seat, const QByteArray& relayed);
+  // Seats taken in the lobby whose player never linked are freed in time.
+  void FreeUnlinkedSeats();
   // Books the outcome the referee computed for a finished match.
   void FinishPlayed();
   // Ends the running match: books it, frees both seats, sends the notice to
@@ -101,6 +122,7 @@ class TableServer : public QObject {
   QTimer outcomeWait_;
   QElapsedTimer moveClock_;  // since the last move the game went on with
   Player seats_[3];
+  QElapsedTimer unlinked_[3];  // since the seat was seen taken with no link
   std::unordered_map<QTcpSocket*, Link> links_;
   bool running_ = false;
   bool played_ = false;  // both deals played out: the outcome is known

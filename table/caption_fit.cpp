@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTabBar>
 
 #include "table/kuv_button.h"
@@ -58,10 +59,14 @@ int CaptionShortfall(const QWidget* w) {
     if (l->wordWrap()) {
       // A wrapped label needs the height of its lines; a word wider than the
       // label is cut all the same.
+      // The pieces between the places a line may break, as the label breaks
+      // them: at blanks, and between most letters of Chinese and Japanese.
       int widest = 0;
       const QFontMetrics fm(l->font());
-      for (const QString& word : l->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
-        widest = std::max(widest, fm.horizontalAdvance(word));
+      const QString text = l->text();
+      QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+      for (qsizetype from = 0, to = breaks.toNextBoundary(); to > 0; from = to, to = breaks.toNextBoundary())
+        widest = std::max(widest, fm.horizontalAdvance(text.mid(from, to - from).trimmed()));
       const int lack = l->heightForWidth(l->width()) - l->height();
       return std::max({0, widest - l->contentsRect().width(), lack > 0 ? 1 : 0});
     }

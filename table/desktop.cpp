@@ -28,6 +28,9 @@ class QtDesktop : public Desktop {
   bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override {
     return zarnet::AskYesNo(parent, title, text);
   }
+  bool AskToLose(QWidget* parent, const QString& title, const QString& text) override {
+    return zarnet::AskYesNo(parent, title, text, YesNoDefault::No);
+  }
   QString AskLine(QWidget* parent, const QString& title, const QString& label, const QString& text,
                   bool* ok) override {
     return zarnet::AskLine(parent, title, label, text, ok);

@@ -23,6 +23,11 @@ class Desktop {
   virtual void Notice(QWidget* parent, const QStringList& lines) = 0;
   // Yes/No question; true for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+  // Yes/No question whose Yes loses the player's data: No is the default
+  // button and Escape's answer. True for Yes.
+  virtual bool AskToLose(QWidget* parent, const QString& title, const QString& text) {
+    return AskYesNo(parent, title, text);
+  }
   // One line of text; `ok` tells whether it was given or cancelled.
   virtual QString AskLine(QWidget* parent, const QString& title, const QString& label, const QString& text,
                           bool* ok) = 0;

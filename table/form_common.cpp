@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStringList>
+#include <algorithm>
+#include <string>
 
 #include "base/codec.h"
 #include "table/kuv_button.h"
@@ -58,6 +60,23 @@ QString LettersOutsideCp1251(const QString& text) {
     if (UnicodeToCp1251(c) >= 0) continue;
     const QString letter = QString::fromUcs4(&c, 1);
     if (!out.contains(letter)) out += letter;
+  }
+  return out;
+}
+
+QString FoldToCp1251(const QString& text) {
+  QString out;
+  for (const char32_t c : text.toUcs4()) {
+    QString letter = QString::fromUcs4(&c, 1);
+    if (UnicodeToCp1251(c) < 0) {
+      // A base letter and accents only: the base letter stands for it.
+      const std::u32string parts = letter.normalized(QString::NormalizationForm_D).toStdU32String();
+      const bool onlyMarks = parts.size() > 1 && std::all_of(parts.begin() + 1, parts.end(), [](char32_t m) {
+                               return QChar::isMark(m);
+                             });
+      if (onlyMarks && UnicodeToCp1251(parts[0]) >= 0) letter = QString::fromUcs4(&parts[0], 1);
+    }
+    out += letter;
   }
   return out;
 }

@@ -42,6 +42,9 @@ QString FromFile(std::string_view bytes);
 QString LettersOutsideCp1251(const QString& text);
 // The message that refuses those letters, in the current language.
 QString RefusedLettersMessage(const QString& letters);
+// Letters code page 1251 lacks become their base letter where it has that
+// ("Jiří" gives "Jiri"); those that do not fold stay as they are.
+QString FoldToCp1251(const QString& text);
 
 // A label with its object name, text and font.
 QLabel* MakeLabel(const QString& objectName, const QString& text, const QFont& font,

@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "table/card_art.h"
@@ -34,6 +35,10 @@ TFormLink::TFormLink(const QStringList& lines, int language, QWidget* parent) : 
   all->addLayout(row);
   all->addWidget(ok, 0, Qt::AlignHCenter);
   setModal(true);
+  // Ok is the only answer: Enter gives it as Escape does.
+  ok->setFocus();
+  for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
+    new QShortcut(QKeySequence(key), this, this, &QDialog::accept);
 }
 
 void TFormLink::Show(const QStringList& lines, int language, QWidget* parent) {

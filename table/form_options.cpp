@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/form_options.h"
 
+#include <array>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -183,10 +184,20 @@ void TFormOptions::BuildGeneral() {
   lan->setObjectName("LabelLan");
   auto* size = new QLabel;
   size->setObjectName("LabelWSize");
+  // Each label names its control for a screen reader.
+  lan->setBuddy(ComboBoxLan);
+  size->setBuddy(ComboBoxWSize);
   grid->addWidget(lan, 0, 0);
   grid->addWidget(ComboBoxLan, 0, 1);
   grid->addWidget(size, 1, 0);
   grid->addWidget(ComboBoxWSize, 1, 1);
+  // Said beside the size that did it: recording exists in the small window only.
+  LabelRecordingOff = new QLabel;
+  LabelRecordingOff->setObjectName("LabelRecordingOff");
+  LabelRecordingOff->setWordWrap(true);
+  LabelRecordingOff->setStyleSheet("color: #c00000;");
+  LabelRecordingOff->hide();
+  grid->addWidget(LabelRecordingOff, 7, 0, 1, 2);
   CheckBox1 = new QCheckBox;
   CheckBox2 = new QCheckBox;
   CheckBox3 = new QCheckBox;
@@ -246,6 +257,7 @@ void TFormOptions::BuildCards() {
   ComboBox1 = new QComboBox;
   ComboBox1->setMaxVisibleItems(16);
   for (int d = 0; d < 48; ++d) ComboBox1->addItem(QString());
+  label->setBuddy(ComboBox1);
   auto* row = new QHBoxLayout;
   row->addWidget(label);
   row->addWidget(ComboBox1, 1);
@@ -274,6 +286,7 @@ void TFormOptions::BuildDecks() {
   label->setObjectName("LabelBacks");
   ComboBox2 = new QComboBox;
   for (int s = 0; s < 13; ++s) ComboBox2->addItem(QString());
+  label->setBuddy(ComboBox2);
   auto* row = new QHBoxLayout;
   row->addWidget(label);
   row->addWidget(ComboBox2, 1);
@@ -317,6 +330,9 @@ void TFormOptions::BuildGame() {
   o->addWidget(RadioOpponentStrong);
   o->addWidget(RadioOpponentExpert);
   box->addWidget(opponent);
+  CheckBoxAutoCollect = new QCheckBox;
+  CheckBoxAutoCollect->setObjectName("CheckBoxAutoCollect");
+  box->addWidget(CheckBoxAutoCollect);
   box->addStretch();
   PageControl1->addTab(page, QString());
   auto rule = [this](QCheckBox* b, bool Settings::*field) {
@@ -328,6 +344,10 @@ void TFormOptions::BuildGame() {
   };
   rule(CheckBox5, &Settings::OptBlackHand);
   rule(CheckBox6, &Settings::OptReplaceDeuce);
+  // Not a rule: the series goes on as it is.
+  connect(CheckBoxAutoCollect, &QCheckBox::toggled, this, [this](bool on) {
+    if (!syncing_) s_.AutoCollect = on;
+  });
   auto level = [this](QRadioButton* b, OpponentLevel value) {
     connect(b, &QRadioButton::toggled, this, [this, value](bool on) {
       if (syncing_ || !on || s_.Opponent == value) return;
@@ -354,6 +374,7 @@ void TFormOptions::BuildFonts() {
   Button2 = MakeButton(nullptr, 150);
   grid->addWidget(ComboBoxFont, 0, 0, 1, 2);
   grid->addWidget(FontComboBox1, 1, 0, 1, 2);
+  scale->setBuddy(SpinEdit1);
   grid->addWidget(scale, 2, 0);
   grid->addWidget(SpinEdit1, 2, 1, Qt::AlignLeft);
   grid->addWidget(Button2, 3, 0, 1, 2, Qt::AlignLeft);
@@ -386,6 +407,8 @@ void TFormOptions::BuildBackground() {
     ComboBoxBG2->addItem(QIcon(swatch), QString());
   }
   ButtonDLLBackG_1 = MakeDownloadButton(nullptr, kBackgroundLibrary);
+  pattern->setBuddy(ComboBoxBG1);
+  colour->setBuddy(ComboBoxBG2);
   grid->addWidget(pattern, 0, 0);
   grid->addWidget(ComboBoxBG1, 0, 1);
   grid->addWidget(colour, 1, 0);
@@ -413,11 +436,17 @@ void TFormOptions::BuildSaveGames() {
   delay->setObjectName("LabelDelay");
   box->addWidget(CheckBoxSG1);
   box->addWidget(ComboBoxSG1);
+  delay->setBuddy(SpinEditSG1);
   auto* row = new QHBoxLayout;
   row->addWidget(delay);
   row->addWidget(SpinEditSG1);
   row->addStretch();
   box->addLayout(row);
+  // What recording changes, where it is switched on.
+  auto* note = new QLabel;
+  note->setObjectName("LabelRecorderNote");
+  note->setWordWrap(true);
+  box->addWidget(note);
   box->addStretch();
   PageControl1->addTab(page, QString());
   connect(CheckBoxSG1, &QCheckBox::toggled, this, &TFormOptions::CheckBoxSG1Click);
@@ -455,9 +484,11 @@ void TFormOptions::BuildDesign() {
   ComboBoxD3 = new QComboBox;
   for (QComboBox* c : {ComboBoxD1, ComboBoxD2}) c->addItems({QString(), QString()});
   ComboBoxD3->addItems({QString(), QString(), QString(), QString()});
+  const std::array<QComboBox*, 3> designs = {ComboBoxD1, ComboBoxD2, ComboBoxD3};
   for (int i = 0; i < 3; ++i) {
     auto* label = new QLabel;
     label->setObjectName(QString("LabelD%1").arg(i + 1));
+    label->setBuddy(designs[i]);
     grid->addWidget(label, i, 0);
   }
   grid->addWidget(ComboBoxD1, 0, 1);
@@ -493,6 +524,7 @@ void TFormOptions::BuildDesign() {
 
 void TFormOptions::Localize() {
   setWindowTitle(W(WordId::Options));
+  PageControl1->setAccessibleName(W(WordId::Options));
   const WordId tabs[9] = {WordId::TabGeneral,    WordId::TabCards,      WordId::TabDecks,
                           WordId::TabGame,       WordId::TabFonts,      WordId::TabBackground,
                           WordId::TabSaveGames,  WordId::TabLibraries,  WordId::TabDesign};
@@ -518,6 +550,8 @@ void TFormOptions::Localize() {
   label("LabelPattern", WordId::Pattern);
   label("LabelColour", WordId::Colour);
   label("LabelDelay", WordId::DelayBetweenFramesMsec);
+  label("LabelRecorderNote", WordId::RecorderNote);
+  LabelRecordingOff->setText(W(WordId::RecordingSwitchedOff));
   label("LabelD1", WordId::MainMenuDesign);
   label("LabelD2", WordId::CardTableDesign);
   label("LabelD3", WordId::DialogWindowsDesign);
@@ -552,6 +586,7 @@ void TFormOptions::Localize() {
 
   CheckBox5->setText(W(WordId::BlackHand));
   CheckBox6->setText(W(WordId::ChangeTheDeuce));
+  CheckBoxAutoCollect->setText(W(WordId::CollectTricksByThemselves));
   RadioOpponentStandard->setText(W(WordId::Standard));
   RadioOpponentStrong->setText(W(WordId::Strong));
   RadioOpponentExpert->setText(W(WordId::Expert));
@@ -643,6 +678,7 @@ void TFormOptions::SyncFromSettings() {
   ComboBox2->setCurrentIndex(s_.BackSet);
   CheckBox5->setChecked(s_.OptBlackHand);
   CheckBox6->setChecked(s_.OptReplaceDeuce);
+  CheckBoxAutoCollect->setChecked(s_.AutoCollect);
   (s_.Opponent == OpponentLevel::Strong   ? RadioOpponentStrong
    : s_.Opponent == OpponentLevel::Expert ? RadioOpponentExpert
                                           : RadioOpponentStandard)
@@ -775,6 +811,9 @@ void TFormOptions::ComboBoxWSizeChange(int item) {
   if (s_.WindowMode != 1 && s_.RecordGames) {
     s_.RecordGames = false;
     host_.RecorderChanged();
+    LabelRecordingOff->show();
+  } else if (s_.WindowMode == 1) {
+    LabelRecordingOff->hide();
   }
   host_.ApplyWindowMode();
   SyncFromSettings();  // the mode may have reloaded art with fallbacks

@@ -113,6 +113,8 @@ class TFormOptions : public QDialog {
   TKuvCardsButton* ButtonDLLCardsB_2 = nullptr;
   QCheckBox* CheckBox5 = nullptr;  // Black Hand
   QCheckBox* CheckBox6 = nullptr;  // replace the deuce
+  QCheckBox* CheckBoxAutoCollect = nullptr;
+  QLabel* LabelRecordingOff = nullptr;  // shown once a size has switched recording off
   QRadioButton* RadioOpponentStandard = nullptr;
   QRadioButton* RadioOpponentStrong = nullptr;
   QRadioButton* RadioOpponentExpert = nullptr;

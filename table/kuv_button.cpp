@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "table/card_art.h"
@@ -146,8 +147,14 @@ QFont TKuvCardsButton::CaptionFont() const {
   const int room = CaptionRoom();
   const bool pixels = f.pixelSize() > 0;
   const double base = pixels ? f.pixelSize() : f.pointSizeF();
-  for (double size = base; QFontMetrics(f).horizontalAdvance(text()) > room && size > base * 0.7;) {
-    size = std::max(base * 0.7, size - (pixels ? 1.0 : 0.5));
+  // A large font percentage must not fill the face from edge to edge either.
+  const int tall = height() * 17 / 20;
+  auto spills = [&] {
+    const QFontMetrics m(f);
+    return m.horizontalAdvance(text()) > room || (tall > 0 && m.height() > tall);
+  };
+  for (double size = base; spills() && size > base * 0.5;) {
+    size = std::max(base * 0.5, size - (pixels ? 1.0 : 0.5));
     if (pixels)
       f.setPixelSize(std::max(1, int(size)));
     else
@@ -158,7 +165,8 @@ QFont TKuvCardsButton::CaptionFont() const {
 
 int TKuvCardsButton::CaptionShortfall() const {
   if (text().isEmpty()) return 0;
-  return std::max(0, QFontMetrics(CaptionFont()).horizontalAdvance(text()) - CaptionRoom());
+  const QFontMetrics m(CaptionFont());
+  return std::max({0, m.horizontalAdvance(text()) - CaptionRoom(), m.height() - height()});
 }
 
 QImage TKuvCardsButton::Render() const {
@@ -230,6 +238,9 @@ QImage TKuvCardsButton::Render() const {
       p.setPen(QPen(FromBgr(kOutline[s]), 1));
       p.setBrush(Qt::NoBrush);
       p.drawRoundedRect(QRect(ix + shift, iy + shift, w - 2 * ix - 1, h - 2 * iy - 1), corner / 2.0, corner / 2.0);
+      // A second line inside the first: one pixel is too faint to find the focus by.
+      p.drawRoundedRect(QRect(ix + 1 + shift, iy + 1 + shift, w - 2 * ix - 3, h - 2 * iy - 3), corner / 2.0,
+                        corner / 2.0);
     } else {
       const int g = h <= 20 ? 3 : h <= 30 ? 4 : h <= 45 ? 5 : h <= 60 ? 6 : 7;
       const int inset = cls == 0 ? MakeWhole(0.8 * e) : (cls == 1 ? 10 : cls == 2 ? 13 : 15);

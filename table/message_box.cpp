@@ -17,11 +17,11 @@ QString Utf(WordId id) { return QString::fromStdString(WordUtf8(id)); }
 
 }  // namespace
 
-bool AskYesNo(QWidget* parent, const QString& title, const QString& text) {
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text, YesNoDefault byDefault) {
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
   QPushButton* yes = box.addButton(Utf(WordId::Yes), QMessageBox::YesRole);
   QPushButton* no = box.addButton(Utf(WordId::No), QMessageBox::NoRole);
-  box.setDefaultButton(yes);
+  box.setDefaultButton(byDefault == YesNoDefault::Yes ? yes : no);
   box.setEscapeButton(no);
   box.exec();
   return box.clickedButton() == yes;

@@ -12,8 +12,11 @@ class QWidget;
 
 namespace zarnet {
 
-// Yes/No question; true for Yes. The buttons read the word table's "Yes"/"No".
-bool AskYesNo(QWidget* parent, const QString& title, const QString& text);
+enum class YesNoDefault { Yes, No };
+// Yes/No question; true for Yes. The buttons read the word table's "Yes"/"No";
+// Enter presses `byDefault`, Escape always answers No.
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text,
+              YesNoDefault byDefault = YesNoDefault::Yes);
 // A message with the word table's "Ok" button.
 void TellPlayer(QWidget* parent, const QString& title, const QString& text,
                 QMessageBox::Icon icon = QMessageBox::Information);

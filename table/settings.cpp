@@ -122,6 +122,7 @@ Settings ParseSettings(const std::string& text, Settings s) {
   }
   if (!line(8).empty()) s.OptBlackHand = line(8)[0] != '0';
   if (line(8).size() >= 2) s.OptReplaceDeuce = line(8)[1] != '0';
+  if (line(8).size() >= 5) s.AutoCollect = line(8)[4] == '1';
   if (line(8).size() >= 3) {
     const char level = line(8)[2];
     s.Opponent = level == 'S'   ? OpponentLevel::Strong
@@ -167,7 +168,7 @@ std::string SettingsText(const Settings& s) {
                   s.Opponent == OpponentLevel::Strong   ? 'S'
                   : s.Opponent == OpponentLevel::Expert ? 'E'
                                                         : '#',
-                  '#', '#', '#'},
+                  '#', s.AutoCollect ? '1' : '#', '#'},
       "<# Fonts>",
   };
   for (const FontRole& f : s.Fonts) l.push_back(f.name);

@@ -48,6 +48,9 @@ struct Settings {
   bool OptReplaceDeuce = true;
   // Rules line position 3: "S" strong, "E" expert, "#" (or anything else) standard.
   OpponentLevel Opponent = OpponentLevel::Standard;
+  // Rules line position 5: "1" on. A completed trick is collected after a
+  // short pause, without "Ok"; older files read as off.
+  bool AutoCollect = false;
   // "decor", "serif", "fixed", "conew".
   std::array<FontRole, 4> Fonts = {FontRole{"Comic Sans MS", 100}, FontRole{"Comic Sans MS", 100},
                                    FontRole{"FixedSys", 100}, FontRole{"Courier New", 100}};

@@ -31,13 +31,23 @@ QFont RoleFont(const TableLook& look, FontRoleId role, double designHeight, bool
   return RoleFontPixels(look, role, look.len(designHeight), bold);
 }
 
+namespace {
+QStringList& Missed() {
+  static QStringList missed;
+  return missed;
+}
+}  // namespace
+
 QImage ProgramPicture(const QString& name) {
   for (const char* type : {"RCDATA", "BITMAP", "JPEG", "GIF"}) {
     QImage img(QString(":/%1/%2").arg(type, name));
     if (!img.isNull()) return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
+  if (!Missed().contains(name)) Missed() << name;
   return {};
 }
+
+const QStringList& MissedProgramPictures() { return Missed(); }
 
 QImage Stretched(const QImage& picture, int w, int h) {
   if (picture.isNull() || (picture.width() == w && picture.height() == h)) return picture;
@@ -72,6 +82,35 @@ void DrawCentred(QPainter& p, int x0, int x1, int y, const QString& text) {
   const QFontMetrics m(p.font());
   const int w = m.horizontalAdvance(text);
   p.drawText(x0 + Whole((x1 - x0 - w) / 2.0), y + m.ascent(), text);
+}
+
+QStringList& SpilledTexts() {
+  static QStringList spilled;
+  return spilled;
+}
+
+void DrawCentredWithin(QPainter& p, const QRect& box, int y, const QString& text) {
+  QFont f = p.font();
+  for (;;) {
+    const QFontMetrics m(f);
+    const QRect ink = m.boundingRect(text);  // from the baseline, as drawn
+    int baseline = y + m.ascent();
+    // Too low or too high at its place: moved into the box while it is short enough.
+    if (ink.height() <= box.height()) {
+      baseline = std::min(baseline, box.bottom() - ink.bottom());
+      baseline = std::max(baseline, box.top() - ink.top());
+    }
+    const bool fits = m.horizontalAdvance(text) <= box.width() && baseline + ink.top() >= box.top() &&
+                      baseline + ink.bottom() <= box.bottom();
+    if (fits || f.pixelSize() <= 6) {
+      if (!fits) SpilledTexts() << QString("%1 (%2 px in %3x%4)").arg(text).arg(f.pixelSize()).arg(box.width()).arg(box.height());
+      p.setFont(f);
+      const int w = m.horizontalAdvance(text);
+      p.drawText(box.left() + Whole((box.width() - w) / 2.0), baseline, text);
+      return;
+    }
+    f.setPixelSize(f.pixelSize() - 1);
+  }
 }
 
 namespace {
@@ -155,12 +194,24 @@ void DrawDeckPanelArea(const TableLook& look, QImage& area, const Rect& r, CardC
 }
 
 void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, int marker, bool full,
-                        int seriesScore, int trickGain, int dealPoints) {
-  // The clean panel: background and panel picture, the source of every cell restore.
+                        int seriesScore, int trickGain, int dealPoints, const ScorePanelLabels& labels) {
+  // The clean panel: background, panel picture and labels, the source of every cell restore.
   QImage clean = AreaWithBackground(look, r);
   {
     QPainter p(&clean);
     DrawPanelPicture(look, p, "TabloSm", "TabloBg", 0, 0, r.width, r.height);
+    // The labels sit in the margins the cells leave: above cell A, below C and D.
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    auto label = [&](const QString& text, double left, double right, double top) {
+      if (text.isEmpty()) return;
+      // A long word in a small window gets a smaller font, never a cut.
+      p.setFont(RoleFont(look, FontRoleId::Serif, 11));
+      DrawCentredWithin(p, QRect(look.len(left), look.len(top), look.len(right - left), look.len(13)),
+                        look.len(top), text);
+    };
+    label(labels.dealPoints, 15, 140, 1);
+    label(labels.seriesScore, 50, 105, 81);
+    label(labels.trickGain, 100, 147, 81);
   }
   if (area.size() != clean.size()) area = clean;
   QPainter p(&area);
@@ -188,7 +239,7 @@ void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, int 
     if (dealPoints != kClearField) {
       p.setFont(RoleFont(look, FontRoleId::Decor, 30));
       p.setPen(FromBgr(0xFF00FF));
-      DrawCentred(p, 0, look.len(155), look.len(16), Signed(dealPoints));
+      DrawCentredWithin(p, a, look.len(16), Signed(dealPoints));
     }
   }
   if (trickGain != kKeepField) {
@@ -196,7 +247,7 @@ void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, int 
     if (trickGain != kClearField) {
       p.setFont(RoleFont(look, FontRoleId::Decor, 20));
       p.setPen(FromBgr(0xFF0000));
-      DrawCentred(p, look.len(105), look.len(142), look.len(54), QString::number(trickGain));
+      DrawCentredWithin(p, d, look.len(54), QString::number(trickGain));
     }
   }
   if (seriesScore != kKeepField) {
@@ -204,7 +255,7 @@ void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, int 
     if (seriesScore != kClearField) {
       p.setFont(RoleFont(look, FontRoleId::Decor, 20, true));
       p.setPen(FromBgr(0x0000FF));
-      DrawCentred(p, look.len(55), look.len(100), look.len(55), Signed(seriesScore));
+      DrawCentredWithin(p, c, look.len(55), Signed(seriesScore));
     }
   }
 }
@@ -240,7 +291,7 @@ void DrawNamePlateArea(const TableLook& look, QImage& area, const Rect& r, const
   p.setFont(font);
   p.setPen(Qt::white);
   const QFontMetrics m(font);
-  DrawCentred(p, 0, look.len(160), Whole((r.height - m.height()) / 2.0), name);
+  DrawCentredWithin(p, QRect(0, 0, look.len(160), r.height), Whole((r.height - m.height()) / 2.0), name);
 }
 
 void DrawTurnTimerArea(const TableLook& look, QImage& area, const Rect& r, int seconds) {
@@ -253,8 +304,8 @@ void DrawTurnTimerArea(const TableLook& look, QImage& area, const Rect& r, int s
   const QFont font = RoleFont(look, FontRoleId::Serif, 18, true);
   p.setFont(font);
   p.setPen(FromBgr(hurry ? 0x00FFFF : 0x0000FF));
-  DrawCentred(p, 0, r.width, Whole((r.height - QFontMetrics(font).height()) / 2.0),
-              QString::number(seconds));
+  DrawCentredWithin(p, QRect(0, 0, r.width, r.height), Whole((r.height - QFontMetrics(font).height()) / 2.0),
+                    QString::number(seconds));
 }
 
 void DrawDealCounterArea(const TableLook& look, QImage& area, const Rect& r, const QString& word,
@@ -264,12 +315,22 @@ void DrawDealCounterArea(const TableLook& look, QImage& area, const Rect& r, con
   DrawPanelPicture(look, p, "RamkaFBSm", "RamkaFBBg", 0, 0, r.width, r.height);
   p.setFont(RoleFont(look, FontRoleId::Decor, 30));
   p.setPen(FromBgr(0xFF0000));
-  DrawCentred(p, 0, r.width, look.len(14), word + ": " + QString::number(deal));
+  // Inside the frame's border, whatever the font's percentage.
+  const int edge = look.len(8);
+  DrawCentredWithin(p, QRect(edge, look.len(4), r.width - 2 * edge, r.height - look.len(8)), look.len(14),
+                    word + ": " + QString::number(deal));
+}
+
+QFont MessageFont(const TableLook& look) {
+  QFont f = RoleFont(look, FontRoleId::Serif, 14);
+  // Lines are 14 units apart: a larger percentage would lay them over each other.
+  f.setPixelSize(std::min(f.pixelSize(), std::max(1, look.len(14))));
+  return f;
 }
 
 QString FitMessage(const TableLook& look, const QString& text) {
   QString s = text.mid(1);
-  const QFontMetrics m(RoleFont(look, FontRoleId::Serif, 14));
+  const QFontMetrics m(MessageFont(look));
   int cut = 0;
   while (!s.isEmpty() && m.horizontalAdvance(s) > look.len(85) && cut < 12) {
     s.chop(1);
@@ -303,7 +364,7 @@ void MessagePanel::Draw(const TableLook& look, QImage& area, const Rect& r) cons
   const QImage frame = look.smallWindow ? StretchedFine(small, small.width(), small.height(), look.dpr)
                                         : StretchedFine(ProgramPicture("RamkaERBg"), r.width, r.height, look.dpr);
   if (!frame.isNull()) p.drawImage(0, 0, frame);
-  const QFont font = RoleFont(look, FontRoleId::Serif, 14);
+  const QFont font = MessageFont(look);
   p.setFont(font);
   for (int j = 1; j <= 4; ++j) {
     if (line[j].isNull()) continue;

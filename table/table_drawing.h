@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 #include "table/card_art.h"
@@ -39,6 +40,9 @@ QFont RoleFontPixels(const TableLook& look, FontRoleId role, int pixels, bool bo
 
 // A picture of the program by name, whatever its resource type; null when absent.
 QImage ProgramPicture(const QString& name);
+// Every name ProgramPicture was asked for and found nothing under, in order:
+// a name built wrong leaves a blank, never an error, so tests read this.
+const QStringList& MissedProgramPictures();
 // The picture stretched (bilinear) to w x h; unchanged when it already has that size.
 QImage Stretched(const QImage& picture, int w, int h);
 // The same for a window rect of w x h on a screen of `dpr`: stretched to the
@@ -52,13 +56,24 @@ QImage AreaWithBackground(const TableLook& look, const Rect& r);
 
 // Text centred between x0 and x1 with its top at y.
 void DrawCentred(QPainter& p, int x0, int x1, int y, const QString& text);
+// The same across `box`, with the text's top at y where it fits: a text too
+// large for the box (a large font percentage, a long word) is moved into it,
+// then drawn a pixel smaller at a time until it lies inside.
+void DrawCentredWithin(QPainter& p, const QRect& box, int y, const QString& text);
+// Texts that did not fit their box even at the smallest size; tests read it.
+QStringList& SpilledTexts();
 
 void DrawHandArea(const TableLook& look, QImage& area, const Rect& r, const GameState& gs, int seat,
                   bool reveal);
 void DrawDeckPanelArea(const TableLook& look, QImage& area, const Rect& r, CardCode trumpCard,
                        char trumpSuit, int deckNext);
+// The small labels of a score panel's three numbers, in the current language.
+struct ScorePanelLabels {
+  QString dealPoints, seriesScore, trickGain;
+};
 void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, int marker, bool full,
-                        int seriesScore, int trickGain, int dealPoints);
+                        int seriesScore, int trickGain, int dealPoints,
+                        const ScorePanelLabels& labels = {});
 void DrawNamePlateArea(const TableLook& look, QImage& area, const Rect& r, const QString& name,
                        char colour);
 // The name plate's font height after the two steps down for wide names.
@@ -77,6 +92,8 @@ struct MessagePanel {
 };
 // The text as the panel keeps it: first character removed, cut to the width.
 QString FitMessage(const TableLook& look, const QString& text);
+// The message panel's font: the serif role, never taller than a line's room.
+QFont MessageFont(const TableLook& look);
 
 // The menu captions' colour variants 1..8.
 QImage RecolourCaption(const QImage& picture, int variant);

@@ -2,12 +2,15 @@
 #include "table/table_screen.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPaintEvent>
+#include <QStringList>
 #include <QThread>
 #include <QToolTip>
 
 #include "base/codec.h"
 #include "i18n/words.h"
+#include "table/accessible.h"
 
 namespace zarnet {
 
@@ -95,6 +98,25 @@ TTableScreen::TTableScreen(QWidget* host, Game& game, CardArt& art, Settings& se
   Button7->hide();
   Button8->hide();
   FlightLayer = new TFlightLayer(host, &flight);
+  // What a screen reader reads; the names follow the game as it is drawn.
+  InstallAccessibleAreas();
+  for (int s = 1; s <= 4; ++s) {
+    ImageCards[s]->AccessibleRole = QAccessible::List;
+    ImageTab[s]->AccessibleRole = ImageSay[s]->AccessibleRole = ImTimer[s]->AccessibleRole =
+        QAccessible::StaticText;
+  }
+  for (TImageArea* a : {ImageStol, ImageKoloda, ImageKon, ImageMemo}) a->AccessibleRole = QAccessible::StaticText;
+  ImageCards[2]->setFocusPolicy(Qt::StrongFocus);
+  ImageCards[2]->FocusRing = false;
+  ImageCards[2]->setToolTip(W(WordId::HandKeys));
+  ImageCards[2]->setAccessibleDescription(W(WordId::HandKeys));
+  handFocus_ = QObject::connect(qApp, &QApplication::focusChanged, ImageCards[2], [this](QWidget* from, QWidget* to) {
+    if (from == ImageCards[2] || to == ImageCards[2]) DrawHand(2, true);
+  });
+  Button7->setFocusPolicy(Qt::StrongFocus);
+  Button8->setFocusPolicy(Qt::StrongFocus);
+  BitBtn1->setAccessibleName(W(WordId::Send));
+  Edit1->setAccessibleName(W(WordId::Chat));
   flight.SetWindow(FlightWindow{
                                [this] {
                                  return host_->grab().toImage();
@@ -111,6 +133,8 @@ TTableScreen::TTableScreen(QWidget* host, Game& game, CardArt& art, Settings& se
                                  if (PauseScale > 0) QThread::msleep(ms);
                                }});
 }
+
+TTableScreen::~TTableScreen() { QObject::disconnect(handFocus_); }
 
 QString TTableScreen::PlateBalloon(int seat) const {
   if (!game_.opt.OnlineGame || !PlatePicture || seat < 1 || seat > 2) return {};
@@ -180,6 +204,7 @@ void TTableScreen::ShowTable(bool shown) {
   if (!shown) {
     Button7->hide();
     Button8->hide();
+    spokenMemo_ = {};
   }
 }
 
@@ -235,24 +260,133 @@ void TTableScreen::DrawHand(int seat, bool reveal) {
   TImageArea* a = ImageCards[seat];
   a->picture = AreaWithBackground(look, layout.hand[seat]);
   DrawHandArea(look, a->picture, layout.hand[seat], game_.gs, seat, seat == 2 || reveal);
+  if (seat == 2) MarkHandKeys(a->picture);
   a->Refresh();
+  NameHand(seat);
+}
+
+int TTableScreen::ChosenSlot() const {
+  return std::clamp(chosenSlot_, 1, std::max(1, int(game_.gs.HandCount[2])));
+}
+
+void TTableScreen::ChooseSlot(int slot) {
+  chosenSlot_ = slot;
+  DrawHand(2, true);
+}
+
+void TTableScreen::MarkHandKeys(QImage& picture) const {
+  const GameState& gs = game_.gs;
+  const int n = gs.HandCount[2];
+  if (n <= 0) return;
+  const std::vector<int> xs = LayoutHand(layout.hand[2].width, n, art_.CardWidth);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const int d = std::max(14, look.len(16));
+  QFont f = RoleFontPixels(look, FontRoleId::Decor, d - 4, true);
+  p.setFont(f);
+  // The digits show while the keys drive the hand; a pointer player keeps clean corners.
+  const bool focused = ImageCards[2]->hasFocus();
+  if (!focused) return;
+  for (int i = 1; i <= n; ++i) {
+    if (gs.Hand[2][i] == EmptyCard) continue;
+    const int right = i < n ? std::min(xs[i - 1] + art_.CardWidth, xs[i]) : xs[i - 1] + art_.CardWidth;
+    // The digit stands in the card's lower right corner, on the part no later card covers.
+    const QRect badge(right - d - 3, art_.CardHeight - d - 3, d, d);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(QColor(20, 20, 60, 220));
+    p.drawEllipse(badge);
+    p.setPen(Qt::white);
+    p.drawText(badge, Qt::AlignCenter, QString::number(i));
+    if (i == ChosenSlot()) {
+      const QRectF card(xs[i - 1] + 1.5, 1.5, art_.CardWidth - 3, art_.CardHeight - 3);
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(QColor(0, 0, 0, 200), 4));
+      p.drawRoundedRect(card, 5, 5);
+      p.setPen(QPen(QColor(255, 255, 0), 2));
+      p.drawRoundedRect(card, 5, 5);
+    }
+  }
+}
+
+void TTableScreen::NameHand(int seat) {
+  const GameState& gs = game_.gs;
+  const bool faces = seat == 2 || game_.RevealSeat1;
+  QStringList cards;
+  int count = 0;
+  for (int i = 1; i <= gs.HandCount[seat]; ++i) {
+    if (gs.Hand[seat][i] == EmptyCard) continue;
+    ++count;
+    if (faces) cards << (seat == 2 ? QString("%1 %2").arg(i).arg(SpokenCard(gs.Hand[seat][i]))
+                                   : SpokenCard(gs.Hand[seat][i]));
+  }
+  QString name = W(seat == 2 ? WordId::YourHand : WordId::OpponentHand).arg(count);
+  if (!cards.isEmpty()) name += ": " + cards.join(", ");
+  // The focused hand begins with the card the keys act on.
+  if (seat == 2 && ImageCards[2]->hasFocus() && count > 0)
+    name = SpokenCard(gs.Hand[2][ChosenSlot()]) + " (" + QString::number(ChosenSlot()) + "). " + name;
+  if (ImageCards[seat]->accessibleName() == name) return;
+  ImageCards[seat]->setAccessibleName(name);
+  TellNameChanged(ImageCards[seat]);
+}
+
+void TTableScreen::NameTable() {
+  const GameState& gs = game_.gs;
+  QStringList parts{W(WordId::TableArea)};
+  for (int place = 1; place <= 2; ++place) {
+    const int seat = place == 1 ? gs.Leader : 3 - gs.Leader;
+    if (FaceSlot(gs.Table[place]) > 0 && (seat == 1 || seat == 2))
+      parts << W(WordId::PlayedCard).arg(DisplayText(game_.SeatName[seat]), SpokenCard(gs.Table[place]));
+  }
+  ImageStol->setAccessibleName(parts.join(". "));
+  TellNameChanged(ImageStol);
+}
+
+void TTableScreen::NameScorePanel(int seat) {
+  const PanelState& p = panels[seat];
+  auto shown = [](int v) { return v <= kClearField ? 0 : v; };
+  ImageTab[seat]->setAccessibleName(W(WordId::ScoreOf)
+                                        .arg(DisplayText(game_.SeatName[seat]))
+                                        .arg(shown(p.dealPoints))
+                                        .arg(shown(p.seriesScore)));
+}
+
+void TTableScreen::NameMemo() {
+  QStringList lines;
+  for (int k = 1; k <= 4; ++k)
+    if (!spokenMemo_[k].isEmpty()) lines << spokenMemo_[k];
+  ImageMemo->setAccessibleName(W(WordId::MessagesArea) + (lines.isEmpty() ? "" : ": " + lines.join(". ")));
 }
 
 void TTableScreen::DrawTableCards() {
   ImageStol->picture = AreaWithBackground(look, layout.table);
   ImageStol->Refresh();
+  ImageStol->setAccessibleName(W(WordId::TableArea));
 }
 
 void TTableScreen::DrawCard(TableArea, int position, CardCode card) {
   if (ImageStol->picture.isNull()) ImageStol->picture = AreaWithBackground(look, layout.table);
   art_.DrawCard(look.len(5), look.len(position == 1 ? 2 : 102), card, ImageStol->picture);
   ImageStol->Refresh();
+  NameTable();
+  // The other seat's card is told as it lands; the player knows their own.
+  if (position == 1 && FaceSlot(card) > 0)
+    Announce(ImageStol, W(WordId::PlayedCard).arg(DisplayText(game_.SeatName[1]), SpokenCard(card)));
 }
 
 void TTableScreen::DrawDeckPanel(CardCode trumpCard, char trumpSuit, int deckNext) {
   ImageKoloda->picture = AreaWithBackground(look, layout.deck);
   DrawDeckPanelArea(look, ImageKoloda->picture, layout.deck, trumpCard, trumpSuit, deckNext);
   ImageKoloda->Refresh();
+  QString name;
+  if (!(trumpSuit == '#' && deckNext == 100)) {
+    const int left = std::clamp(41 - deckNext, 0, 40);
+    static const WordId kSuits[5] = {WordId::SuitHearts, WordId::SuitHearts, WordId::SuitDiamonds,
+                                     WordId::SuitClubs, WordId::SuitSpades};
+    const int suit = SuitIndexOf(trumpSuit);
+    const QString trump = left > 0 ? SpokenCard(trumpCard) : suit > 0 ? W(kSuits[suit]) : QString();
+    name = W(WordId::TrumpIs).arg(trump) + ". " + W(WordId::DeckLeft).arg(left);
+  }
+  ImageKoloda->setAccessibleName(name);
 }
 
 void TTableScreen::DrawScorePanel(int seat, int marker, bool full, int seriesScore, int trickGain,
@@ -269,9 +403,13 @@ void TTableScreen::DrawScorePanel(int seat, int marker, bool full, int seriesSco
     a->picture = AreaWithBackground(look, layout.scorePanel[seat]);
     full = true;
   }
+  const ScorePanelLabels labels{W(WordId::PanelPoints), W(WordId::PanelSeries), W(WordId::PanelTrick)};
   DrawScorePanelArea(look, a->picture, layout.scorePanel[seat], marker, full, seriesScore, trickGain,
-                     dealPoints);
+                     dealPoints, labels);
   a->Refresh();
+  NameScorePanel(seat);
+  if (marker == kMarkSeat && trickGain >= 0)
+    Announce(ImageTab[seat], W(WordId::TakesTrick).arg(DisplayText(game_.SeatName[seat])).arg(trickGain));
 }
 
 void TTableScreen::DrawNamePlate(int seat, std::string_view name, char colour) {
@@ -282,6 +420,7 @@ void TTableScreen::DrawNamePlate(int seat, std::string_view name, char colour) {
   a->picture = AreaWithBackground(look, layout.namePlate[seat]);
   DrawNamePlateArea(look, a->picture, layout.namePlate[seat], plateName[seat], colour);
   a->Refresh();
+  a->setAccessibleName(plateName[seat]);
 }
 
 void TTableScreen::DrawTurnTimer(int seat, int seconds) {
@@ -297,17 +436,32 @@ void TTableScreen::DrawDealCounter() {
   DrawDealCounterArea(look, ImageKon->picture, layout.dealCounter, W(WordId::Game),
                       game_.gs.KonNo - game_.gs.KonAtStart);
   ImageKon->Refresh();
+  ImageKon->setAccessibleName(W(WordId::Game) + ": " + QString::number(game_.gs.KonNo - game_.gs.KonAtStart));
 }
 
 void TTableScreen::AddMessageLine(int source, std::string_view text) {
   memo.Add(look, source, DisplayText(text));
+  SpeakMemoLine(DisplayText(text).mid(1));
   RedrawMemo();
+}
+
+void TTableScreen::SpeakMemoLine(const QString& line) {
+  // The panel's four places, kept uncut for a screen reader.
+  int k = 1;
+  while (k <= 4 && !spokenMemo_[k].isEmpty()) ++k;
+  if (k > 4) {
+    for (int j = 1; j < 4; ++j) spokenMemo_[j] = spokenMemo_[j + 1];
+    k = 4;
+  }
+  spokenMemo_[k] = line.trimmed();
+  NameMemo();
 }
 
 void TTableScreen::RedrawMemo() {
   ImageMemo->picture = AreaWithBackground(look, layout.memo);
   memo.Draw(look, ImageMemo->picture, layout.memo);
   ImageMemo->Refresh();
+  NameMemo();
 }
 
 void TTableScreen::ShowDealResult(int winner, int points1, int points2) {
@@ -318,13 +472,51 @@ void TTableScreen::ShowDealResult(int winner, int points1, int points2) {
   const QString who = winner == 0 ? QString() : " " + DisplayText(game_.SeatName[winner]);
   memo.Add(look, source, " " + W(winner == 0 ? WordId::DealDrawn : WordId::DealWinner));
   memo.Add(look, source, " " + score + who);
+  SpeakMemoLine(W(winner == 0 ? WordId::DealDrawn : WordId::DealWinner) + " " + score + who);
   RedrawMemo();
+  Announce(ImageMemo, ImageMemo->accessibleName());
+}
+
+void TTableScreen::HintUpperButton() {
+  if (!Button7->isVisible() || !Button7->isEnabled()) return;
+  const QString text = W(WordId::PressTheButton).arg(Button7->text().remove('&'));
+  // The panel is narrow: the hint is broken where it fits, at a blank if it has one.
+  const QFontMetrics m(MessageFont(look));
+  QStringList lines{QString()};
+  for (const QString& word : text.contains(' ') ? text.split(' ') : text.split(QString(), Qt::SkipEmptyParts)) {
+    const QString joined = lines.back().isEmpty() ? word : lines.back() + (text.contains(' ') ? " " : "") + word;
+    if (!lines.back().isEmpty() && m.horizontalAdvance(joined) > look.len(85)) {
+      lines << word;
+    } else {
+      lines.back() = joined;
+    }
+  }
+  int last = 4;
+  while (last > 1 && memo.line[last].isNull()) --last;
+  if (memo.line[last] == FitMessage(look, " " + lines.back())) return;  // said already
+  for (const QString& l : lines) memo.Add(look, 2, " " + l);
+  RedrawMemo();
+}
+
+void TTableScreen::ShowTurn() {
+  const GameState& gs = game_.gs;
+  const bool moving = gs.DealActive && !gs.DealOver && gs.DealPhase == 2 && (gs.Turn == 1 || gs.Turn == 2);
+  for (int s = 1; s <= 2; ++s) {
+    const char want = moving && gs.Turn == s ? 'g' : 'y';
+    if ((plateColour[s] != 'y' && plateColour[s] != 'g') || plateColour[s] == want) continue;
+    plateColour[s] = want;
+    TImageArea* a = ImageSay[s];
+    a->picture = AreaWithBackground(look, layout.namePlate[s]);
+    DrawNamePlateArea(look, a->picture, layout.namePlate[s], plateName[s], want);
+    a->Refresh();
+  }
 }
 
 void TTableScreen::ChooseBackOfDay() { art_.ChooseBackOfDay(); }
 
 void TTableScreen::LayoutTableScreen() {
   ShowTable(true);
+  NameMemo();
   if (OnTableLaidOut) OnTableLaidOut();
   ImageMemo->picture = AreaWithBackground(look, layout.memo);
   memo.Draw(look, ImageMemo->picture, layout.memo);

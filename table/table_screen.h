@@ -42,6 +42,7 @@ class TFlightLayer : public QWidget {
 class TTableScreen : public TableView {
  public:
   TTableScreen(QWidget* host, Game& game, CardArt& art, Settings& settings);
+  ~TTableScreen() override;
 
   // Takes the scale of the current window mode and places every area.
   void SetFactors(const ScaleFactors& f, bool smallWindow);
@@ -51,6 +52,10 @@ class TTableScreen : public TableView {
   int HandSlotAt(int seat, int x) const;
   // Redraws every area from the game state (after a size change or an uncover).
   void RedrawAll();
+  // The card of the player's hand that the keys act on (1-based); the hand
+  // marks it while it has the focus.
+  int ChosenSlot() const;
+  void ChooseSlot(int slot);
 
   // The window's outlets.
   std::function<void()> OnLayoutMenu;
@@ -94,6 +99,12 @@ class TTableScreen : public TableView {
   void DrawDealCounter() override;
   void AddMessageLine(int source, std::string_view text) override;
   void ShowDealResult(int winner, int points1, int points2) override;
+  // A click on the hand that cannot play yet: the message panel names the
+  // button that comes first ("Press “To Begin”"), once while it stands there.
+  void HintUpperButton();
+  // The name plate of the seat to move turns green, the other stays yellow,
+  // so that whose turn it is shows beside the hands; announcements keep theirs.
+  void ShowTurn();
   void ChooseBackOfDay() override;
   void LayoutTableScreen() override;
   void LayoutMenuScreen() override;
@@ -124,6 +135,17 @@ class TTableScreen : public TableView {
   void Place(QWidget* w, const Rect& r);
   void RefreshArea(TImageArea* a, const Rect& r);
   void ApplyButtonLook();
+  // Each card's key under it, and a frame round the chosen one while the hand has the focus.
+  void MarkHandKeys(QImage& picture) const;
+  // The names a screen reader reads for the areas.
+  void NameHand(int seat);
+  void NameTable();
+  void NameScorePanel(int seat);
+  void NameMemo();
+  void SpeakMemoLine(const QString& line);
+  int chosenSlot_ = 1;
+  QMetaObject::Connection handFocus_;  // ends with the table, before its controls
+  std::array<QString, 5> spokenMemo_;  // the message lines uncut, 1..4
   QWidget* host_;
   Game& game_;
   CardArt& art_;

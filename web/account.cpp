@@ -113,7 +113,8 @@ std::optional<RememberedLogin> ReadUserFile(const std::string& path) {
 }
 
 bool WriteUserFile(const std::string& path, const RememberedLogin& login) {
-  return ReplaceFile(path, std::string(kUserFileHeader) + "\r\n" + login.nick + "\r\n" + login.pwC + "\r\n");
+  // It holds the enciphered password: for the owner's eyes only.
+  return ReplacePrivateFile(path, std::string(kUserFileHeader) + "\r\n" + login.nick + "\r\n" + login.pwC + "\r\n");
 }
 
 bool DeleteUserFile(const std::string& path) {

@@ -130,7 +130,8 @@ QImage FramedPhoto(const QImage& photo, char sex) {
 QImage StatePicture(AccountState s, bool lamp) {
   InitArtResources();
   const char* colour = s == AccountState::Guest ? "R" : s == AccountState::LoggedIn ? "Y" : "G";
-  return ProgramPicture(QString(lamp ? "Lamp%124" : "Star%10").arg(colour));
+  // Built by joining: "%124" would read as a placeholder numbered 12.
+  return ProgramPicture(lamp ? QString("Lamp") + colour + "24" : QString("Star") + colour + "0");
 }
 
 // --- Information dial ---
@@ -337,6 +338,8 @@ QWidget* TFAcc1::BuildAccountTab() {
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
     EditPw->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
   });
+  // Hidden unless the player asks to see it: others may look at the screen.
+  CheckBox1->setChecked(true);
   connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) {
     if (filling_) return;
     s_.SetRatedPlay(on);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
@@ -23,6 +24,8 @@
 #include "app/form_top_ten.h"
 #include "app/main_window.h"
 #include "table/message_box.h"
+#include "table/table_drawing.h"
+#include "table/table_screen.h"
 #include "engine/series.h"
 #include "tests/app/window_play.h"
 #include "tests/support/scripted_desktop.h"
@@ -141,10 +144,71 @@ TEST_P(Captions, FitInEveryLanguage) {
     chooser->close();
   }
   EXPECT_TRUE(failures.isEmpty()) << failures.size() << " clipped:\n" << failures.join("\n").toStdString();
+  // Every picture name these windows built, in every language, is in the catalogue.
+  EXPECT_TRUE(MissedProgramPictures().isEmpty()) << MissedProgramPictures().join(" ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallAndLarge, Captions, ::testing::Values(1, 5),
                          [](const auto& info) { return info.param == 1 ? "Small" : "Large"; });
+
+// The table at every font percentage the options offer, in the small, a
+// middle and the largest window: the game buttons' captions and every text
+// drawn into a panel (score panels with their labels, deal counter, name
+// plates, message lines) stay inside their control, frame or cell.
+class TableAtFontScale : public Captions {};
+
+TEST_P(TableAtFontScale, TextsStayInside) {
+  const int percentage = GetParam();
+  testing::ScriptedDesktop desk;
+  for (int mode : {1, 3, 5}) {
+    for (int language = 0; language < kLanguageCount; ++language) {
+      QTemporaryDir dir;
+      const std::string folder = dir.path().toStdString();
+      Settings s = testing::QuietSettings("Mr.X");
+      s.Language = language;
+      s.WindowMode = mode;
+      for (FontRole& role : s.Fonts) role.percentage = percentage;
+      testing::InstallProgramFolder(folder, s);
+      auto form = testing::OpenWindow(folder);
+      form->Table().PauseScale = 0;
+      form->OpenWelcome = [](int) { return WelcomeResult{true, "Maximilian Tester"}; };
+      form->show();
+      form->RunStartUp();
+      form->EndIntro();
+      form->MenuLineClick(kSlotNewPlayer);
+      const QString tag = QString("%1 %, mode %2, language %3: ").arg(percentage).arg(mode).arg(language);
+      SpilledTexts().clear();
+      TTableScreen& t = form->Table();
+      t.DrawScorePanel(1, kMarkSeat, true, -130, 22, 120);
+      t.DrawScorePanel(2, kUnmarkSeat, true, 130, 11, -88);
+      GameState& gs = form->ProgramShown().game.gs;
+      gs.KonNo = gs.KonAtStart + 49;
+      t.DrawDealCounter();
+      t.AddMessageLine(2, " " + WordUtf8(WordId::ToBegin));
+      for (ButtonText b : {ButtonText::ToBegin, ButtonText::Ok, ButtonText::NextGame, ButtonText::ExitToMenu,
+                           ButtonText::ReplaceDeuce}) {
+        t.SetButtonText(GameButton::Upper, b);
+        t.SetButtonText(GameButton::Lower, b);
+        Check(*form, tag + "table buttons");
+      }
+      for (const QString& spilled : SpilledTexts()) failures << tag + spilled;
+      if (language <= 1 && mode != 3) {
+        // Pictures to look at: the labelled panels in English and Russian.
+        t.SetButtonText(GameButton::Upper, ButtonText::ToBegin);
+        t.SetButtonText(GameButton::Lower, ButtonText::ExitToMenu);
+        QDir().mkpath(ZARNET_SHEETS_DIR);
+        form->grab().save(QString(ZARNET_SHEETS_DIR "/table_%1_mode%2_%3.png")
+                              .arg(percentage)
+                              .arg(mode)
+                              .arg(QString::fromStdString(LanguageCode())));
+      }
+    }
+  }
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " outside:\n" << failures.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FiftyToOneHundredFifty, TableAtFontScale, ::testing::Values(50, 100, 150),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 }  // namespace
 }  // namespace zarnet

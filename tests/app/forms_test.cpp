@@ -206,20 +206,28 @@ TEST_F(PasswordTest, BoxesTakeOnlyWhatTheListCanHold) {
   auto form = Open(kSlotNewPlayer, "Mr.X");
   auto* name = form->findChild<QLineEdit*>("Edit1");
   EXPECT_EQ(name->text(), "Mr.X");
-  // Cyrillic is kept in cp1251; characters it lacks are refused, not turned
-  // into question marks in the file.
-  Type(*form, "Edit1", QString::fromUtf8("Иван李WAY-TOO-LONG-NAME-12345"));
-  EXPECT_EQ(name->text(), QString::fromUtf8("ИванWAY-TOO-LONG-NAM"));
-  // The refusal is said, and stays said while the rest is typed.
-  EXPECT_EQ(form->MessageLine(), WordText(WordId::LettersNotAllowed) + QString::fromUtf8(" 李"));
-  Type(*form, "Edit1", QString::fromUtf8("Žluťoučký kůň"));
-  EXPECT_EQ(name->text(), "luouk k");
-  EXPECT_EQ(form->MessageLine(), WordText(WordId::LettersNotAllowed) + QString::fromUtf8(" 李 Ž ť č ý ů ň"));
-  // Pasted at once, such a name is refused whole.
+  QAbstractButton* ok = Button(*form, "Button1");
+  // Cyrillic is kept in cp1251; an accented Latin letter it lacks becomes
+  // its base letter in the box, as typed or pasted.
+  Type(*form, "Edit1", QString::fromUtf8("Jiří Novák"));
+  EXPECT_EQ(name->text(), "Jiri Novak");
+  EXPECT_TRUE(ok->isEnabled());
   name->clear();
-  name->insert(QString::fromUtf8("Kůň"));
-  EXPECT_EQ(name->text(), "");
+  name->insert(QString::fromUtf8("Žluťoučký kůň"));
+  EXPECT_EQ(name->text(), "Zlutoucky kun");
+  EXPECT_EQ(form->MessageLine(), "");
+  // A letter that does not fold stays in sight, named, and keeps Ok off
+  // until it goes; never a question mark in the file, never a cut name.
+  Type(*form, "Edit1", QString::fromUtf8("Иван李WAY-TOO-LONG-NAME-12345"));
+  EXPECT_EQ(name->text(), QString::fromUtf8("Иван李WAY-TOO-LONG-NA"));
+  EXPECT_EQ(form->MessageLine(), WordText(WordId::LettersNotAllowed) + QString::fromUtf8(" 李"));
+  EXPECT_FALSE(ok->isEnabled());
+  Type(*form, "Edit2", "12345");
+  Type(*form, "Edit3", "12345");
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_NE(form->result(), QDialog::Accepted);
   Type(*form, "Edit1", QString::fromUtf8("ИванWAY-TOO-LONG-NAM"));
+  EXPECT_TRUE(ok->isEnabled());
   Type(*form, "Edit2", "123456");
   Type(*form, "Edit3", "12345");
   Button(*form, "Button1")->click();

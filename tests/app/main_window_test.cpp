@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QElapsedTimer>
@@ -23,6 +24,8 @@
 #include "tests/support/scripted_desktop.h"
 #include "records/player_list.h"
 #include "engine/series.h"
+#include "table/form_common.h"
+#include "table/form_options.h"
 #include "table/settings.h"
 
 namespace zarnet {
@@ -113,9 +116,18 @@ TEST_F(MainWindowTest, ClicksThatPlayNothing) {
   GameState& gs = form->ProgramShown().game.gs;
   ASSERT_TRUE(form->Table().TableShown());
   ASSERT_EQ(gs.DealPhase, 1);
-  // Before the deal is begun.
+  // Before the deal is begun: the message panel says what comes first, once.
   ClickCard(*form, 1);
   EXPECT_EQ(gs.HandCount[2], 3);
+  auto said = [&] {
+    QString all;
+    for (int j = 1; j <= 4; ++j) all += form->Table().memo.line[j] + " ";
+    return all.simplified();
+  };
+  const QString hint = WordText(WordId::PressTheButton).arg(WordText(WordId::ToBegin));
+  EXPECT_TRUE(said().endsWith(hint)) << said().toStdString();
+  ClickCard(*form, 2);
+  EXPECT_EQ(said().count(hint), 1) << said().toStdString();
   QTest::mouseClick(form->Table().Button7, Qt::LeftButton);
   ASSERT_EQ(gs.DealPhase, 2);
   // The new player leads the first deal; while the computer answers a click plays nothing.
@@ -232,6 +244,78 @@ TEST_F(MainWindowTest, WholeSeriesThroughTheWindowIsFiled) {
   ASSERT_FALSE(files.empty());
   const std::string text = ReadWholeFile(place.FilePath(1)).value_or("");
   EXPECT_NE(text.find("Tester"), std::string::npos);
+}
+
+// With "Collect tricks by themselves" ticked in the options, a finished trick
+// goes after a short pause of the move driver's ticks, with no "Ok"; the next
+// deal still waits for "To Begin".
+TEST_F(MainWindowTest, TricksCollectThemselvesWhenAsked) {
+  auto form = Open();
+  {
+    TFormOptions options(form->ProgramShown().settings, *form, form->ProgramShown().ProgramFolder,
+                         &form->Art(), form.get());
+    auto* box = options.findChild<QCheckBox*>("CheckBoxAutoCollect");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());  // off unless asked for
+    box->click();
+  }
+  form->MenuLineClick(kSlotNewPlayer);
+  GameState& gs = form->ProgramShown().game.gs;
+  QTest::mouseClick(form->Table().Button7, Qt::LeftButton);  // "To Begin"
+  int tricksDone = 0, ticksWaited = 0;
+  for (int guard = 0; guard < 2000 && !gs.DealOver; ++guard) {
+    if (gs.Turn == kTurnTrickDone) {
+      ++ticksWaited;
+    } else if (ticksWaited > 0) {
+      ++tricksDone;
+      EXPECT_GE(ticksWaited, 3);  // a pause to see the trick, not at once
+      ticksWaited = 0;
+    }
+    if (gs.DealPhase == 2 && gs.Turn == 2) {
+      ClickCard(*form, 1);
+    } else {
+      form->Timer1Timer();
+    }
+  }
+  ASSERT_TRUE(gs.DealOver) << "tricks waited for Ok";
+  EXPECT_GE(tricksDone, 19);
+  const int32_t kon = gs.KonNo;
+  for (int i = 0; i < 30; ++i) form->Timer1Timer();
+  EXPECT_TRUE(gs.DealOver);
+  EXPECT_EQ(gs.KonNo, kon);
+}
+
+// A list the player keeps elsewhere behind a link is written through: the
+// link stays and its target holds the filed series.
+TEST_F(MainWindowTest, LinkedListIsWrittenThroughItsLink) {
+  QTemporaryDir elsewhere;
+  const std::string target = elsewhere.path().toStdString() + "/club.list";
+  std::filesystem::rename(ListPath(), target);
+  std::filesystem::create_symlink(target, ListPath());
+  {
+    auto form = Open();
+    form->MenuLineClick(kSlotNewPlayer);
+    PlayDeal(*form);
+    QTest::mouseClick(form->Table().Button8, Qt::LeftButton);
+  }
+  ASSERT_TRUE(std::filesystem::is_symlink(ListPath()));
+  EXPECT_EQ(std::filesystem::read_symlink(ListPath()), target);
+  ASSERT_EQ(CheckPlayerList(target).status, ListStatus::Ok);
+  EXPECT_EQ(ParsePlayerLine(List()[1]).Name.rfind("Tester", 0), 0u);
+}
+
+// Line 17 of either list starting with "1" turns the game Russian.
+TEST_F(MainWindowTest, LanguageMarkOfEitherListIsRead) {
+  for (const char* name : {kClubListName, kNetListName}) {
+    testing::InstallProgramFolder(folder, testing::QuietSettings("Mr.X"));
+    const std::string path = folder + "/" + name;
+    auto lines = *ParsePlayerList(*ReadWholeFile(path));
+    lines[17][0] = '1';
+    ReplaceFile(path, FormatPlayerList(lines));
+    auto form = Open();
+    EXPECT_EQ(LanguageIndex(), 1) << name;
+    SetLanguageIndex(0);
+  }
 }
 
 // Counts the paints that reach the table's areas while the opponent searches.

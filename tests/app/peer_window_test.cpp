@@ -412,3 +412,33 @@ TEST(PeerWelcome, AddressBoxesEndWithTheExternalAddressAndLoopback) {
 
 }  // namespace
 }  // namespace zarnet
+
+namespace zarnet {
+namespace {
+
+// The coach in a peer game: the last trick shows at both tables, the same
+// two cards; a hint is never given.
+TEST(PeerWindows, TheLastTrickShowsAtBothTablesAndHintsNever) {
+  Seat host, guest;
+  Link(host, guest);
+  ASSERT_TRUE(PlayUntil({&host, &guest}, [&] {
+    return host.gs().PlayedNext >= 5 && guest.gs().PlayedNext >= 5 && host.gs().Turn != kTurnTrickDone;
+  }));
+  for (Seat* s : {&host, &guest}) {
+    const GameState& gs = s->gs();
+    QTest::keyClick(s->form.get(), Qt::Key_L);
+    TLastTrickPanel* panel = s->form->Coach().LastTrick();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->Led(), gs.Played[gs.PlayedNext - 2]);
+    EXPECT_EQ(panel->Answer(), gs.Played[gs.PlayedNext - 1]);
+    QTest::keyClick(panel, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(s->form->Coach().HintAllowed());
+    QTest::keyClick(s->form.get(), Qt::Key_H);
+    EXPECT_FALSE(s->form->Coach().Hinted().has_value());
+  }
+  EXPECT_EQ(host.gs().Played[host.gs().PlayedNext - 2], guest.gs().Played[guest.gs().PlayedNext - 2]);
+}
+
+}  // namespace
+}  // namespace zarnet

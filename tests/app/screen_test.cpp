@@ -32,6 +32,23 @@ namespace {
 
 bool OnX() { return QGuiApplication::platformName() == "xcb"; }
 
+// Points of the window around the stage (a margin of the window's own
+// colour shows there when nothing is painted), and how many hold that colour.
+int BareMarginPixels(const QImage& shown, const QRect& stage) {
+  const QColor bare(0xc0, 0xc0, 0xc0);
+  int bare_count = 0, sampled = 0;
+  for (int i = 1; i < 20; ++i) {
+    const int x = shown.width() * i / 20, y = shown.height() * i / 20;
+    for (const QPoint q : {QPoint(x, 2), QPoint(x, shown.height() - 3), QPoint(2, y), QPoint(shown.width() - 3, y),
+                           QPoint(stage.left() / 2, y), QPoint((stage.right() + shown.width()) / 2, y)}) {
+      if (stage.contains(q) || !shown.rect().contains(q)) continue;
+      ++sampled;
+      if (shown.pixelColor(q) == bare) ++bare_count;
+    }
+  }
+  return sampled == 0 ? -1 : bare_count;
+}
+
 class ScreenTest : public ::testing::Test {
  protected:
   std::unique_ptr<TForm1> Open(int windowMode, bool fly = false, int speed = 4,
@@ -73,9 +90,51 @@ class ScreenTest : public ::testing::Test {
   QTemporaryDir dir;
 };
 
+// "Full screen" is the window manager's: the whole screen, no title bar, the
+// game's background wherever the game does not reach; F11 leaves it for a
+// framed window of the whole-screen size and enters it again.
+TEST_F(ScreenTest, FullScreenIsTheManagersAndF11TogglesIt) {
+  if (!OnX()) GTEST_SKIP() << "needs a window manager";
+  auto form = Open(2);
+  const QRect whole = form->screen()->geometry();
+  Settle(*form, [&] { return form->isFullScreen() && form->size() == whole.size() &&
+                             TForm1TestAccess::Factors(*form).WindowWidth == whole.width(); });
+  ASSERT_TRUE(form->isFullScreen());
+  EXPECT_EQ(form->size(), whole.size());
+  EXPECT_EQ(form->windowHandle()->frameMargins().top(), 0);
+  EXPECT_EQ(TForm1TestAccess::Stage(*form)->geometry(), form->rect());
+  QTest::keyClick(form.get(), Qt::Key_F11);
+  Settle(*form, [&] { return !form->isFullScreen() && form->windowHandle()->frameMargins().top() > 0 &&
+                             form->frameGeometry().height() <= whole.height(); });
+  EXPECT_FALSE(form->isFullScreen());
+  QTest::keyClick(form.get(), Qt::Key_F11);
+  Settle(*form, [&] { return form->isFullScreen() && form->size() == whole.size(); });
+  EXPECT_TRUE(form->isFullScreen());
+  EXPECT_EQ(form->size(), whole.size());
+}
+
+// The large size on the whole screen: the game sits centred, its background
+// fills the rest.
+TEST_F(ScreenTest, WholeScreenAroundTheLargeSizeShowsTheBackground) {
+  if (!OnX()) GTEST_SKIP() << "needs a window manager";
+  auto form = Open(5);
+  form->showFullScreen();
+  Settle(*form, [&] { return form->isFullScreen() && form->size() == form->screen()->geometry().size(); });
+  ASSERT_TRUE(form->isFullScreen());
+  const QRect stage = TForm1TestAccess::Stage(*form)->geometry();
+  EXPECT_LT(stage.width(), form->width());
+  const QImage shown = form->grab().toImage();
+  EXPECT_EQ(BareMarginPixels(shown, stage), 0);
+  QDir().mkpath(ZARNET_SHEETS_DIR);
+  shown.save(QString(ZARNET_SHEETS_DIR) + "/full_screen_menu.png");
+}
+
 TEST_F(ScreenTest, FullScreenSizeFitsUnderTheTitleBar) {
   if (!OnX()) GTEST_SKIP() << "needs a window manager";
   auto form = Open(2);
+  // Out of the manager's full screen, the size fits beside the title bar.
+  Settle(*form, [&] { return form->isFullScreen(); });
+  QTest::keyClick(form.get(), Qt::Key_F11);
   Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0 &&
                              form->frameGeometry().height() <= 1080; });
   TForm1TestAccess::Timer1(*form).stop();
@@ -111,11 +170,17 @@ TEST_F(ScreenTest, MaximisingCentresTheLargestSizeThatFits) {
     const QRect r(b->mapTo(form.get(), QPoint(0, 0)), b->size());
     EXPECT_TRUE(stage.contains(r)) << b->text().toStdString();
   }
-  // Beside the table the window shows its own colour.
-  const QImage shown = form->grab().toImage();
-  EXPECT_EQ(shown.pixelColor(2, form->height() / 2), QColor(0xc0, 0xc0, 0xc0));
+  // Around the game the window shows the game's background, not a bare margin.
+  QImage shown = form->grab().toImage();
+  EXPECT_EQ(BareMarginPixels(shown, stage), 0);
   QDir().mkpath(ZARNET_SHEETS_DIR);
   shown.save(QString(ZARNET_SHEETS_DIR) + "/maximised_menu.png");
+  form->MenuLineClick(kSlotNewPlayer);
+  QTest::qWait(100);
+  shown = form->grab().toImage();
+  EXPECT_EQ(BareMarginPixels(shown, stage), 0);
+  shown.save(QString(ZARNET_SHEETS_DIR) + "/maximised_table.png");
+  ASSERT_TRUE(form->QuitClick());
   form->showNormal();
   Settle(*form, [&] { return form->size() == QSize(760, 500); });
   EXPECT_EQ(form->size(), QSize(760, 500));
@@ -298,6 +363,9 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   form->Button7Click();
   ASSERT_EQ(form->ProgramShown().game.gs.HandCount[2], 3);
   TImageArea* hand = form->Table().ImageCards[2];
+  // The keys' marks (digits, the chosen card's ring) show only while the hand has the focus.
+  form->Table().ImageCards[2]->clearFocus();
+  form->Table().DrawHand(2, true);
   const QImage grabbed = hand->grab().toImage();
   ASSERT_EQ(grabbed.size(), hand->size() * 2);
   const auto xs = LayoutHand(hand->width(), 3, form->Art().CardWidth);
@@ -419,6 +487,9 @@ TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
       double sharpToSource = 0, toEnlarged = 0;
     } cards[2] = {{"face", 2, onWhite(face), small ? *art.FaceSmall(code) : *art.FaceLarge(code)},
                   {"back", 1, onWhite(backSource), small ? art.SmallBack[back - 1] : art.LargeBack[back - 1]}};
+    // The keys' marks (digits, the chosen card's ring) show only while the hand has the focus.
+    form->Table().ImageCards[2]->clearFocus();
+    form->Table().DrawHand(2, true);
     auto shown = [&](const Card& card) { return form->Table().ImageCards[card.seat]->grab().toImage().copy(rect); };
     QDir().mkpath(ZARNET_SHEETS_DIR);
     const QString tag = QString(ZARNET_SHEETS_DIR) + QString("/dpr2_window%1_design%2").arg(c.windowMode).arg(c.design);

@@ -57,6 +57,23 @@ TEST(ReplaceFile, RefusesWhatIsNoPlainFileAndLeavesIt) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("elsewhere")));
 }
 
+TEST(ReplaceFile, WritesThroughALinkThatStays) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("kept"));
+  const std::string target = dir.File("kept/list"), link = dir.File("list");
+  WriteText(target, "old");
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  std::filesystem::create_symlink(target, link);
+  ASSERT_TRUE(ReplaceFile(link, "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadText(target), "new");
+  EXPECT_EQ(ModeOf(target), 0640u);
+  EXPECT_FALSE(std::filesystem::exists(TemporaryPathFor(target)));
+  // A link to nothing is refused, and nothing is made where it points.
+  std::filesystem::create_symlink(dir.File("gone/list"), dir.File("dangling"));
+  EXPECT_FALSE(ReplaceFile(dir.File("dangling"), "x"));
+}
+
 TEST(ReplaceFile, StrayTemporariesGoAndEverythingElseStays) {
   TempDir dir;
   WriteText(dir.File("Zarnet.clb.new~"), "half");

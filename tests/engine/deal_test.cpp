@@ -35,6 +35,21 @@ std::string ListLine(const std::string& name, const std::string& rating, int kon
 const char* kDeck =
     "2ч4б5к6п7чВбДкКп3чТб2б4к5п6ч7бВкДпКч3бТк2к4п5ч6б7кВпДчКб3кТп2п4ч5б6к7пВчДбКк3пТч";
 
+// A replay's deck that names a card twice is not dealt: a fresh shuffle is.
+TEST(StartDeal, AReplayDeckThatIsNotTheGamesGivesWayToAShuffle) {
+  Game g;
+  std::string bad = DeckBytes(kDeck);
+  bad.replace(2, 2, bad.substr(0, 2));
+  g.PresetDeck = bad;
+  StartDeal(g, false);
+  EXPECT_TRUE(g.PresetDeck.empty());
+  std::vector<CardInfo> dealt;
+  for (int i = 1; i <= 40; ++i) dealt.push_back({g.gs.Deck[i], g.gs.DeckOrder[i], g.gs.DeckPoints[i]});
+  EXPECT_EQ(CheckDeck(dealt), DeckFault::None);
+  EXPECT_NE(g.gs.Deck[2], g.gs.Deck[1]);
+  EXPECT_EQ(g.gs.HandCount[1], 3);
+}
+
 TEST(StartDeal, DealsThreeEachAndTurnsUpTheLastCard) {
   RecordingView view;
   Game g(&view);

@@ -280,6 +280,29 @@ TEST_F(OnlineMatch, ServerSwitchedOffFreesTheHeldSeat) {
   EXPECT_EQ(seat.Nick, "X");
 }
 
+// "Log off" is the player's own choice: the link closes without a word,
+// however the server answers the close.
+TEST_F(OnlineMatch, LogOffLeavesQuietly) {
+  Seat tom(url_, "Tom", "10.0.0.1");
+  for (int round = 0; round < 2; ++round) {
+    tom.lobby->ClickSeat(4, 1);
+    ASSERT_EQ(tom.lobby->MyTable, 4);
+    ASSERT_TRUE(PumpUntil([&] { return tom.table.link.TableLinkState == 2; }));
+    tom.lobby->RefreshLobby();
+    ASSERT_EQ(tom.lobby->ButtonTa[4]->text(), QString::fromStdString(WordUtf8(WordId::LogOff)));
+    tom.lobby->ButtonTa[4]->click();
+    EXPECT_EQ(tom.lobby->MyTable, 0);
+    // Let the server's side of the close arrive, then the lobby's watch run.
+    PumpUntil([] { return false; }, 600);
+    tom.lobby->Timer2Timer();
+    EXPECT_TRUE(tom.notices.empty()) << tom.notices.back()[0].toStdString();
+    EXPECT_FALSE(tom.table.ConnectionError);
+  }
+  TKuvClient seat;
+  ASSERT_TRUE(tom.service.ReadSeat(4, 1, &seat));
+  EXPECT_EQ(seat.Nick, "X");
+}
+
 class RemoteTables : public OnlineMatch {
  protected:
   RemoteTables() { extraArgs_ = "--table-address 10.255.0.1"; }

@@ -3,6 +3,9 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "net/peer_protocol.h"
@@ -113,6 +116,25 @@ TEST_F(HostSide, PlayThenNextInOneRead) {
   OnPeerRead(g, link, out, PlayMessage(C("Тп")));
   EXPECT_EQ(out.outOfStep, 1);
   EXPECT_EQ(gs.HandCount[1], 2);
+}
+
+// Junk is skipped in one pass, whatever its size, and what a read leaves
+// behind is bounded: a peer that only piles up unread bytes is cut off.
+TEST_F(HostSide, JunkIsSkippedAndWhatWaitsIsBounded) {
+  OnPeerRead(g, link, out, HelloMessage("Guest"));
+  ASSERT_EQ(link.LinkState, 2);
+  const std::string junk(512 * 1024, 'x');
+  OnPeerRead(g, link, out, junk + "abort" + "sHi");
+  EXPECT_TRUE(link.pending.empty() || link.pending == "sHi");
+  EXPECT_EQ(link.pendingAt, 0u);
+  EXPECT_EQ(out.violations, 0);
+  // Held (as a guest is until its series starts), the bytes wait: up to a bound.
+  link.held = true;
+  for (int i = 0; i < 15; ++i) OnPeerRead(g, link, out, std::string(4096, 'x'));
+  EXPECT_EQ(out.violations, 0);
+  OnPeerRead(g, link, out, std::string(8 * 4096, 'x'));
+  EXPECT_EQ(out.violations, 1);
+  EXPECT_TRUE(link.pending.empty());
 }
 
 TEST(GuestSide, DeckSetsTheHostsRulesAndSwapsTheHands) {
@@ -257,7 +279,7 @@ TEST(PeerReceiver, FramesTheDealDoesNotAllowChangeNothing) {
   EXPECT_EQ(out.violations, 0);
 }
 
-TEST(GuestSide, DeckWhoseValuesDisagreeWithItsCardsIsAViolation) {
+TEST(GuestSide, ADeckThatIsNotTheGamesIsAViolation) {
   Game host;
   StartDeal(host, false);
   const std::string good = DeckMessage(host.gs, false, false);
@@ -267,12 +289,15 @@ TEST(GuestSide, DeckWhoseValuesDisagreeWithItsCardsIsAViolation) {
     return 0;
   }();
   ASSERT_NE(blank, 0);
+  const size_t at = static_cast<size_t>(2 * (blank - 1));
+  // The first card again in the second place, with its own values.
+  const std::string twice = good.substr(1, 2) + good.substr(81, 2) + good.substr(161, 2);
   const struct {
     const char* name;
-    size_t at;
-    const char* digits;
-  } cases[] = {{"eleven points for a card worth none", 161 + 2 * (blank - 1), "11"},
-               {"the order of another rank", 81 + 2 * (blank - 1), "10"}};
+    std::vector<std::pair<size_t, std::string>> edits;
+  } cases[] = {{"eleven points for a card worth none", {{161 + at, "11"}}},
+               {"the order of another rank", {{81 + at, "10"}}},
+               {"a card named twice", {{3, twice.substr(0, 2)}, {83, twice.substr(2, 2)}, {163, twice.substr(4, 2)}}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Game guest;
@@ -283,7 +308,7 @@ TEST(GuestSide, DeckWhoseValuesDisagreeWithItsCardsIsAViolation) {
     link.LinkState = 2;
     Outlet out;
     std::string bad = good;
-    bad.replace(c.at, 2, c.digits);
+    for (const auto& [where, bytes] : c.edits) bad.replace(where, 2, bytes);
     OnPeerRead(guest, link, out, bad + std::string(kBeginMessage));
     EXPECT_EQ(out.violations, 1);
     EXPECT_TRUE(guest.WaitingForDeck);

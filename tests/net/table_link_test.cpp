@@ -99,6 +99,34 @@ TEST(TableLink, AMoveAndTheNextDeckInOneRead) {
   EXPECT_EQ(own, dealt);
 }
 
+// The server deals sound decks; one that is not is dropped, and the next
+// sound one starts the match.
+TEST(TableLink, ADeckThatIsNotTheGamesStartsNoDeal) {
+  Player p(1);
+  OnTableWritable(p.game, p.link, p.out);
+  Game dealer;
+  dealer.rng.Seed(3);
+  ShuffleDeck(dealer);
+  const std::string good = TableDeckFrame(dealer.gs);
+  std::string twice = good;
+  twice.replace(3, 2, good.substr(1, 2));  // the first card again in the second place
+  twice.replace(83, 2, good.substr(81, 2));
+  twice.replace(163, 2, good.substr(161, 2));
+  std::string wrongPoints = good;
+  wrongPoints.replace(161, 2, dealer.gs.DeckPoints[1] == 11 ? "10" : "11");
+  for (const std::string& bad : {twice, wrongPoints}) {
+    OnTableRead(p.game, p.link, p.out, bad);
+    EXPECT_FALSE(p.game.opt.OnlineGame);
+    EXPECT_EQ(p.out.lobbyClosed, 0);
+    EXPECT_EQ(p.game.gs.HandCount[2], 0);
+    EXPECT_TRUE(p.link.pending.empty());
+  }
+  OnTableRead(p.game, p.link, p.out, good);
+  EXPECT_TRUE(p.game.opt.OnlineGame);
+  EXPECT_EQ(p.out.lobbyClosed, 1);
+  EXPECT_EQ(p.game.gs.HandCount[2], 3);
+}
+
 TEST(TableLink, ABeginRightBehindTheDeckIsKept) {
   Player p(2);
   OnTableWritable(p.game, p.link, p.out);

@@ -248,7 +248,9 @@ TEST(TopTenWindow, LocalListsNeedNoService) {
 class WorldService : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(service_.Start("sqlite"));
+    // Both programs post from 127.0.0.1: a shorter interval keeps the per-address
+    // limit (a fifth of it) from standing between two players of one machine.
+    ASSERT_TRUE(service_.Start("sqlite", "", "--chat-interval 4"));
     base_ = "http://127.0.0.1:" + std::to_string(service_.httpPort());
   }
   ServiceAddresses Addresses() const { return {base_ + "/accounts", base_ + "/statistics", base_ + "/tables"}; }

@@ -235,6 +235,36 @@ TEST(PlayerList, RefilingRewritesTheFileInOnePiece) {
   EXPECT_EQ(CheckPlayerList(path).status, ListStatus::Ok);
 }
 
+// A close refiles the player's own line, found by name and password, even
+// when another close has moved it since the series started; a renamed player
+// is found by the name the list held.
+TEST(PlayerList, CloseFindsThePlayerWhereverTheLineMoved) {
+  struct Case {
+    const char* what;
+    int slot;
+    std::string line, listedName;
+    std::vector<std::string> names;  // lines 1..5 afterwards
+  } cases[] = {
+      // Alice was filed below Bob by another copy: Bob's series began on line 2.
+      {"moved up", 2, Player("Bob", 2), "", {"Bob", "Alice", "-", "-", "-"}},
+      {"in place", 1, Player("Bob", 2), "", {"Bob", "Alice", "-", "-", "-"}},
+      {"renamed", 2, Player("Robert", 2), "Bob", {"Robert", "Alice", "-", "-", "-"}},
+      // Not in the list any more: nobody else's line goes.
+      {"gone", 2, Player("Carl", 0.5, 10, 5, "xyz"), "", {"Bob", "Alice", "Carl", "-", "-"}},
+      {"same name, other password", 2, Player("Alice", 2, 10, 5, "zzz"), "",
+       {"Alice", "Bob", "Alice", "-", "-"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.File(kClubListName);
+    WriteText(path, FormatPlayerList(WithPlayers({Player("Bob", 1.5), Player("Alice", 1)})));
+    const ListRewrite r = PrepareRefile(path, c.slot, c.line, false, c.listedName);
+    ASSERT_EQ(r.filing.status, ListStatus::Ok) << c.what;
+    const ListLines lines = *ParsePlayerList(r.content);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(NameAt(lines, i), c.names[i - 1]) << c.what << " line " << i;
+  }
+}
+
 TEST(PlayerList, FailedRewriteKeepsTheOldFile) {
   TempDir dir;
   const std::string path = dir.File(kClubListName);

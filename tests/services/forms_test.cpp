@@ -18,13 +18,16 @@ TEST(Forms, BothFormsGiveTheSameCp1251Value) {
   EXPECT_EQ(DecodeValue("100%", true), "100%");
   EXPECT_EQ(DecodeValue("%2", true), "%2");
   // Escaped bytes that are not UTF-8 are taken as cp1251.
-  EXPECT_EQ(DecodeValue("%CF%F0", false), "\xCF\xF0");
+  EXPECT_EQ(DecodeValue("%CF%F0", true), "\xCF\xF0");
+  // The text form is not escaped: its values stay as sent.
+  EXPECT_EQ(DecodeValue("100%41", false), "100%41");
+  EXPECT_EQ(DecodeValue("%CF%F0", false), "%CF%F0");
 }
 
 TEST(Forms, TheBodyTellsItsForm) {
   EXPECT_FALSE(IsListForm("about=Likes cards", true));  // a raw blank
   EXPECT_FALSE(IsListForm("city=\xCC\xEE", true));       // raw cp1251
-  EXPECT_TRUE(IsListForm("about=Likes+%D0%9C", false));
+  EXPECT_FALSE(IsListForm("about=Likes+%D0%9C", false));  // escapes do not make a text request a list
   EXPECT_TRUE(IsListForm("gid=808", true));
   EXPECT_FALSE(IsListForm("gid=808", false));
 }

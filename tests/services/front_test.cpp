@@ -45,11 +45,13 @@ double SecondsUntilClosed(int fd, double limit) {
 
 const std::string kReadRecords = "gid=808";
 
-// Every kind of open connection ends at the request limit (1 s here), while
-// the front keeps answering everybody else.
-TEST(Front, IdleAndSlowConnectionsEndAtTheLimitWhileOthersAreAnswered) {
+// A request must arrive whole within the request limit (1 s here) of its
+// first byte, so slow senders end; a connection waiting for its next request
+// stays open up to the idle limit (4 s here), as a lobby refreshing every
+// 10 s needs of the real limits. Meanwhile everybody else is answered.
+TEST(Front, SlowSendersEndAtTheRequestLimitAndIdleOnesAtTheIdleLimit) {
   ServiceProcess service;
-  ASSERT_TRUE(service.Start("sqlite", "", "--request-seconds 1"));
+  ASSERT_TRUE(service.Start("sqlite", "", "--request-seconds 1 --idle-seconds 4"));
   const int port = service.httpPort();
 
   const int silent = LoopbackConnect(port, "127.0.0.1", 10);
@@ -61,10 +63,24 @@ TEST(Front, IdleAndSlowConnectionsEndAtTheLimitWhileOthersAreAnswered) {
   const std::string request =
       "POST /tables HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(kReadRecords.size()) +
       "\r\n\r\n" + kReadRecords;
-  ASSERT_TRUE(SendAll(keptAlive, request));
-  char head[16] = {};
-  ASSERT_GT(recv(keptAlive, head, sizeof head - 1, 0), 0);
-  EXPECT_EQ(std::string(head).substr(0, 12), "HTTP/1.1 200");
+  // One whole reply on the connection, 200.
+  const auto answered = [&](int fd) {
+    if (!SendAll(fd, request)) return false;
+    std::string reply;
+    char buf[4096];
+    size_t end = std::string::npos, length = 0;
+    while (end == std::string::npos || reply.size() < end + 4 + length) {
+      const ssize_t n = recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) return false;
+      reply.append(buf, size_t(n));
+      if (end == std::string::npos && (end = reply.find("\r\n\r\n")) != std::string::npos) {
+        const size_t at = reply.find("Content-Length: ");
+        if (at != std::string::npos && at < end) length = std::stoul(reply.substr(at + 16));
+      }
+    }
+    return reply.rfind("HTTP/1.1 200", 0) == 0;
+  };
+  ASSERT_TRUE(answered(keptAlive));
 
   // The slow sender trickles a valid request, one byte each 100 ms.
   std::atomic<bool> trickling{true};
@@ -74,21 +90,21 @@ TEST(Front, IdleAndSlowConnectionsEndAtTheLimitWhileOthersAreAnswered) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   });
-  // Meanwhile other callers are served.
   for (int i = 0; i < 5; ++i) EXPECT_EQ(service.Post("/tables", kReadRecords).status, 200);
-
-  const struct {
-    const char* name;
-    int fd;
-  } cases[] = {
-      {"never sent a byte", silent}, {"sent too slowly", slow}, {"idle after a reply", keptAlive}};
-  for (const auto& c : cases) {
-    const double closed = SecondsUntilClosed(c.fd, 8);
-    EXPECT_GT(closed, -1) << c.name << ": still open after 8 s";
-  }
+  const double slowClosed = SecondsUntilClosed(slow, 8);
+  EXPECT_GT(slowClosed, -1) << "the slow sender is still open after 8 s";
+  EXPECT_LT(slowClosed, 3);
   trickling = false;
   trickle.join();
-  for (const auto& c : cases) close(c.fd);
+
+  // Idle past the request limit, the kept-alive connection still takes a request.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(answered(keptAlive)) << "an idle keep-alive connection closed at the request limit";
+  const double idleClosed = SecondsUntilClosed(keptAlive, 9);
+  EXPECT_GT(idleClosed, 2) << "closed before the idle limit";
+  EXPECT_GT(idleClosed, -1) << "still open after the idle limit";
+  EXPECT_GT(SecondsUntilClosed(silent, 9), -1) << "a connection that never sent a byte is still open";
+  for (const int fd : {silent, slow, keptAlive}) close(fd);
   EXPECT_EQ(service.Post("/tables", kReadRecords).status, 200);
 }
 
@@ -253,10 +269,9 @@ TEST_P(KeptReplies, FollowWritesThroughThisAndAnotherInstance) {
       {"game count", "/tables", "rgid=808",
        "gid=808&nick=Tom&city=Omsk&country=1-001&score=20&R7=M&R8=5.7f&R9=#&R10=#*", "$2\n"},
       {"account top ten", "/accounts", "crdtolkon=0",
-       "nick=Tom&pw=pass1&crdtolkon=7&crdtolbest=80&crdtolrating=1510.5&crdtolses=1&crdtolkonl=7&"
-       "crdtolscore=5"
-       "&crdtolR1=0&crdtolR2=#",
-       "$1 Tom Omsk 1-001 1-001 M 1510.5*"},
+       "nick=Tom&pw=pass1&crdtolkon=2&crdtolbest=0&crdtolrating=20.04&crdtolses=0&crdtolkonl=2&"
+       "crdtolscore=40&crdtolR1=0&crdtolR2=#",
+       "$1 Tom Omsk 1-001 1-001 M 20.04*"},
       {"statistics", "/statistics", "gid=808", "gid=808&stat1=1&stat2=1", "$1 1 0 "},
       {"tables", "/tournament", "readtable10=88&gid=88", seat1,
        " Tom 0 0 1000 Russia Omsk M 10.0.0.1 "},

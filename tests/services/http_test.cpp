@@ -15,37 +15,12 @@
 #include "base/cipher.h"
 #include "base/codec.h"
 #include "services/handlers.h"
+#include "tests/services/raw_forms.h"
 #include "tests/services/service_fixture.h"
 #include "services/storage.h"
 
 namespace zarnet::test {
 namespace {
-
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-// The game's text form: cp1251 bytes, nothing escaped.
-std::string TextForm(const Pairs& pairs) {
-  std::string out;
-  for (const auto& [k, v] : pairs) out += (out.empty() ? "" : "&") + k + "=" + Utf8ToCp1251(v);
-  return out;
-}
-
-// The game's list form: UTF-8 percent escapes, '+' for a blank.
-std::string Escape(const std::string& utf8) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : utf8) {
-    if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') out += char(c);
-    else if (c == ' ') out += '+';
-    else out += {'%', hex[c >> 4], hex[c & 15]};
-  }
-  return out;
-}
-std::string ListForm(const Pairs& pairs) {
-  std::string out;
-  for (const auto& [k, v] : pairs) out += (out.empty() ? "" : "&") + Escape(k) + "=" + Escape(v);
-  return out;
-}
 
 class Services : public ::testing::TestWithParam<std::string> {
  protected:
@@ -141,25 +116,27 @@ TEST_P(Services, GameResultsRatingPlaceAndTopTen) {
     return Accounts(ListForm({{"nick", nick}, {"pw", pw}, {"crdtolbest", "0"}}));
   };
   EXPECT_EQ(read("Anna", "pass1"), "$0 0 0 0 0 0 0 #\n");
+  // One account game of two deals: a summed difference of 40 (Anna) and 60
+  // (Boris) is the rating 40 / 2 + 2 / 50.
   const auto save = [&](const std::string& nick, const std::string& pw, const std::string& rating,
-                        const std::string& kon) {
-    return Accounts(TextForm({{"nick", nick}, {"pw", pw}, {"crdtolkon", kon}, {"crdtolbest", "840"},
-                              {"crdtolrating", rating}, {"crdtolses", "2"}, {"crdtolkonl", "7"},
-                              {"crdtolscore", "-35"}, {"crdtolR1", "0"}, {"crdtolR2", "#"}}));
+                        const std::string& score) {
+    return Accounts(TextForm({{"nick", nick}, {"pw", pw}, {"crdtolkon", "2"}, {"crdtolbest", "0"},
+                              {"crdtolrating", rating}, {"crdtolses", "0"}, {"crdtolkonl", "2"},
+                              {"crdtolscore", score}, {"crdtolR1", "0"}, {"crdtolR2", "#"}}));
   };
-  EXPECT_EQ(save("Anna", "bad11", "1500.5", "107"), "no\n");
+  EXPECT_EQ(save("Anna", "bad11", "20.04", "40"), "no\n");
   EXPECT_EQ(read("Anna", "bad11"), "no\n");
-  EXPECT_EQ(save("Anna", "pass1", "1523.75", "107"), "ok\n");
-  EXPECT_EQ(save("Boris", "pass1", "1600,25", "12"), "ok\n");  // a comma reads as the point
-  EXPECT_EQ(read("Anna", "pass1"), "$107 840 1523.75 2 7 -35 0 #\n");
-  EXPECT_EQ(save("Anna", "pass1", "abc", "1"), "no\n");
+  EXPECT_EQ(save("Anna", "pass1", "20.04", "40"), "ok\n");
+  EXPECT_EQ(save("Boris", "pass1", "30,04", "60"), "ok\n");  // a comma reads as the point
+  EXPECT_EQ(read("Anna", "pass1"), "$2 0 20.04 0 2 40 0 #\n");
+  EXPECT_EQ(save("Anna", "pass1", "abc", "40"), "no\n");
 
   EXPECT_EQ(Accounts(ListForm({{"crdtolkon", "0"}})),
-            "$1 Boris Moscow 1-001 1-001 M 1600.25*$2 Anna Moscow 1-001 1-001 M 1523.75*\n");
+            "$1 Boris Moscow 1-001 1-001 M 30.04*$2 Anna Moscow 1-001 1-001 M 20.04*\n");
   const struct {
     const char* rating;
     const char* place;
-  } places[] = {{"1700", "$1\n"}, {"1550.1", "$2\n"}, {"1523.75", "$2\n"}, {"0", "$3\n"}};
+  } places[] = {{"31", "$1\n"}, {"25.5", "$2\n"}, {"20.04", "$2\n"}, {"0", "$3\n"}};
   for (const auto& c : places)
     EXPECT_EQ(Accounts(TextForm({{"crdtolrating", c.rating}})), c.place) << c.rating;
   // Another game's prefix keeps its own results.
@@ -169,17 +146,18 @@ TEST_P(Services, GameResultsRatingPlaceAndTopTen) {
 TEST_P(Services, ProfileNeedsTheOwnersPasswordAndKeepsTheTexts) {
   Register("Olga");
   Pairs profile = {{"nick", "Olga"},      {"pw", "pass1"},      {"labelinfosave", "0"}, {"namei", "Ольга"},
-                   {"name2", "Smith"},    {"about", "Likes cards & tea"}, {"telephone", "+7 900"},
+                   {"name2", "Smith"},    {"about", "Likes cards, 100%41"}, {"telephone", "+7 900"},
                    {"emailo", "o@x.ru"},  {"website", "http://o.ru"}, {"skype", ""}, {"ok", ""},
                    {"vk", ""},            {"telegram", "@olga"}, {"facebook", ""}, {"twitter", ""},
                    {"instagramm", ""},    {"youtube", "yt"}};
   Pairs noPassword = profile;
   noPassword.erase(noPassword.begin() + 1);
-  // Without the password only the owner's session may save it.
-  EXPECT_EQ(Accounts(ListForm(noPassword), "127.0.0.2"), "no\n");
-  EXPECT_EQ(Accounts(ListForm(profile)), "ok\n");
+  // Without the password only the owner's session may save it. The game's
+  // text form escapes nothing, so its values are kept as sent.
+  EXPECT_EQ(Accounts(TextForm(noPassword), "127.0.0.2"), "no\n");
+  EXPECT_EQ(Accounts(TextForm(profile)), "ok\n");
   EXPECT_EQ(Accounts(ListForm({{"nick", "Olga"}, {"labelinforead", "0"}})),
-            "$Ольга~Smith~Likes cards & tea~+7 900~o@x.ru~http://o.ru~~~~@olga~~~~yt\n");
+            "$Ольга~Smith~Likes cards, 100%41~+7 900~o@x.ru~http://o.ru~~~~@olga~~~~yt\n");
   EXPECT_EQ(Accounts(ListForm({{"nick", "Nobody"}, {"labelinforead", "0"}})), "no\n");
   // The game's own text form: raw blanks and cp1251.
   Pairs text = profile;
@@ -192,40 +170,8 @@ TEST_P(Services, ProfileNeedsTheOwnersPasswordAndKeepsTheTexts) {
   for (const char* about : {"a$b", "a~b", "123456789012345678901234567890123456789012345678901"}) {
     Pairs p = profile;
     p[5].second = about;
-    EXPECT_EQ(Accounts(ListForm(p)), "no\n") << about;
+    EXPECT_EQ(Accounts(TextForm(p)), "no\n") << about;
   }
-}
-
-TEST_P(Services, BalanceGrowsOnlyByAnEarnedBonus) {
-  Register("Kira");
-  const std::string balance = ListForm({{"nick", "Kira"}, {"labelkuvread", "0"}});
-  const auto credit = [&](const char* amount) {
-    return Accounts(TextForm({{"nick", "Kira"}, {"labelkuvsave", "0"}, {"R04", amount}}));
-  };
-  const auto completeCycles = [&](const char* cycles) {
-    return Accounts(TextForm({{"nick", "Kira"}, {"pw", "pass1"}, {"crdtolkon", "50"}, {"crdtolbest", "900"},
-                              {"crdtolrating", "10"}, {"crdtolses", cycles}, {"crdtolkonl", "0"},
-                              {"crdtolscore", "0"}, {"crdtolR1", "0"}, {"crdtolR2", "#"}}));
-  };
-  EXPECT_EQ(Accounts(balance), "$0$\n");
-  EXPECT_EQ(credit("25"), "no\n");
-  // An account enters its board once per completed cycle.
-  EXPECT_EQ(Submit(1108, "Kira", 900), "no\n");
-  ASSERT_EQ(completeCycles("1"), "ok\n");
-  EXPECT_EQ(Submit(1108, "Kira", 900), "$1\n");
-  EXPECT_EQ(Submit(1108, "Kira", 900), "no\n");
-  EXPECT_EQ(Submit(1108, "Nobody", 900), "no\n");  // the accounts' board has accounts only
-  EXPECT_EQ(credit("10"), "no\n");  // place 1 earned 25, not 10
-  EXPECT_EQ(credit("1000"), "no\n");
-  EXPECT_EQ(Accounts(TextForm({{"nick", "Kira"}, {"labelkuvsave", "0"}, {"R04", "25"}}), "127.0.0.2"), "no\n")
-      << "only from the owner's session";
-  EXPECT_EQ(credit("25"), "ok\n");
-  EXPECT_EQ(credit("25"), "no\n");  // once
-  EXPECT_EQ(Accounts(balance), "$25$\n");
-  ASSERT_EQ(completeCycles("2"), "ok\n");
-  EXPECT_EQ(Submit(1108, "Kira", 800), "$2\n");
-  EXPECT_EQ(credit("10"), "ok\n");
-  EXPECT_EQ(Accounts(balance), "$35$\n");
 }
 
 TEST_P(Services, RecordBoardPlacesTopTenAndAround) {
@@ -294,6 +240,7 @@ TEST_P(Services, AnAccountsNickActsOnlyFromItsOwnersSession) {
   EXPECT_EQ(Submit(100, "Incognito", 1, "hello", away), "$1\n");
   EXPECT_EQ(Submit(100, "Incognito", 1, "again", away), "no\n");
   EXPECT_EQ(Submit(100, "Incognito", 1, "me_too", "127.0.0.1"), "$1\n");  // the newest message leads
+  std::this_thread::sleep_for(std::chrono::milliseconds(3100));  // the address's own limit: 5 posts in 15 s
   EXPECT_EQ(Submit(100, "Tom", 1, "me", "127.0.0.1"), "$1\n");
   // At home everything works; a login from the other address opens a session there too.
   EXPECT_EQ(Submit(808, "Tom", 6000), "$1\n");

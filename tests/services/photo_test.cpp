@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +30,7 @@ class Ftp {
     if (fd_ >= 0) close(fd_);
   }
   bool connected() const { return fd_ >= 0; }
+  const std::string& last() const { return last_; }
   // The reply code of the last line of a reply.
   int Reply() {
     for (;;) {
@@ -58,7 +60,9 @@ class Ftp {
            Command("TYPE I") == 200;
   }
   // Stores the bytes; the final reply code of the transfer.
-  int Store(const std::string& name, const std::string& bytes) {
+  int Store(const std::string& name, const std::string& bytes) { return Transfer("STOR " + name, bytes); }
+  // A data command that sends the bytes (STOR, APPE); the transfer's final reply code.
+  int Transfer(const std::string& command, const std::string& bytes) {
     if (Command("PASV") != 227) return 0;
     int h1, h2, h3, h4, p1, p2;
     const size_t open = last_.find('(');
@@ -67,7 +71,7 @@ class Ftp {
       return 0;
     const int data = LoopbackConnect(p1 * 256 + p2, source_, 10);
     if (data < 0) return 0;
-    const std::string stor = "STOR " + name + "\r\n";
+    const std::string stor = command + "\r\n";
     send(fd_, stor.data(), stor.size(), MSG_NOSIGNAL);
     const int started = Reply();
     if (started != 150 && started != 125) {
@@ -157,6 +161,79 @@ TEST(Photos, OnlyTheOwnersRealJpegIsPublished) {
   EXPECT_LT(kept, 4u * 1024 * 1024) << "no file near the flood's size stays";
 }
 
+// One FTP account serves every player, so strangers race the owner: their
+// uploads of the same name right after his, a flood of them, appends and
+// folders neither publish another's picture under his nick nor keep his
+// upload from being published.
+class PhotoRace : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PhotoRace, NoOneElsesUploadIsPublishedUnderANickNorBlocksIt) {
+  if (!std::filesystem::exists("/usr/sbin/pure-ftpd")) GTEST_SKIP() << "pure-ftpd is not installed";
+  PgCluster cluster;
+  std::string why;
+  const std::string db = BackendDb(GetParam(), &cluster, &why);
+  if (db.empty()) GTEST_SKIP() << "PostgreSQL suite skipped: " << why;
+  const int ftpPort = 25000 + int(getpid() % 1000);
+  ServiceProcess service;
+  ASSERT_TRUE(service.Start(db, "", "--ftp " + std::to_string(ftpPort)));
+  ASSERT_TRUE(service.RegisterPlayer("Olga"));
+  ASSERT_TRUE(service.RegisterPlayer("Bob", "127.0.0.2"));
+  Ftp home(ftpPort, "127.0.0.1"), away(ftpPort, "127.0.0.2");
+  ASSERT_TRUE(home.connected() && home.Login());
+  ASSERT_TRUE(away.connected() && away.Login());
+  // True once the nick's published photo is these bytes (within two seconds).
+  const auto published = [&](const std::string& bytes) {
+    for (int i = 0; i < 20; ++i) {
+      if (RawHttp(service.httpPort(), "GET", "/avatars/Olga.jpg", "").body == bytes) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  const Qt::GlobalColor colours[] = {Qt::red, Qt::green, Qt::yellow, Qt::cyan, Qt::magenta};
+  const std::string strangers = Jpeg(64, 64, Qt::black);
+
+  // The stranger's upload of the same name right after the owner's.
+  int owners = 0;
+  for (int i = 0; i < 5; ++i) {
+    const std::string olga = Jpeg(100 + i, 120, colours[i]);
+    ASSERT_EQ(home.Store("Olga.jpg", olga), 226);
+    away.Store("Olga.jpg", strangers);
+    owners += published(olga);
+  }
+  EXPECT_EQ(owners, 5) << "of the owner's uploads published with a stranger's right after";
+
+  // A stranger re-uploading the name every 50 ms, and appending to it.
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    for (int i = 0; flooding; ++i) {
+      if (i % 2) away.Transfer("APPE Olga.jpg", "tail");
+      else away.Store("Olga.jpg", "\xFF\xD8\xFF not a picture");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  owners = 0;
+  for (int i = 0; i < 5; ++i) {
+    const std::string olga = Jpeg(140 + i, 120, colours[i]);
+    const int stored = home.Store("Olga.jpg", olga);
+    if (stored == 226) owners += published(olga);
+    else ADD_FAILURE() << "the owner's upload got " << stored << ": " << home.last();
+  }
+  flooding = false;
+  flood.join();
+  EXPECT_EQ(owners, 5) << "of the owner's uploads published during a stranger's flood";
+  const std::string last = RawHttp(service.httpPort(), "GET", "/avatars/Olga.jpg", "").body;
+  EXPECT_EQ(last.find("tail"), std::string::npos) << "a stranger's bytes were published";
+
+  // No folders: what is made goes at once and holds nothing meanwhile.
+  away.Command("MKD stash");
+  EXPECT_NE(away.Store("stash/big.jpg", std::string(1024 * 1024, 'x')), 226);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(std::filesystem::exists(service.dataDir() + "/ftp/inbox/stash"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PhotoRace, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
 // True when nothing listens on the loopback port (a listener refuses the bind
 // even with SO_REUSEADDR, which only lets old connections' ports be reused).
 bool PortFree(int port) {
@@ -172,12 +249,15 @@ bool PortFree(int port) {
   return free;
 }
 
-TEST(Photos, KilledServicesLeaveNoFtpServerBehind) {
+// Killed while a photo client is logged in, the services start again at once
+// on the same ports (nothing they started holds one) and take photos.
+TEST(Photos, KilledServicesRestartAtOnceOnTheirPorts) {
   if (!std::filesystem::exists("/usr/sbin/pure-ftpd")) GTEST_SKIP() << "pure-ftpd is not installed";
-  const int ftpPort = 23000 + int(getpid() % 1000);
+  const int ftpPort = 23000 + int(getpid() % 1000), httpPort = 26000 + int(getpid() % 1000);
   const std::string data = MakeTempDir("zarnet-photos");
+  const std::string ports = "--ftp " + std::to_string(ftpPort) + " --http " + std::to_string(httpPort);
   ServiceProcess first;
-  ASSERT_TRUE(first.Start("sqlite", data, "--ftp " + std::to_string(ftpPort)));
+  ASSERT_TRUE(first.Start("sqlite", data, ports));
   ASSERT_TRUE(first.RegisterPlayer("Olga"));
   Ftp before(ftpPort, "127.0.0.1");  // logged in: a process of its own serves it
   ASSERT_TRUE(before.connected() && before.Login());
@@ -189,7 +269,10 @@ TEST(Photos, KilledServicesLeaveNoFtpServerBehind) {
   EXPECT_TRUE(free) << "the FTP daemon outlived the killed services";
 
   ServiceProcess second;
-  ASSERT_TRUE(second.Start("sqlite", data, "--ftp " + std::to_string(ftpPort)));
+  const auto restart = std::chrono::steady_clock::now();
+  ASSERT_TRUE(second.Start("sqlite", data, ports)) << "the restart found a port taken";
+  EXPECT_EQ(second.httpPort(), httpPort);
+  EXPECT_LT(std::chrono::steady_clock::now() - restart, std::chrono::seconds(10));
   EXPECT_TRUE(before.Closed()) << "the old run's client is still served";
   Ftp after(ftpPort, "127.0.0.1");
   ASSERT_TRUE(after.connected() && after.Login());

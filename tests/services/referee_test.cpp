@@ -70,5 +70,18 @@ TEST(Referee, TheSecondDealIsLedBySeatTwoAndScoresAddUp) {
   EXPECT_EQ(r.Score(2), 120);
 }
 
+TEST(Referee, ADeckThatIsNotTheGamesBeginsNoDeal) {
+  Referee r;
+  std::string twice = Deck({kDeuceHearts}, kFourHearts);
+  twice.replace(2, 2, twice.substr(0, 2));
+  EXPECT_FALSE(r.BeginDeal(twice, true));
+  EXPECT_FALSE(r.BeginDeal(Deck({kDeuceHearts}, kFourHearts).substr(0, 78), true));
+  EXPECT_TRUE(r.DealOver());
+  EXPECT_EQ(r.deals(), 0);
+  EXPECT_EQ(r.Move(1, "hsitkon2"), Referee::Verdict::Illegal);
+  EXPECT_TRUE(r.BeginDeal(Deck({kDeuceHearts}, kFourHearts), true));
+  EXPECT_EQ(r.Move(1, "hsitkon2"), Referee::Verdict::Relay);
+}
+
 }  // namespace
 }  // namespace zarnet::services

@@ -188,7 +188,9 @@ bool ServiceProcess::Start(const std::string& db, std::string dataDir, const std
       }
       dup2(out[1], 1);
       close(out[0]);
-      std::vector<std::string> args = {ZARNET_SERVICES_BIN, "--data", dataDir_, "--http", "0",
+      // Another build of the services can stand in, to compare two builds with one suite.
+      const char* other = std::getenv("ZARNET_SERVICES_UNDER_TEST");
+      std::vector<std::string> args = {other && *other ? other : ZARNET_SERVICES_BIN, "--data", dataDir_, "--http", "0",
                                        "--tables-base", std::to_string(tablesBase_), "--ftp", "0"};
       if (!db.empty()) args.insert(args.end(), {"--db", db});
       std::istringstream extra(extraArgs);

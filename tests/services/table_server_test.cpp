@@ -165,6 +165,74 @@ TEST_F(TableServer, TimeOutBecomesTAndLeavingGivesA) {
   EXPECT_EQ(SeatNick(5, 2).substr(0, 3), "$X ");
 }
 
+// Leaving at the start of the second deal loses the match, and the first
+// deal's scores stand for both.
+TEST_F(TableServer, LeavingARunningMatchLosesItAndBooksTheDealsPlayed) {
+  int score[3] = {0, 0, 0};
+  {
+    Player one(Port(4)), two(Port(4));
+    Player* seats[3] = {nullptr, &one, &two};
+    const std::string deck = StartMatch(4, one, two);
+    HonestDeal(deck, 1).Play(seats, score);
+    one.Send(Frame("bnext", 1));
+    ASSERT_EQ(one.ReadDeck().size(), 241u);
+    ASSERT_EQ(two.ReadDeck().size(), 241u);
+    two.Close();  // Ada leaves
+    EXPECT_EQ(one.Read(20), Frame("a", 2));
+  }
+  const int tom = score[1] - score[2];
+  EXPECT_EQ(Rating("Tom"), "$" + std::to_string(tom) + " 2 1016\n");
+  EXPECT_EQ(Rating("Ada"), "$" + std::to_string(-tom) + " 2 984\n");
+}
+
+// Chat is text within its rate; a flood is dropped at the sender's link and
+// never closes the reader. Frames the game never sends close their sender
+// after a few, and he forfeits.
+TEST_F(TableServer, ChatWithinItsRateAndUnknownFramesCloseTheirSender) {
+  Player one(Port(6)), two(Port(6));
+  StartMatch(6, one, two);
+  one.Send(Frame("shello", 1));
+  EXPECT_EQ(two.Read(20), Frame("shello", 1));
+  one.Send(Frame("s\x1b[2Jevil", 1));  // control bytes: not relayed
+  for (int i = 0; i < 12; ++i) one.Send(Frame("sflood" + std::to_string(i), 1));
+  one.Send(Frame("hsitkon2", 1));  // the first move of the deal, relayed after the chat
+  int chat = 0;
+  for (std::string f = two.Read(20); f.size() == 20 && f != Frame("hsitkon2", 1); f = two.Read(20)) {
+    EXPECT_EQ(f.rfind("sflood", 0), 0u) << f;
+    ++chat;
+  }
+  EXPECT_GE(chat, 3);
+  EXPECT_LE(chat, 5) << "of 12 chat frames sent at once";
+  for (int i = 0; i < 9; ++i) one.Send(Frame("zzz", 1));
+  EXPECT_EQ(two.Read(20), Frame("a", 1));
+  EXPECT_TRUE(one.Closed());
+  EXPECT_EQ(Rating("Ada"), "$0 1 1016\n");
+}
+
+// A seat taken in the lobby whose player never links is freed in time; a
+// linked one stays.
+TEST(TableSeats, ABookedSeatNobodyLinksIsFreed) {
+  ServiceProcess service;
+  ASSERT_TRUE(service.Start("sqlite", "", "--seat-link-seconds 2"));
+  ASSERT_TRUE(service.RegisterPlayer("Tom"));
+  ASSERT_TRUE(service.RegisterPlayer("Ada"));
+  const auto take = [&](int table, const std::string& nick) {
+    return service.Post("/tournament", "clienton1=0&gid=88&num=" + std::to_string(table) + "&can=1&nick1=" + nick +
+                                           "&score1=0&kon1=0&rating1=0&country1=Russia&city1=Omsk&sex1=M&ip1=10.0.0.1")
+        .body;
+  };
+  const auto seat = [&](int table) {
+    return service.Post("/tournament", "readclient1=0&gid=88&num=" + std::to_string(table)).body.substr(0, 4);
+  };
+  ASSERT_EQ(take(7, "Tom"), "ok\n");
+  ASSERT_EQ(take(8, "Ada"), "ok\n");
+  Player linked(service.tablesBase() + 8);
+  linked.Send(Frame("connect1", 1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+  EXPECT_EQ(seat(7), "$X 0");
+  EXPECT_EQ(seat(8), "$Ada");
+}
+
 TEST_F(TableServer, LinksOnlyForTheBookersSeat) {
   Player stranger(Port(9));
   stranger.Send(Frame("connect1", 1));
@@ -274,8 +342,9 @@ long ResidentKiB(int pid) {
   return -1;
 }
 
-// Bounded: 2,000 idle links and a 200 MB flood toward a player who does not
-// read, against a service held to 1,024 open files as a service manager sets it.
+// Bounded: 2,000 idle links and a 200 MB chat flood toward a player who does
+// not read (it ends its sender), against a service held to 1,024 open files
+// as a service manager sets it.
 TEST_F(TableServer, IdleLinksAndAnUnreadFloodLeaveTheOtherTablesPlaying) {
   service_.Stop();
   service_.fileLimit = 1024;
@@ -315,7 +384,8 @@ TEST_F(TableServer, IdleLinksAndAnUnreadFloodLeaveTheOtherTablesPlaying) {
     flooded += size_t(n);
   }
   EXPECT_TRUE(cut) << "the server went on taking the flood: " << flooded << " bytes";
-  EXPECT_EQ(Rating("Mal").substr(0, 5), "$0 1 ") << "the player who stopped reading lost the match";
+  EXPECT_LT(flooded, 16u * 1024 * 1024) << "the flood was taken for long (the socket buffers hold a few MB)";
+  EXPECT_EQ(Rating("Mal"), "$0 1 1016\n") << "the flooder, not the player who did not read, lost the match";
 
   // Meanwhile another table plays a whole match and HTTP answers.
   EXPECT_EQ(RawHttp(service_.httpPort(), "GET", "/get_ip.php", "").status, 200);
@@ -344,6 +414,100 @@ TEST_F(TableServer, IdleLinksAndAnUnreadFloodLeaveTheOtherTablesPlaying) {
   }
   EXPECT_EQ(open, 0);
 }
+
+// Every move the referee must refuse, each from a fresh match on its own
+// table, on both databases: out of turn, twice, from the wrong seat, before
+// the deal began. The mover forfeits: the other player gets "a" with the
+// mover's seat, the mover's link closes, and the Elo win is booked.
+class Referee : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Referee, EveryMoveOutOfItsPlaceForfeits) {
+  PgCluster cluster;
+  std::string why;
+  const std::string db = BackendDb(GetParam(), &cluster, &why);
+  if (db.empty()) GTEST_SKIP() << "PostgreSQL suite skipped: " << why;
+  ServiceProcess service;
+  ASSERT_TRUE(service.Start(db));
+  struct Step {
+    int seat;
+    std::string move;  // L1, L2: the leader's cards; F1, F2: the follower's; X: a card in no hand
+  };
+  const struct Case {
+    const char* name;
+    std::vector<Step> relayed;
+    Step offence;
+  } cases[] = {
+      {"the follower begins the deal", {}, {2, "hsitkon2"}},
+      {"the deal begun twice", {{1, "hsitkon2"}}, {1, "hsitkon2"}},
+      {"a card before the deal began", {}, {1, "hhodL1"}},
+      {"the follower leads", {{1, "hsitkon2"}}, {2, "hhodF1"}},
+      {"a card the leader does not hold", {{1, "hsitkon2"}}, {1, "hhodX"}},
+      {"hnext without a lead", {{1, "hsitkon2"}}, {1, "hnext"}},
+      {"hnext from the follower", {{1, "hsitkon2"}, {1, "hhodL1"}}, {2, "hnext"}},
+      {"a second lead", {{1, "hsitkon2"}, {1, "hhodL1"}, {1, "hnext"}}, {1, "hhodL2"}},
+      {"hslit before the answer", {{1, "hsitkon2"}, {1, "hhodL1"}, {1, "hnext"}}, {1, "hslit"}},
+      {"a second answer", {{1, "hsitkon2"}, {1, "hhodL1"}, {1, "hnext"}, {2, "hhodF1"}}, {2, "hhodF2"}},
+  };
+  int table = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++table;
+    const std::string a = "Ra" + std::to_string(table), b = "Rb" + std::to_string(table);
+    ASSERT_TRUE(service.RegisterPlayer(a));
+    ASSERT_TRUE(service.RegisterPlayer(b));
+    for (int seat = 1; seat <= 2; ++seat) {
+      const std::string n = std::to_string(seat), nick = seat == 1 ? a : b;
+      ASSERT_EQ(service
+                    .Post("/tournament", "clienton" + n + "=0&gid=88&num=" + std::to_string(table) + "&can=1&nick" + n +
+                                             "=" + nick + "&score" + n + "=0&kon" + n + "=0&rating" + n +
+                                             "=0&country" + n + "=Russia&city" + n + "=Omsk&sex" + n + "=M&ip" + n +
+                                             "=10.0.0.1")
+                    .body,
+                "ok\n");
+    }
+    Player one(service.tablesBase() + table), two(service.tablesBase() + table);
+    Player* seats[3] = {nullptr, &one, &two};
+    one.Send(Frame("connect1", 1));
+    two.Send(Frame("connect2", 2));
+    const std::string deck = one.Read(241);
+    ASSERT_EQ(two.Read(241), deck);
+    const HonestDeal deal(deck, 1);
+    // A Black Hand ends the deal as it begins; such a deck tells nothing here.
+    const std::string trump(1, deck[80]);
+    bool blackHand = false;
+    for (int s = 1; s <= 2; ++s) {
+      std::set<std::string> h;
+      for (int card : deal.Hand(s)) h.insert(deal.Code(card));
+      blackHand = blackHand || h == std::set<std::string>{std::string(1, kKing) + trump, "3" + trump,
+                                                           std::string(1, kAce) + trump};
+    }
+    if (blackHand) continue;
+    const auto expand = [&](std::string move) {
+      const size_t at = move.find_first_of("LFX", 4);
+      if (move.rfind("hhod", 0) != 0 || at == std::string::npos) return move;
+      const char who = move[at];
+      const int nth = who == 'X' ? 0 : move[at + 1] - '1';
+      const std::string code = who == 'X' ? deal.Code(20) : deal.Code(deal.Hand(who == 'L' ? 1 : 2)[size_t(nth)]);
+      return move.substr(0, at) + code;
+    };
+    for (const Step& step : c.relayed) {
+      seats[step.seat]->Send(Frame(expand(step.move), step.seat));
+      ASSERT_EQ(seats[3 - step.seat]->Read(20), Frame(expand(step.move), step.seat));
+    }
+    const int mover = c.offence.seat;
+    seats[mover]->Send(Frame(expand(c.offence.move), mover));
+    EXPECT_EQ(seats[3 - mover]->Read(20), Frame("a", mover));
+    EXPECT_TRUE(seats[mover]->Closed());
+    const auto rating = [&](const std::string& nick) {
+      return service.Post("/tournament", "readrating88=0&nick=" + nick).body;
+    };
+    EXPECT_EQ(rating(mover == 1 ? a : b), "$0 1 984\n");
+    EXPECT_EQ(rating(mover == 1 ? b : a), "$0 1 1016\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Referee, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace zarnet::test

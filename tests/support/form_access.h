@@ -16,8 +16,8 @@ struct TForm1TestAccess {
   static bool StartUpFailed(const TForm1& form) { return form.StartUpFailed; }
   static const QImage& IntroFrame(const TForm1& form) { return form.IntroFrame; }
   static const ScaleFactors& Factors(const TForm1& form) { return form.Factors; }
-  static TImageArea* ImClock2(TForm1& form) { return form.ImClock2; }
-  static const std::array<TImageArea*, 4>& MenuIcon(TForm1& form) { return form.MenuIcon; }
+  static TImageArea* ImClock2(TForm1& form) { return form.menu->ImClock2; }
+  static const std::array<TImageArea*, 4>& MenuIcon(TForm1& form) { return form.menu->MenuIcon; }
 };
 
 }  // namespace zarnet

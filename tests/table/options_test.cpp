@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "table/card_art.h"
+#include "table/form_common.h"
 #include "table/form_options.h"
 #include "table/kuv_button.h"
 #include "table/settings.h"
@@ -431,6 +432,18 @@ TEST_F(OptionsTest, RecorderControlsFollowTheSwitch) {
   f.SpinEditSG1->setValue(250);
   EXPECT_EQ(s.FrameDelay, 250);
   EXPECT_TRUE(host.Called("RecorderChanged"));
+  // What recording changes is said on its tab; a larger size switches it
+  // off and says so beside the size.
+  auto* note = f.findChild<QLabel*>("LabelRecorderNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(), WordText(WordId::RecorderNote));
+  auto* off = f.findChild<QLabel*>("LabelRecordingOff");
+  ASSERT_NE(off, nullptr);
+  EXPECT_FALSE(off->isVisibleTo(&f));
+  f.ComboBoxWSize->setCurrentIndex(2);
+  EXPECT_FALSE(s.RecordGames);
+  EXPECT_TRUE(off->isVisibleTo(&f));
+  EXPECT_EQ(off->text(), WordText(WordId::RecordingSwitchedOff));
 }
 
 TEST_F(OptionsTest, DesignChoicesNeedTheGraphicsLibrary) {

@@ -133,6 +133,21 @@ TEST(SettingsFile, OpponentLevelAtRulesPositionThree) {
   EXPECT_EQ(ParseSettings(cut, d).Opponent, OpponentLevel::Standard);
 }
 
+// Collecting tricks by themselves: "1" at rules position 5; files written
+// before it hold "#" there and read as off.
+TEST(SettingsFile, AutoCollectAtRulesPositionFive) {
+  const Settings d = DefaultSettings("Mr.X");
+  EXPECT_FALSE(d.AutoCollect);
+  for (const char* line : {"11####", "11#", "11##0#", ""})
+    EXPECT_FALSE(ParseSettings(WithLine(d, 8, line), d).AutoCollect) << line;
+  EXPECT_TRUE(ParseSettings(WithLine(d, 8, "11S#1#"), d).AutoCollect);
+  Settings on = d;
+  on.AutoCollect = true;
+  on.Opponent = OpponentLevel::Expert;
+  EXPECT_NE(SettingsText(on).find("\r\n11E#1#\r\n"), std::string::npos);
+  EXPECT_EQ(ParseSettings(SettingsText(on), d), on);
+}
+
 TEST(SettingsFile, SaveThenLoadInAFolder) {
   const fs::path dir = fs::temp_directory_path() / "zarnet-settings-test";
   fs::remove_all(dir);

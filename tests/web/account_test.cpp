@@ -2,6 +2,7 @@
 // The account session against zarnet-services on loopback, and the checks
 // and files it stands on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -86,6 +87,15 @@ TEST(AccountChecks, UserFileLivesBesideTheProgramFolder) {
   EXPECT_EQ(back->nick, "Anna");
   EXPECT_EQ(DecipherPassword(back->pwC), "s3cret");
   EXPECT_NE(ReadWholeFile(path)->find("Kuv User File\r\nAnna\r\n"), std::string::npos);
+  // It holds the enciphered password: the owner's alone, also after an older
+  // copy of the game left it readable to others.
+  struct stat st{};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  ASSERT_TRUE(WriteUserFile(path, {"Anna", EncipherPassword("n3w")}));
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   ReplaceFile(path, "Kuv user file\r\nAnna\r\nxx\r\n");
   EXPECT_FALSE(ReadUserFile(path));  // a foreign first line
   EXPECT_TRUE(DeleteUserFile(path));
@@ -253,12 +263,23 @@ TEST_F(AccountService, RatedSeriesBooksTheChargeAndSettles) {
 
 TEST_F(AccountService, CompletedCycleGoesToTheAccountBoardWithItsBonus) {
   Register("Cyc");
-  TKuvGame start;
-  start.Kon = 48;
-  start.KonL = 48;
-  start.Score = 100;
-  start.Rating = 2.0;
-  ASSERT_TRUE(web->SaveGameResults("Cyc", "pass1", start));
+  // 24 account games played as the game books them (the service takes no
+  // more than the reported deals allow): 48 deals, a cycle score of 100.
+  TKuvGame g;
+  for (int game = 0; game < 24; ++game) {
+    const int diff = game < 20 ? 5 : 0;
+    TKuvGame start = g;
+    start.Kon = g.Kon + 2;
+    start.Rating = AccountRatingStart(start.Kon, g.Rating);
+    start.KonL = 0;
+    start.Score = 0;
+    ASSERT_TRUE(web->SaveGameResults("Cyc", "pass1", start));
+    g.Kon = start.Kon;
+    g.Rating = AccountRatingSettle(start.Kon, diff, start.Rating);
+    g.KonL += 2;
+    g.Score += diff;
+    ASSERT_TRUE(web->SaveGameResults("Cyc", "pass1", g));
+  }
   session->SetRatedPlay(true);
   ASSERT_TRUE(session->BookRatedStart());
   EXPECT_EQ(session->Game.KonL, 48);

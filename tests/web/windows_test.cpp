@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QTest>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -232,6 +234,35 @@ TEST_F(Windows, ProfilePresidentAndPhoto) {
   } else {
     std::printf("no photo server here: the upload is not tried\n");
   }
+}
+
+// The lamp beside each box and the state's star are the pictures of their
+// check; every picture name the window builds is in the catalogue.
+TEST_F(Windows, LampsAndStarShowEachCheck) {
+  auto same = [](const QLabel* label, const char* name) {
+    const QImage want = ProgramPicture(name);
+    const QImage shown = label->pixmap().toImage().convertToFormat(want.format());
+    return !want.isNull() && shown == want;
+  };
+  TFAcc1 w(*session, addr, pics, true, style, Desk::Today);
+  w.Refresh();
+  w.show();
+  EXPECT_TRUE(same(w.ImageState, "StarR0"));
+  EXPECT_EQ(w.EditPw->echoMode(), QLineEdit::Password);  // hidden until asked
+  EXPECT_TRUE(same(w.LampNick, "LampR24"));  // empty: refused
+  EXPECT_TRUE(same(w.LampCity, "LampR24"));
+  w.EditNick->setFocus();
+  QTest::keyClicks(w.EditNick, "Nina");
+  EXPECT_TRUE(same(w.LampNick, "LampG24"));
+  w.EditCity->setText(QString::fromUtf8("Омск"));  // Cyrillic: accepted, yellow
+  EXPECT_TRUE(same(w.LampCity, "LampY24"));
+  for (int i = 0; i < w.PageControl1->count(); ++i) {
+    w.PageControl1->setCurrentIndex(i);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(MissedProgramPictures().isEmpty()) << MissedProgramPictures().join(" ").toStdString();
+  w.PageControl1->setCurrentIndex(0);
+  Sheet(w, "account_lamps");
 }
 
 TEST_F(Windows, PresidentLinesCopyOrOpen) {
