@@ -151,7 +151,7 @@ TCoach::~TCoach() {
   review_ = {};
 }
 
-bool TCoach::AgainstComputer() const { return !game_.opt.NetGame && !game_.opt.OnlineGame; }
+bool TCoach::AgainstComputer() const { return game_.match->ComputerMoves(); }
 
 void TCoach::SyncButtons() {
   const bool shown = TableShown && TableShown();
@@ -215,10 +215,7 @@ void TCoach::FinishDeal() {
   if (!ReplayDeal(log_, log_.steps.size(), replay) || !replay.gs.DealOver) return;
   JournalDeal d;
   d.when = std::time(nullptr);
-  d.kind = game_.opt.OnlineGame ? kHistoryOnline
-           : game_.opt.NetGame  ? kHistoryNet
-           : game_.opt.PlayerSlot == kSlotAccount ? kHistoryAccount
-                                                  : kHistoryLocal;
+  d.kind = game_.match->SeriesKind();
   d.level = static_cast<uint8_t>(AgainstComputer() ? game_.opt.Opponent : OpponentLevel::Standard);
   d.name = Trimmed(game_.SeatName[2]);
   d.series = series_;

@@ -27,9 +27,9 @@ constexpr CaseLook kLooks[3] = {
 
 }  // namespace
 
-EndGameKind KindOfSeries(bool netGame, int playerSlot) {
-  if (netGame) return EndGameKind::Net;
-  return playerSlot == kSlotAccount ? EndGameKind::Account : EndGameKind::Local;
+EndGameKind KindOfSeries(uint8_t seriesKind) {
+  if (seriesKind == kHistoryNet) return EndGameKind::Net;
+  return seriesKind == kHistoryAccount ? EndGameKind::Account : EndGameKind::Local;
 }
 
 const char* TFormEndGame::SoundName(Case c) { return kLooks[int(c)].sound; }

@@ -20,9 +20,9 @@ enum class EndGameKind {
   Net,      // a network game
 };
 
-// The kind of the series just closed: a net game, the web account's slot,
-// or a player of the club list.
-EndGameKind KindOfSeries(bool netGame, int playerSlot);
+// The end-of-game kind of the series just closed, from its history kind: a
+// net game, the web account, or a player of the club list.
+EndGameKind KindOfSeries(uint8_t seriesKind);
 
 struct EndGameData {
   int place = 0;       // 1..10 in the top ten; 0 not placed; above 10 the account's board place

@@ -54,15 +54,21 @@ std::string ListPath(const Program& program) {
   return program.ProgramFolder + (program.settings.NetGame ? kNetListName : kClubListName);
 }
 
-// The windows the main window opens.
-void BindWindows(Program& program, TForm1& form) {
-  form.OpenWelcome = [&program, &form](int slot) {
+// The windows the main window opens, over the program's state, the world
+// boards and the tournament.
+class ProgramWindows : public GameWindows {
+ public:
+  ProgramWindows(Program& program, TForm1& form, TWorldLink& world)
+      : program_(program), form_(form), world_(world) {}
+  TournamentDoor* tournament = nullptr;
+
+  WelcomeResult OpenWelcome(int slot) override {
     WelcomeResult result;
-    TFormPassword dialog(ListPath(program), slot, program.settings.LastPlayerName, StyleOf(program, form), &form);
-    if (program.settings.NetGame) {
-      program.peer->style = StyleOf(program, form);
-      TNetworkSection* section = AttachNetworkSection(dialog, *program.peer, program.settings, StyleOf(program, form));
-      const std::string script = program.webAddresses.ownAddress;
+    TFormPassword dialog(ListPath(program_), slot, program_.settings.LastPlayerName, Style(), &form_);
+    if (program_.settings.NetGame) {
+      program_.peer->style = Style();
+      TNetworkSection* section = AttachNetworkSection(dialog, *program_.peer, program_.settings, Style());
+      const std::string script = program_.webAddresses.ownAddress;
       section->ExternalAddress = [script] { return QString::fromStdString(LookUpExternalAddress(script)); };
       section->ExternalHint = QUrl(QString::fromStdString(script)).host();
     }
@@ -73,75 +79,91 @@ void BindWindows(Program& program, TForm1& form) {
     result.passwordField = p.PasswordField;
     if (slot == kSlotNewPlayer) {
       const auto end = p.Name.find_last_not_of(' ');
-      program.settings.LastPlayerName = end == std::string::npos ? std::string() : p.Name.substr(0, end + 1);
+      program_.settings.LastPlayerName = end == std::string::npos ? std::string() : p.Name.substr(0, end + 1);
     }
     return result;
-  };
-  form.AskName = [&form](const std::string& current) {
+  }
+  std::string AskName(const std::string& current) override {
     QString name = DisplayText(current).trimmed();
     for (;;) {
       bool ok = false;
-      name = TheDesktop().AskLine(&form, W(WordId::MenuChangeName), W(WordId::Player), name, &ok);
+      name = TheDesktop().AskLine(&form_, W(WordId::MenuChangeName), W(WordId::Player), name, &ok);
       if (!ok) return std::string();
       // The list stores cp1251: an accented letter becomes its base letter,
       // one that does not fold is refused, not dropped.
       name = FoldToCp1251(name);
       const QString outside = LettersOutsideCp1251(name);
       if (outside.isEmpty()) return Utf8ToCp1251(name.trimmed().toStdString());
-      form.Inform(RefusedLettersMessage(outside));
+      form_.Inform(RefusedLettersMessage(outside));
     }
-  };
-  form.OpenEndOfGame = [&program, &form](int place, int32_t score, int bonus) {
+  }
+  void OpenEndOfGame(int place, int32_t score, int bonus) override {
     EndGameData data;
     data.place = place;
     data.score = score;
     data.bonus = bonus;
-    data.kind = KindOfSeries(program.game.opt.NetGame, program.game.opt.PlayerSlot);
-    data.animate = program.settings.GifAnimation;
-    TFormEndGame window(data, StyleOf(program, form), &form);
-    window.PlaySound = [&program](const std::string& name) { program.game.Play(name, false); };
+    data.kind = KindOfSeries(program_.game.match->SeriesKind());
+    data.animate = program_.settings.GifAnimation;
+    TFormEndGame window(data, Style(), &form_);
+    window.PlaySound = [this](const std::string& name) { program_.game.Play(name, false); };
     window.exec();
-  };
-  form.OpenTopTen = [&program, &form] {
-    program.game.Play("WOpenFo", false);
-    TFormTopTen window(program.ProgramFolder, program.settings.NetGame, StyleOf(program, form), &form);
+  }
+  void OpenTopTen() override {
+    program_.game.Play("WOpenFo", false);
+    TFormTopTen window(program_.ProgramFolder, program_.settings.NetGame, Style(), &form_);
     window.exec();
-  };
-  form.OpenHistory = [&program, &form] {
-    program.game.Play("WOpenFo", false);
-    TFHistory window(program.ProgramFolder, StyleOf(program, form), &form, &form.Art());
+  }
+  void OpenHistory() override {
+    program_.game.Play("WOpenFo", false);
+    TFHistory window(program_.ProgramFolder, Style(), &form_, &form_.Art());
     window.exec();
-  };
-  form.OpenCount = [&program, &form] {
-    const TCount count = ShowGeneralCount(program.game, program.books);
-    TFormCount window(count, program.game.player.Name, StyleOf(program, form), &form);
+  }
+  void OpenCount() override {
+    const TCount count = ShowGeneralCount(program_.game, program_.books);
+    TFormCount window(count, program_.game.player.Name, Style(), &form_);
     window.exec();
-  };
-  form.OpenHelp = [&form] {
-    TFormHelp window(QString::fromStdString(LanguageCode()), &form);
+  }
+  void OpenHelp() override {
+    TFormHelp window(QString::fromStdString(LanguageCode()), &form_);
     window.exec();
-  };
-  form.OpenAbout = [&form] { ShowAbout(&form); };
+  }
+  void OpenAbout() override { ShowAbout(&form_); }
   // The web account and the world statistics.
-  static AccountPictures pictures;
-  form.OpenAccount = [&program, &form](bool ratedSwitchable) {
-    program.game.Play("WOpenFo", false);
-    TFAcc1 window(program.account, program.webAddresses, pictures, ratedSwitchable, StyleOf(program, form),
-                  ServiceToday, &form);
+  void OpenAccount(bool ratedSwitchable) override {
+    static AccountPictures pictures;
+    program_.game.Play("WOpenFo", false);
+    TFAcc1 window(program_.account, program_.webAddresses, pictures, ratedSwitchable, Style(), ServiceToday,
+                  &form_);
     window.Refresh();
     window.exec();
-  };
-  form.OpenStatistics = [&program, &form] {
-    program.game.Play("WOpenFo", false);
-    TFStat window(program.web, program.settings, [&form] { form.SaveSettingsOrTell(); },
-                  StyleOf(program, form), &form);
+  }
+  void OpenStatistics() override {
+    program_.game.Play("WOpenFo", false);
+    TFStat window(program_.web, program_.settings, [this] { form_.SaveSettingsOrTell(); }, Style(), &form_);
     window.exec();
-  };
-  form.OpenSpeed = [&program, &form] {
-    TFormSpeed window(&program.settings.FlySpeed, StyleOf(program, form), &form);
+  }
+  void OpenSpeed() override {
+    TFormSpeed window(&program_.settings.FlySpeed, Style(), &form_);
     window.exec();
-  };
-}
+  }
+  // The world boards and the chat room.
+  void OpenWorldTopTenEntry(int32_t score) override { world_.SubmitResult(score); }
+  void OpenChat() override { world_.OpenChatRoom(); }
+  void OpenPassport() override { world_.ShowPassport(); }
+  void OpenWorldTopTen() override { world_.ShowWorldTopTen(3); }
+  bool CheckChatNews() override { return world_.CheckChatNews(); }
+  // The online tournament.
+  void OpenTournament() override {
+    if (tournament) tournament->OpenLobby();
+  }
+  bool ReadTourScore(int32_t& score) override { return tournament && tournament->ReadScore(score); }
+
+ private:
+  FormStyle Style() const { return StyleOf(program_, form_); }
+  Program& program_;
+  TForm1& form_;
+  TWorldLink& world_;
+};
 
 // The world boards and the chat room.
 void BindWorld(Program& program, TForm1& form, TWorldLink& world) {
@@ -150,11 +172,6 @@ void BindWorld(Program& program, TForm1& form, TWorldLink& world) {
   world.MenuShown = [&form] { return form.MenuShown(); };
   world.DealActive = [&program, &form] { return form.InSeries() && program.game.gs.DealActive; };
   world.RedrawIndicators = [&form, &world] { form.SetChatUnread(world.Chat.Unread); };
-  form.OpenWorldTopTenEntry = [&world](int32_t score) { world.SubmitResult(score); };
-  form.OpenPassport = [&world] { world.ShowPassport(); };
-  form.OpenChat = [&world] { world.OpenChatRoom(); };
-  form.OpenWorldTopTen = [&world] { world.ShowWorldTopTen(3); };
-  form.CheckChatNews = [&world] { return world.CheckChatNews(); };
   world.ChatTimer.start();
 }
 
@@ -204,7 +221,6 @@ int main(int argc, char** argv) {
     form.raise();
     form.activateWindow();
   };
-  BindWindows(program, form);
   // The boards and the chat use the window's own services, whose addresses the
   // start-up sets from the built-in table and the service directory.
   TWorldLink world(&form, program.settings, program.ProgramFolder, program.web);
@@ -213,13 +229,15 @@ int main(int argc, char** argv) {
   world.AccountNick = [&program, loggedIn] { return loggedIn() ? program.account.User.Nick : std::string(); };
   world.AccountCity = [&program, loggedIn] { return loggedIn() ? program.account.User.City : std::string(); };
   BindWorld(program, form, world);
+  ProgramWindows windows(program, form, world);
+  form.UseWindows(windows);
   TournamentBinding tour;
   tour.loggedIn = [&program] { return program.account.State != AccountState::Guest; };
   tour.account = [&program] {
     const TKuvUser& u = program.account.User;
     return TourAccount{u.Nick, u.Country1, u.City, u.Sex};  // the first country
   };
-  BindTournament(program, form, [&program, &form] { return StyleOf(program, form); }, tour);
+  windows.tournament = &BindTournament(program, form, [&program, &form] { return StyleOf(program, form); }, tour);
   form.show();
   return app.exec();
 }

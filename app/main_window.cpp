@@ -73,20 +73,20 @@ void WindowSeriesScreen::ShowWaitNotice(bool shown) {
 }
 
 void WindowSeriesScreen::ShowEndOfGame(int place, int32_t score, int bonus) {
-  if (form_.OpenEndOfGame) form_.OpenEndOfGame(place, score, bonus);
+  form_.windows_->OpenEndOfGame(place, score, bonus);
 }
 
 void WindowSeriesScreen::ReturnToMenu() {
-  form_.account.EndRatedSeries();
+  form_.program_.account.EndRatedSeries();
   form_.ReturnToMenu();
 }
 
 void WindowSeriesScreen::ClosePeerSocket(uint8_t) {
-  if (form_.peer) form_.peer->CloseLink();
+  if (form_.program_.peer) form_.program_.peer->CloseLink();
 }
 
 void WindowSeriesScreen::OpenWorldTopTenEntry(int32_t score) {
-  if (form_.OpenWorldTopTenEntry) form_.OpenWorldTopTenEntry(score);
+  form_.windows_->OpenWorldTopTenEntry(score);
 }
 
 bool WindowSeriesScreen::AskRepeatSubmission() {
@@ -94,7 +94,7 @@ bool WindowSeriesScreen::AskRepeatSubmission() {
 }
 
 bool WindowAccountBooks::ReadTourRating(int32_t& score) {
-  return form_.ReadTourScore && form_.ReadTourScore(score);
+  return form_.windows_->ReadTourScore(score);
 }
 
 void WindowSeriesFiles::WriteHistory(const HisStr& entry) {
@@ -105,7 +105,7 @@ void WindowSeriesFiles::WriteHistory(const HisStr& entry) {
 
 int WindowSeriesFiles::FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
                                   const HisStr& entry) {
-  listedName = form_.game.player.ListedName;
+  listedName = form_.program_.game.player.ListedName;
   const int place = FolderSeriesFiles::FileSeries(netList, slot, line, cycleEnded, entry);
   form_.TellListStatus(lastFiling.status, lastListPath);
   if (lastHistory.status == HistoryWrite::Failed) form_.Inform(W(WordId::CanntSaveHistory));
@@ -122,22 +122,10 @@ void TStage::paintEvent(QPaintEvent*) {
 
 TForm1::TForm1(Program& program)
     : Stage(new TStage(this)),
-      ProgramFolder(program.ProgramFolder),
-      TempFolder(program.TempFolder),
-      settings(program.settings),
-      game(program.game),
-      web(program.web),
-      webAddresses(program.webAddresses),
-      account(program.account),
-      directoryFlags(program.directoryFlags),
-      books(program.books),
-      sound(program.sound),
-      recorder(program.recorder),
-      peer(program.peer),
-      art(std::make_unique<ResourceSource>(BareQ(ProgramFolder))),
-      seriesFiles(*this, ProgramFiles{Bare(ProgramFolder)}),
-      accountBooks(*this, account),
-      program_(program) {
+      program_(program),
+      art(std::make_unique<ResourceSource>(BareQ(program.ProgramFolder))),
+      seriesFiles(*this, ProgramFiles{Bare(program.ProgramFolder)}),
+      accountBooks(*this, program.account) {
   // 3: caption.
   setWindowTitle(W(WordId::GameName));
   // 5: geometry.
@@ -164,11 +152,11 @@ TForm1::TForm1(Program& program)
   });
   setFocusPolicy(Qt::StrongFocus);
   InstallFontSubstitutes();
-  table = std::make_unique<TTableScreen>(Stage, game, art, settings);
-  game.view = table.get();
-  game.hooks = &hooks;
+  table = std::make_unique<TTableScreen>(Stage, program_.game, art, program_.settings);
+  program_.game.view = table.get();
+  program_.game.hooks = &hooks;
   // 7: every table control hidden.
-  Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(BareQ(ProgramFolder)));
+  Calendar = new TCalendar(Stage, std::make_unique<ResourceSource>(BareQ(program_.ProgramFolder)));
   Calendar->Background = [this] { return &art.Background; };
   Calendar->MenuShown = [this] { return menuShown_; };
   CreateMenuScreen();
@@ -180,15 +168,15 @@ TForm1::TForm1(Program& program)
   ChangeName = PopupMenu1->addAction(W(WordId::MenuChangeName), [this] { ChangeNameClick(); });
   MSpeed = PopupMenu1->addAction(W(WordId::MenuSpeed), [this] { MSpeedClick(); });
   PopupMenu1->addSeparator();
-  MHelp = PopupMenu1->addAction(W(WordId::MenuHelp), [this] { if (OpenHelp) OpenHelp(); });
-  MAbout = PopupMenu1->addAction(W(WordId::MenuAbout), [this] { if (OpenAbout) OpenAbout(); });
+  MHelp = PopupMenu1->addAction(W(WordId::MenuHelp), [this] { windows_->OpenHelp(); });
+  MAbout = PopupMenu1->addAction(W(WordId::MenuAbout), [this] { windows_->OpenAbout(); });
   MRadio = PopupMenu1->addAction(W(WordId::MenuRadio));
-  MChat = PopupMenu1->addAction(W(WordId::Chat), [this] { if (OpenChat) OpenChat(); });
+  MChat = PopupMenu1->addAction(W(WordId::Chat), [this] { windows_->OpenChat(); });
   MWorldTop = PopupMenu1->addAction(W(WordId::WorldTopTen), [this] {
-    if (!InSeries() && OpenWorldTopTen) OpenWorldTopTen();
+    if (!InSeries()) windows_->OpenWorldTopTen();
   });
   MTour = PopupMenu1->addAction(W(WordId::OnlineTournament), [this] {
-    if (!busy_ && !table->TableShown() && OpenTournament) OpenTournament();
+    if (!busy_ && !table->TableShown()) windows_->OpenTournament();
   });
   for (QAction* a : {Quit, GenCount, ChangeName, MRadio, MChat}) a->setEnabled(false);
   // Named, as the menu's buttons are, so that a tester finds them.
@@ -198,10 +186,10 @@ TForm1::TForm1(Program& program)
   for (const auto& [a, name] : actionNames) a->setObjectName(name);
   PopupMenu1->addSeparator();
   MAccount = PopupMenu1->addAction(W(WordId::MyAccount), [this] {
-    if (!InSeries() && OpenAccount) OpenAccount(false), ShowPlayerListOnMenu();
+    if (!InSeries()) windows_->OpenAccount(false), ShowPlayerListOnMenu();
   });
   MStatistics = PopupMenu1->addAction(W(WordId::Statistics), [this] {
-    if (OpenStatistics) OpenStatistics();
+    windows_->OpenStatistics();
   });
   // The help's key is shown beside its item; the window itself answers it.
   MHelp->setShortcut(QKeySequence(Qt::Key_F1));
@@ -213,26 +201,26 @@ TForm1::TForm1(Program& program)
   // 10: cursors.
   LoadCursors();
 
-  sound.CantCreateMusicFile = [this] {
+  program_.sound.CantCreateMusicFile = [this] {
     Inform(W(WordId::CantCreateMusicFile));
   };
   table->OnPlayEffect = [this](std::string_view name, bool wait, bool enabled) {
-    sound.PlayEffect(name, wait, enabled);
+    program_.sound.PlayEffect(name, wait, enabled);
   };
-  table->OnSayCard = [this](CardCode card, bool wait) { return sound.SayCard(card, wait); };
+  table->OnSayCard = [this](CardCode card, bool wait) { return program_.sound.SayCard(card, wait); };
   QObject::connect(&Timer2, &QTimer::timeout, this,
-                   [this] { sound.MusicTimerTick(settings.MusicOn, menuShown_); });
+                   [this] { program_.sound.MusicTimerTick(program_.settings.MusicOn, menuShown_); });
   table->OnLayoutMenu = [this] { LayoutMenuScreen(); };
   table->OnTableLaidOut = [this] {
     // Each deal is recorded from its first picture, once the deal is on the table.
-    if (game.opt.Recording) QTimer::singleShot(0, this, [this] { StartRecording(); });
+    if (program_.game.opt.Recording) QTimer::singleShot(0, this, [this] { StartRecording(); });
   };
   TimerGIF.setInterval(100);
-  QObject::connect(&TimerGIF, &QTimer::timeout, this, [this] { recorder.GrabFrame(); });
+  QObject::connect(&TimerGIF, &QTimer::timeout, this, [this] { program_.recorder.GrabFrame(); });
   table->OnSeriesMenu = [this](bool on) {
     Quit->setEnabled(on);
     GenCount->setEnabled(on);
-    ChangeName->setEnabled(on && game.opt.PlayerSlot >= 1 && game.opt.PlayerSlot <= 5);
+    ChangeName->setEnabled(on && program_.game.opt.PlayerSlot >= 1 && program_.game.opt.PlayerSlot <= 5);
   };
   table->ImageCards[2]->KeyPress = [this](QKeyEvent* e) { return HandKey(e); };
   // The table and the deck take the focus too, for a screen reader; S says their cards.
@@ -241,12 +229,12 @@ TForm1::TForm1(Program& program)
   table->ImageStol->KeyPress = [this](QKeyEvent* e) {
     if (e->key() != Qt::Key_S || e->modifiers() != Qt::NoModifier) return false;
     for (int place = 1; place <= 2; ++place)
-      if (FaceSlot(game.gs.Table[place]) > 0) table->SayCard(game.gs.Table[place], true);
+      if (FaceSlot(program_.game.gs.Table[place]) > 0) table->SayCard(program_.game.gs.Table[place], true);
     return true;
   };
   table->ImageKoloda->KeyPress = [this](QKeyEvent* e) {
     if (e->key() != Qt::Key_S || e->modifiers() != Qt::NoModifier) return false;
-    if (game.gs.DealActive && game.gs.DeckNext <= 40) table->SayCard(game.gs.Deck[40], false);
+    if (program_.game.gs.DealActive && program_.game.gs.DeckNext <= 40) table->SayCard(program_.game.gs.Deck[40], false);
     return true;
   };
   QObject::connect(table->Button7, &QAbstractButton::clicked, this, [this] { Button7Click(); });
@@ -257,7 +245,7 @@ TForm1::TForm1(Program& program)
   table->ImageStol->MouseUp = [this](QMouseEvent* e) { ImageStolMouseUp(e); };
   table->ImageKoloda->MouseUp = [this](QMouseEvent* e) { ImageKolodaMouseUp(e); };
 
-  account.ask.repeatAfterNoConnection = [this] {
+  program_.account.ask.repeatAfterNoConnection = [this] {
     return Confirm(W(WordId::CouldNotConnectToServer) + "\n" + W(WordId::Repeat));
   };
 
@@ -265,11 +253,10 @@ TForm1::TForm1(Program& program)
   QObject::connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1.setInterval(20);
 
-  peer = std::make_unique<TPeerGame>(game, *table, this);
-  peer->HookSlot = &hooks.peer;  // the recorder's hooks stay in place
-  peer->BackToMenu = [this] {
+  program_.peer = std::make_unique<TPeerGame>(program_.game, *table, this);
+  program_.peer->BackToMenu = [this] {
     ReturnToMenu();
-    if (settings.MusicOn) MusicChanged();
+    if (program_.settings.MusicOn) MusicChanged();
   };
 
   // F11 enters and leaves the window manager's full screen, wherever the game is.
@@ -285,25 +272,25 @@ TForm1::TForm1(Program& program)
 TForm1::~TForm1() {
   Timer1.stop();
   thinker_.Cancel();
-  peer.reset();
-  game.view = nullptr;
-  game.hooks = nullptr;
+  program_.peer.reset();
+  program_.game.view = nullptr;
+  program_.game.hooks = nullptr;
 }
 
 void TForm1::CreateMenuScreen() {
   menu = new TMenuScreen(Stage, program_, art, table->look, *Calendar);
   menu->OnLineClick = [this](int slot) { MenuLineClick(slot); };
-  menu->OnTopTen = [this] { if (OpenTopTen) OpenTopTen(); };
+  menu->OnTopTen = [this] { windows_->OpenTopTen(); };
   menu->OnOptions = [this] { Button10Click(); };
-  menu->OnHistory = [this] { if (OpenHistory) OpenHistory(); };
+  menu->OnHistory = [this] { windows_->OpenHistory(); };
   menu->OnExit = [this] { close(); };
-  menu->OnChat = [this] { if (OpenChat) OpenChat(); };
-  menu->OnIcon = {[this] { if (OpenAccount) OpenAccount(false), ShowPlayerListOnMenu(); },
-                  [this] { if (OpenStatistics) OpenStatistics(); },
-                  [this] { if (OpenTournament) OpenTournament(); },
-                  [this] { if (OpenWorldTopTen) OpenWorldTopTen(); }};
+  menu->OnChat = [this] { windows_->OpenChat(); };
+  menu->OnIcon = {[this] { windows_->OpenAccount(false), ShowPlayerListOnMenu(); },
+                  [this] { windows_->OpenStatistics(); },
+                  [this] { windows_->OpenTournament(); },
+                  [this] { windows_->OpenWorldTopTen(); }};
   menu->Idle = [this] { return !busy_; };
-  menu->CheckChatNews = [this] { return CheckChatNews && CheckChatNews(); };
+  menu->CheckChatNews = [this] { return windows_->CheckChatNews(); };
   ImTitle = menu->ImTitle;
   ImCaption = menu->ImCaption;
   ImTitle->Click = ImCaption->Click = [this] {
@@ -335,7 +322,7 @@ void TForm1::RunStartUp() {
   FirstPaint = false;
   // Whatever a write killed half-way left behind: its temporary files, and a
   // series' close to be completed before the lists are read.
-  const std::string folder = ProgramFolder.substr(0, ProgramFolder.size() - 1);
+  const std::string folder = program_.ProgramFolder.substr(0, program_.ProgramFolder.size() - 1);
   RemoveStrayTemporaries(folder);
   RemoveStrayTemporaries(ProgramFiles{folder}.History().Folder());
   // The folder above is shared: only our own files' leftovers go.
@@ -343,24 +330,23 @@ void TForm1::RunStartUp() {
   RemoveStrayTemporaryOf(ChatSettingsPath(folder));
   CompletePendingSeries(ProgramFiles{folder});
   // 2: settings.
-  settings = LoadSettings(ProgramFolder, Utf8ToCp1251(WordUtf8(WordId::MrX)));
-  SetLanguageIndex(settings.Language);
+  program_.settings = LoadSettings(program_.ProgramFolder, Utf8ToCp1251(WordUtf8(WordId::MrX)));
+  SetLanguageIndex(program_.settings.Language);
   art.LanguageIndex = LanguageIndex();
   TakeGameOptions();
-  game.opt.NetGame = settings.NetGame;
-  directoryFlags = ApplyDirectory(&webAddresses);
-  web.Addresses() = webAddresses.scripts;
+  program_.directoryFlags = ApplyDirectory(&program_.webAddresses);
+  program_.web.Addresses() = program_.webAddresses.scripts;
   // 3: the intro's first frame.
-  art.FaceDesign = settings.FaceDesign;
-  art.BackSet = settings.BackSet;
-  art.AlwaysOneBack = settings.BackAlwaysOne;
+  art.FaceDesign = program_.settings.FaceDesign;
+  art.BackSet = program_.settings.BackSet;
+  art.AlwaysOneBack = program_.settings.BackAlwaysOne;
   art.LoadFaceDesign();
   art.LoadBackSet();
   BuildIntro();
   IntroTick();
   // 4: both player lists.
   for (bool net : {false, true}) {
-    const std::string path = ProgramFolder + (net ? kNetListName : kClubListName);
+    const std::string path = program_.ProgramFolder + (net ? kNetListName : kClubListName);
     const ListCheck c = CheckPlayerList(path);
     if (c.status != ListStatus::Ok) {
       const QString label = c.status == ListStatus::Missing ? W(WordId::CantFindTheFile)
@@ -376,12 +362,12 @@ void TForm1::RunStartUp() {
     }
     if (c.russian) {
       SetLanguageIndex(1);
-      settings.Language = 1;
+      program_.settings.Language = 1;
     }
   }
   // 5: colours, background, hints.
-  art.BgPattern = settings.BgPattern;
-  art.BgColour = settings.BgColour;
+  art.BgPattern = program_.settings.BgPattern;
+  art.BgColour = program_.settings.BgColour;
   art.ClientWidth = Stage->width();
   art.ClientHeight = Stage->height();
   art.SmallWindow = true;
@@ -391,8 +377,8 @@ void TForm1::RunStartUp() {
   ApplyCursors();
   StartUpWeb();
   // 9: the tune.
-  sound.PrepareMusic();
-  sound.PlayMusic(settings.MusicOn);
+  program_.sound.PrepareMusic();
+  program_.sound.PlayMusic(program_.settings.MusicOn);
   Timer2.start(1000);
   Timer1.setInterval(20);
   Timer1.start();
@@ -484,7 +470,8 @@ void TForm1::EndIntro() {
   Timer1.stop();
   ApplyWindowMode();
   MRadio->setEnabled(false);
-  MChat->setEnabled(bool(OpenChat));
+  // The chat is there once the program has bound its windows.
+  MChat->setEnabled(windows_ != &noWindows_);
   LayoutMenuScreen();
   Timer1.setInterval(20);
   Timer1.start();
@@ -505,7 +492,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* e) {
 // --- Window mode and screens ---
 
 void TForm1::ApplyWindowMode() {
-  const WindowMode chosen = static_cast<WindowMode>(std::clamp(settings.WindowMode, 1, 5));
+  const WindowMode chosen = static_cast<WindowMode>(std::clamp(program_.settings.WindowMode, 1, 5));
   // "Full screen" is the window manager's, without a title bar: entered when
   // it is chosen, left when another size is; F11 toggles it in between. The
   // state change fits the game again.
@@ -540,13 +527,13 @@ void TForm1::ApplyWindowMode() {
   shownMode_ = mode;
   art.ClientWidth = Factors.WindowWidth;
   art.ClientHeight = Factors.WindowHeight;
-  art.LoadBackground(settings.MenuDesign);
+  art.LoadBackground(program_.settings.MenuDesign);
   art.UpdateCardSize();
-  if (!art.LoadFaceDesign()) settings.FaceDesign = art.FaceDesign = 0;
-  if (!art.LoadBackSet()) settings.BackSet = art.BackSet = 0;
+  if (!art.LoadFaceDesign()) program_.settings.FaceDesign = art.FaceDesign = 0;
+  if (!art.LoadBackSet()) program_.settings.BackSet = art.BackSet = 0;
   art.CardShiftX = (art.WideDesign || SmallWindow()) ? 0 : 5;
-  if (!SmallWindow() && settings.RecordGames) {
-    settings.RecordGames = false;
+  if (!SmallWindow() && program_.settings.RecordGames) {
+    program_.settings.RecordGames = false;
     // Recording exists in the small window only: the player hears it went.
     QTimer::singleShot(0, this, [this] { Inform(W(WordId::RecordingSwitchedOff)); });
   }
@@ -626,11 +613,11 @@ void TForm1::ShowPlayerListOnMenu() { menu->ShowPlayerList(); }
 // --- Flow ---
 
 void TForm1::TakeGameOptions() {
-  game.opt.SoundOn = settings.SoundOn;
-  game.opt.OptFlyCards = settings.OptFlyCards;
-  game.opt.OptBlackHand = settings.OptBlackHand;
-  game.opt.OptReplaceDeuce = settings.OptReplaceDeuce;
-  game.opt.Opponent = settings.Opponent;
+  program_.game.opt.SoundOn = program_.settings.SoundOn;
+  program_.game.opt.OptFlyCards = program_.settings.OptFlyCards;
+  program_.game.opt.OptBlackHand = program_.settings.OptBlackHand;
+  program_.game.opt.OptReplaceDeuce = program_.settings.OptReplaceDeuce;
+  program_.game.opt.Opponent = program_.settings.Opponent;
 }
 
 void TForm1::SyncTimer() {
@@ -639,9 +626,10 @@ void TForm1::SyncTimer() {
     if (!Timer1.isActive()) Timer1.start();
     return;
   }
-  if (Timer1.interval() != game.TimerIntervalMs) Timer1.setInterval(game.TimerIntervalMs);
-  if (game.TimerEnabled && !Timer1.isActive()) Timer1.start();
-  if (!game.TimerEnabled && Timer1.isActive()) Timer1.stop();
+  // At the table the move driver ticks every 200 ms while the game runs it.
+  if (Timer1.interval() != 200) Timer1.setInterval(200);
+  if (table->moveDriverRunning && !Timer1.isActive()) Timer1.start();
+  if (!table->moveDriverRunning && Timer1.isActive()) Timer1.stop();
 }
 
 namespace {
@@ -658,32 +646,32 @@ void TForm1::Timer1Timer() {
   // The window manager frames the window some time after it shows, without
   // a move of the client area: the size follows once the frame is known.
   if (FrameMargins() != frameUsed_) RefitLater();
-  peer->Tick(!table->TableShown());
+  program_.peer->Tick(!table->TableShown());
   if (!table->TableShown()) {
     menu->Tick();
     return;
   }
   busy_ = true;
-  if (game.opt.Opponent != OpponentLevel::Standard && ComputerToMove(game)) {
-    if (const auto move = thinker_.Take(game)) {
-      MoveDriverTick(game, &*move);
+  if (program_.game.opt.Opponent != OpponentLevel::Standard && ComputerToMove(program_.game)) {
+    if (const auto move = thinker_.Take(program_.game)) {
+      MoveDriverTick(program_.game, &*move);
     } else {
-      thinker_.Start(game, 1, SettingsForLevel(game.opt.Opponent));
+      thinker_.Start(program_.game, 1, SettingsForLevel(program_.game.opt.Opponent));
     }
   } else {
     thinker_.Cancel();
-    MoveDriverTick(game);
+    MoveDriverTick(program_.game);
   }
   table->ShowTurn();
   busy_ = false;
   SyncTimer();
   // With the option on, a finished trick of a local game is collected after
   // a short pause, as "Ok" would; a deal never starts by itself.
-  const GameState& gs = game.gs;
-  const bool waiting = settings.AutoCollect && !game.opt.NetGame && !game.opt.OnlineGame &&
+  const GameState& gs = program_.game.gs;
+  const bool waiting = program_.settings.AutoCollect && program_.game.match->ComputerMoves() &&
                        gs.Turn == kTurnTrickDone && !gs.DealOver && table->Button7->isEnabled();
   collectTicks_ = waiting ? collectTicks_ + 1 : 0;
-  if (collectTicks_ * game.TimerIntervalMs >= kAutoCollectPauseMs) {
+  if (collectTicks_ * Timer1.interval() >= kAutoCollectPauseMs) {
     collectTicks_ = 0;
     Button7Click();
   }
@@ -692,44 +680,44 @@ void TForm1::Timer1Timer() {
 void TForm1::MenuLineClick(int slot) {
   if (busy_ || table->TableShown()) return;
   // While logged in the fifth place is the account's, whatever the list holds.
-  if (slot == 5 && account.LoggedIn() && !settings.NetGame) {
-    game.Play("WOpenFo", false);
+  if (slot == 5 && program_.account.LoggedIn() && !program_.settings.NetGame) {
+    program_.game.Play("WOpenFo", false);
     if (BeginRatedSeries()) StartSeries(kSlotAccount, WelcomeResult{true});
     return;
   }
   if (slot <= 5 && menu->Texts().players[slot].find_first_not_of("# ") == std::string::npos) return;
-  game.Play("WOpenFo", false);
+  program_.game.Play("WOpenFo", false);
   // An empty list line opens nothing.
   if (slot <= 5) {
-    const std::string path = ProgramFolder + (settings.NetGame ? kNetListName : kClubListName);
+    const std::string path = program_.ProgramFolder + (program_.settings.NetGame ? kNetListName : kClubListName);
     const auto player = LoadPlayer(path, slot);
     if (!player || player->Free) return;
   }
-  const WelcomeResult a = OpenWelcome ? OpenWelcome(slot) : WelcomeResult{};
+  const WelcomeResult a = windows_->OpenWelcome(slot);
   if (a.start) StartSeries(slot, a);
 }
 
 void TForm1::StartSeries(int slot, const WelcomeResult& a) {
-  game.opt.PlayerSlot = static_cast<uint8_t>(slot);
-  game.opt.NetGame = false;
-  game.opt.OnlineGame = false;
+  program_.game.opt.PlayerSlot = static_cast<uint8_t>(slot);
+  // A game against the computer, unless the peer link binds its own match.
+  program_.game.match = &LocalMatch::ForSlot(program_.game.opt.PlayerSlot);
   TakeGameOptions();
-  game.opt.Recording = settings.RecordGames && SmallWindow();
-  if (game.opt.Recording) {
+  program_.game.opt.Recording = program_.settings.RecordGames && SmallWindow();
+  if (program_.game.opt.Recording) {
     // Recorded deals are played on the plain recording background.
     art.Background = Stretched(ProgramPicture("GIFBackGr"), width(), height());
   }
   if (slot == kSlotNewPlayer) {
     std::string name = a.name.substr(0, 20);
     name.resize(20, ' ');
-    game.player.Name = name;
-    game.player.PasswordField = a.passwordField;
+    program_.game.player.Name = name;
+    program_.game.player.PasswordField = a.passwordField;
   }
   LeaveMenuScreen();
   busy_ = true;
-  BeginSeries(game);
-  peer->BindSeries();
-  StartDeal(game, false);
+  BeginSeries(program_.game);
+  program_.peer->BindSeries();
+  StartDeal(program_.game, false);
   busy_ = false;
   // The keys start at the hand: Enter begins the deal, the digits play.
   table->ImageCards[2]->setFocus(Qt::OtherFocusReason);
@@ -740,14 +728,14 @@ void TForm1::LeaveMenuScreen() {
   menuShown_ = false;
   menu->Hide();
   table->memo = MessagePanel{};
-  if (settings.MusicOn) sound.PlayMusic(false);
+  if (program_.settings.MusicOn) program_.sound.PlayMusic(false);
   Timer1.stop();
 }
 
 void TForm1::Button7Click() {
   if (busy_ || !table->Button7->isEnabled()) return;
   busy_ = true;
-  UpperButtonClick(game);
+  UpperButtonClick(program_.game);
   busy_ = false;
   SyncTimer();
 }
@@ -755,20 +743,17 @@ void TForm1::Button7Click() {
 void TForm1::Button8Click() {
   if (busy_ || !table->Button8->isEnabled()) return;
   busy_ = true;
-  const bool online = game.opt.OnlineGame;
-  LowerButtonClick(game, books, {seriesFiles, accountBooks, seriesScreen});
+  LowerButtonClick(program_.game, program_.books, {seriesFiles, accountBooks, seriesScreen});
   busy_ = false;
   SyncTimer();
-  if (online && !game.opt.OnlineGame && AfterOnlineMatch) AfterOnlineMatch();
 }
 
 bool TForm1::PlaySlot(int slot) {
   if (busy_) return false;
-  const GameState& gs = game.gs;
+  const GameState& gs = program_.game.gs;
   if (slot < 1 || slot > gs.HandCount[2] || gs.Hand[2][slot] == EmptyCard) return false;
-  const std::vector<int> xs = LayoutHand(table->layout.hand[2].width, gs.HandCount[2], art.CardWidth);
   busy_ = true;
-  const bool played = PlayerPlayCard(game, slot, xs[slot - 1]);
+  const bool played = PlayerPlayCard(program_.game, slot);
   busy_ = false;
   SyncTimer();
   return played;
@@ -778,33 +763,33 @@ void TForm1::ImageCards2MouseUp(QMouseEvent* e) {
   const int slot = table->HandSlotAt(2, e->position().toPoint().x());
   if (slot == 0) return;
   if (e->button() == Qt::RightButton) {
-    table->SayCard(game.gs.Hand[2][slot], false);
+    table->SayCard(program_.game.gs.Hand[2][slot], false);
     return;
   }
   if (e->button() == Qt::LeftButton) {
-    if (settings.SaluteCards && game.gs.DealPhase == 2 && game.gs.Turn == 2) TouchEffect();
-    if (game.gs.DealPhase != 2 || game.gs.Turn != 2) table->HintUpperButton();
+    if (program_.settings.SaluteCards && program_.game.gs.DealPhase == 2 && program_.game.gs.Turn == 2) TouchEffect();
+    if (program_.game.gs.DealPhase != 2 || program_.game.gs.Turn != 2) table->HintUpperButton();
     PlaySlot(slot);
   }
 }
 
 void TForm1::ImageCards2MouseMove(QMouseEvent* e) {
-  const GameState& gs = game.gs;
+  const GameState& gs = program_.game.gs;
   const bool mayPlay = gs.DealActive && gs.DealPhase == 2 && gs.Turn == 2;
   const bool overCard = table->HandSlotAt(2, e->position().toPoint().x()) != 0;
   table->ImageCards[2]->setCursor(mayPlay && overCard ? CurHand : CurArrow);
 }
 
 void TForm1::ImageCards1MouseUp(QMouseEvent* e) {
-  if (e->button() != Qt::RightButton || !game.gs.DealOver) return;
+  if (e->button() != Qt::RightButton || !program_.game.gs.DealOver) return;
   const int slot = table->HandSlotAt(1, e->position().toPoint().x());
-  if (slot) table->SayCard(game.gs.Hand[1][slot], false);
+  if (slot) table->SayCard(program_.game.gs.Hand[1][slot], false);
 }
 
 void TForm1::ImageStolMouseUp(QMouseEvent* e) {
   if (e->button() != Qt::RightButton) return;
   const int seat = e->position().y() < ScaleLen(Factors, 100) ? 1 : 2;
-  const CardCode c = game.gs.Table[seat == game.gs.Leader ? 1 : 2];
+  const CardCode c = program_.game.gs.Table[seat == program_.game.gs.Leader ? 1 : 2];
   if (FaceSlot(c) > 0) table->SayCard(c, false);
 }
 
@@ -813,8 +798,8 @@ void TForm1::ImageKolodaMouseUp(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   // Only the part of the trump card the stack of backs leaves open speaks.
   if (OverVisibleTrump(Factors, p.x(), p.y(), art.CardShiftX, art.CardWidth, art.CardHeight,
-                       game.gs.DeckNext))
-    table->SayCard(game.gs.Deck[40], false);
+                       program_.game.gs.DeckNext))
+    table->SayCard(program_.game.gs.Deck[40], false);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* e) {
@@ -831,13 +816,13 @@ void TForm1::contextMenuEvent(QContextMenuEvent* e) {
 
 bool TForm1::QuitClick() {
   if (busy_ || !table->TableShown()) return false;
-  game.Play("WOpenFo", false);
+  program_.game.Play("WOpenFo", false);
   const QString text = W(WordId::YouWantToLeaveInTheMainMenu) + "\n" + W(WordId::AllDatasForWantOfItWillBeLost);
   if (!ConfirmLoss(text)) return false;
-  const uint8_t slot = game.opt.PlayerSlot;
+  const uint8_t slot = program_.game.opt.PlayerSlot;
   RemoveAbandonedLine(slot);
-  if (game.opt.NetGame) peer->CloseLink();
-  if (slot == kSlotAccount) account.EndRatedSeries();  // the charge stays booked
+  if (program_.game.match->SeriesKind() == kHistoryNet) program_.peer->CloseLink();
+  if (slot == kSlotAccount) program_.account.EndRatedSeries();  // the charge stays booked
   ReturnToMenu();
   return true;
 }
@@ -845,16 +830,16 @@ bool TForm1::QuitClick() {
 void TForm1::ReturnToMenu() {
   thinker_.Cancel();
   FinishRecording();
-  if (game.opt.Recording) {
-    game.opt.Recording = false;
-    art.LoadBackground(settings.MenuDesign);
+  if (program_.game.opt.Recording) {
+    program_.game.opt.Recording = false;
+    art.LoadBackground(program_.settings.MenuDesign);
   }
-  EndSeries(game);
-  game.TimerEnabled = false;
+  EndSeries(program_.game);
+  table->RunMoveDriver(false);
   table->SetButtonsVisible(false);
   table->ShowTable(false);
   for (QAction* a : {Quit, GenCount, ChangeName}) a->setEnabled(false);
-  if (settings.MusicOn) sound.PlayMusic(true);
+  if (program_.settings.MusicOn) program_.sound.PlayMusic(true);
   LayoutMenuScreen();
   Timer1.setInterval(20);
   Timer1.start();
@@ -862,25 +847,25 @@ void TForm1::ReturnToMenu() {
 
 void TForm1::GenCountClick() {
   if (!table->TableShown()) return;
-  if (OpenCount) OpenCount();
+  windows_->OpenCount();
 }
 
 void TForm1::ChangeNameClick() {
-  if (busy_ || !table->TableShown() || !AskName) return;
-  const uint8_t slot = game.opt.PlayerSlot;
+  if (busy_ || !table->TableShown()) return;
+  const uint8_t slot = program_.game.opt.PlayerSlot;
   if (slot < 1 || slot > 5) return;
-  const std::string name = AskName(game.player.Name);
+  const std::string name = windows_->AskName(program_.game.player.Name);
   if (name.find_first_not_of(' ') == std::string::npos) return;
   // The new name is filed with the series; the old line goes then.
   std::string padded = name.substr(0, 20);
   padded.resize(20, ' ');
-  game.player.Name = padded;
-  game.SeatName[2] = padded.substr(0, padded.find_last_not_of(' ') + 1);
-  table->DrawNamePlate(2, game.SeatName[2], 'y');
+  program_.game.player.Name = padded;
+  program_.game.SeatName[2] = padded.substr(0, padded.find_last_not_of(' ') + 1);
+  table->DrawNamePlate(2, program_.game.SeatName[2], 'y');
 }
 
 void TForm1::MSpeedClick() {
-  if (OpenSpeed) OpenSpeed();
+  windows_->OpenSpeed();
 }
 
 void TForm1::keyPressEvent(QKeyEvent* e) {
@@ -931,7 +916,7 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
 bool TForm1::WindowKey(QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
   if (e->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
-    if (OpenHelp) OpenHelp();
+    windows_->OpenHelp();
     return true;
   }
   if ((e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) || e->key() == Qt::Key_Menu) {
@@ -961,7 +946,7 @@ void TForm1::OpenPopupAtFocus() {
 
 bool TForm1::HandKey(QKeyEvent* e) {
   if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
-  const GameState& gs = game.gs;
+  const GameState& gs = program_.game.gs;
   const int n = gs.HandCount[2];
   const int chosen = table->ChosenSlot();
   switch (e->key()) {
@@ -1011,23 +996,23 @@ void TForm1::closeEvent(QCloseEvent* e) {
   if (!StartUpFailed && SeriesMayBeFiled()) {
     Button8Click();
   }
-  if (!StartUpFailed && table->TableShown() && game.gs.DealActive) {
-    game.Play("WOpenFo", false);
+  if (!StartUpFailed && table->TableShown() && program_.game.gs.DealActive) {
+    program_.game.Play("WOpenFo", false);
     const QString text = W(WordId::YouWantToLeaveFromGame) + " " + W(WordId::AllDatasForWantOfItWillBeLost);
     if (!ConfirmLoss(text)) {
       e->ignore();
       return;
     }
-    RemoveAbandonedLine(game.opt.PlayerSlot);
+    RemoveAbandonedLine(program_.game.opt.PlayerSlot);
   }
   Timer1.stop();
   Timer2.stop();
   thinker_.Cancel();
-  peer->CloseLink();
+  program_.peer->CloseLink();
   FinishRecording();
   if (!StartUpFailed && !FirstPaint) {
     SaveSettingsOrTell();
-    sound.DeleteMusicFile();
+    program_.sound.DeleteMusicFile();
   }
   e->accept();
 }
@@ -1035,16 +1020,12 @@ void TForm1::closeEvent(QCloseEvent* e) {
 // --- Options ---
 
 void TForm1::Button10Click() {
-  if (OpenOptions) {
-    OpenOptions();
-    return;
-  }
-  game.Play("WOpenFo", false);
-  TFormOptions options(settings, *this, ProgramFolder, &art, this);
+  program_.game.Play("WOpenFo", false);
+  TFormOptions options(program_.settings, *this, program_.ProgramFolder, &art, this);
   options.OpenSpeedWindow = [this] { MSpeedClick(); };
-  options.OpenPassport = OpenPassport;
+  options.OpenPassport = [this] { windows_->OpenPassport(); };
   // The libraries are fetched from the site that serves the service directory.
-  options.DownloadLibraryFile = [base = DownloadBaseUrl(webAddresses.directory), folder = ProgramFolder](
+  options.DownloadLibraryFile = [base = DownloadBaseUrl(program_.webAddresses.directory), folder = program_.ProgramFolder](
                                     const std::string& fileName, std::string* error) {
     return DownloadLibrary(base, folder, fileName, error);
   };
@@ -1053,14 +1034,14 @@ void TForm1::Button10Click() {
 }
 
 bool TForm1::SaveSettingsOrTell() {
-  if (SaveSettings(ProgramFolder, settings)) return true;
+  if (SaveSettings(program_.ProgramFolder, program_.settings)) return true;
   Inform(W(WordId::CantSaveOptions));
   return false;
 }
 
 void TForm1::RemoveAbandonedLine(uint8_t slot) {
   if (slot < 1 || slot > 5) return;
-  const std::string path = ProgramFolder + (game.opt.NetGame ? kNetListName : kClubListName);
+  const std::string path = program_.ProgramFolder + (program_.game.match->SeriesKind() == kHistoryNet ? kNetListName : kClubListName);
   TellListStatus(RemovePlayerLine(path, slot), path);
 }
 
@@ -1071,7 +1052,7 @@ bool TForm1::ConfirmLoss(const QString& text) {
 }
 
 bool TForm1::SeriesMayBeFiled() const {
-  return table->TableShown() && game.gs.DealSettled && table->lowerText == ButtonText::ExitToMenu &&
+  return table->TableShown() && program_.game.gs.DealSettled && table->lowerText == ButtonText::ExitToMenu &&
          table->Button8->isVisible() && table->Button8->isEnabled();
 }
 
@@ -1090,13 +1071,13 @@ void TForm1::TellListStatus(ListStatus status, const std::string& path) {
   }
 }
 
-void TForm1::SoundChanged() { game.opt.SoundOn = settings.SoundOn; }
+void TForm1::SoundChanged() { program_.game.opt.SoundOn = program_.settings.SoundOn; }
 
-void TForm1::MusicChanged() { sound.PlayMusic(settings.MusicOn); }
+void TForm1::MusicChanged() { program_.sound.PlayMusic(program_.settings.MusicOn); }
 
 void TForm1::GifAnimationChanged() { menu->AnimationChanged(); }
 
-void TForm1::FlyCardsChanged() { game.opt.OptFlyCards = settings.OptFlyCards; }
+void TForm1::FlyCardsChanged() { program_.game.opt.OptFlyCards = program_.settings.OptFlyCards; }
 
 void TForm1::ButtonsChanged() {
   if (menuShown_) LayoutMenuScreen();
@@ -1107,10 +1088,10 @@ void TForm1::NetGameChanged() {
 }
 
 bool TForm1::ReloadFaces() {
-  art.FaceDesign = settings.FaceDesign;
+  art.FaceDesign = program_.settings.FaceDesign;
   art.UpdateCardSize();
   const bool ok = art.LoadFaceDesign();
-  if (!ok) settings.FaceDesign = art.FaceDesign = 0;
+  if (!ok) program_.settings.FaceDesign = art.FaceDesign = 0;
   art.CardShiftX = (art.WideDesign || SmallWindow()) ? 0 : 5;
   if (table->TableShown()) {
     table->SetFactors(Factors, SmallWindow());
@@ -1120,28 +1101,28 @@ bool TForm1::ReloadFaces() {
 }
 
 bool TForm1::ReloadBacks() {
-  art.BackSet = settings.BackSet;
-  art.AlwaysOneBack = settings.BackAlwaysOne;
+  art.BackSet = program_.settings.BackSet;
+  art.AlwaysOneBack = program_.settings.BackAlwaysOne;
   const bool ok = art.LoadBackSet();
-  if (!ok) settings.BackSet = art.BackSet = 0;
+  if (!ok) program_.settings.BackSet = art.BackSet = 0;
   art.ChooseBackOfDay();
   if (table->TableShown()) table->RedrawAll();
   return ok;
 }
 
 void TForm1::BackModeChanged() {
-  art.AlwaysOneBack = settings.BackAlwaysOne;
+  art.AlwaysOneBack = program_.settings.BackAlwaysOne;
   art.ChooseBackOfDay();
   if (table->TableShown()) table->RedrawAll();
 }
 
 bool TForm1::ReloadBackground() {
-  art.BgPattern = settings.BgPattern;
-  art.BgColour = settings.BgColour;
-  const bool library = table->TableShown() ? settings.TableDesign : settings.MenuDesign;
+  art.BgPattern = program_.settings.BgPattern;
+  art.BgColour = program_.settings.BgColour;
+  const bool library = table->TableShown() ? program_.settings.TableDesign : program_.settings.MenuDesign;
   const bool ok = art.LoadBackground(library);
-  settings.BgPattern = art.BgPattern;
-  settings.BgColour = art.BgColour;
+  program_.settings.BgPattern = art.BgPattern;
+  program_.settings.BgColour = art.BgColour;
   if (table->TableShown()) {
     table->RedrawAll();
   } else if (menuShown_) {
@@ -1153,11 +1134,11 @@ bool TForm1::ReloadBackground() {
 
 void TForm1::RulesChanged() {
   // A running deal keeps its rules; the next one takes the new ones.
-  if (!game.gs.DealActive) {
-    game.opt.OptBlackHand = settings.OptBlackHand;
-    game.opt.OptReplaceDeuce = settings.OptReplaceDeuce;
+  if (!program_.game.gs.DealActive) {
+    program_.game.opt.OptBlackHand = program_.settings.OptBlackHand;
+    program_.game.opt.OptReplaceDeuce = program_.settings.OptReplaceDeuce;
   }
-  game.opt.Opponent = settings.Opponent;
+  program_.game.opt.Opponent = program_.settings.Opponent;
 }
 
 void TForm1::FontsChanged() {
@@ -1178,16 +1159,16 @@ void TForm1::ShowMissingFile(const std::string& fileName) {
 // --- The game recorder ---
 
 void WindowHooks::RecordFinalFrame() {
-  form_.recorder.GrabFrame();
+  form_.program_.recorder.GrabFrame();
   form_.FinishRecording();
 }
 
 void TForm1::StartRecording() {
-  if (!game.opt.Recording || !table->TableShown()) return;
-  recorder.Start(
+  if (!program_.game.opt.Recording || !table->TableShown()) return;
+  program_.recorder.Start(
       [this](RecordedFrame* frame) {
         QImage img;
-        if (settings.RecordMode == 2) {
+        if (program_.settings.RecordMode == 2) {
           const QPoint at = Stage->mapToGlobal(QPoint(0, 0));
           if (QScreen* s = screen()) img = s->grabWindow(0, at.x(), at.y(), Stage->width(), Stage->height()).toImage();
         } else {
@@ -1205,14 +1186,14 @@ void TForm1::StartRecording() {
           std::memcpy(frame->rgb.data() + size_t(y) * img.width() * 3, img.constScanLine(y), size_t(img.width()) * 3);
         return true;
       },
-      settings.FrameDelay);
-  recorder.GrabFrame();
+      program_.settings.FrameDelay);
+  program_.recorder.GrabFrame();
   TimerGIF.start();
 }
 
 void TForm1::FinishRecording() {
   TimerGIF.stop();
-  if (!recorder.Recording()) return;
+  if (!program_.recorder.Recording()) return;
   // The notice stands while the animation is written.
   QLabel notice(Stage);
   notice.setGeometry((Stage->width() - 175) / 2, (Stage->height() - 40) / 2, 175, 40);
@@ -1224,7 +1205,7 @@ void TForm1::FinishRecording() {
   const std::time_t t = std::time(nullptr);
   std::tm now{};
   localtime_r(&t, &now);
-  recorder.Finish(ProgramFolder, now);
+  program_.recorder.Finish(program_.ProgramFolder, now);
 }
 
 // --- Cursors ---
@@ -1244,7 +1225,7 @@ void TForm1::LoadCursors() {
 }
 
 void TForm1::ApplyCursors() {
-  if (!settings.OwnCursor) {
+  if (!program_.settings.OwnCursor) {
     CurArrow = QCursor(Qt::ArrowCursor);
     CurHand = QCursor(Qt::PointingHandCursor);
     CurWait = QCursor(Qt::WaitCursor);
@@ -1261,7 +1242,7 @@ void TForm1::CursorChanged() { ApplyCursors(); }
 // --- The touch effect: a burst drawn at the mouse ---
 
 void TForm1::TouchEffect() {
-  ResourceSource graph(QString::fromStdString(ProgramFolder));
+  ResourceSource graph(QString::fromStdString(program_.ProgramFolder));
   if (!graph.Open(kGraphLibrary)) return;
   const QImage strip = graph.Read("RCDATA", "GTouch");
   graph.Close();
@@ -1286,41 +1267,42 @@ void TForm1::TouchEffect() {
 
 void TForm1::StartUpWeb() {
   // 7: the launch report; 8: the remembered login.
-  if (ReportLaunch(web, settings, false)) SaveSettingsOrTell();
-  account.StartUpLogin();
+  if (ReportLaunch(program_.web, program_.settings, false)) SaveSettingsOrTell();
+  program_.account.StartUpLogin();
 }
 
 bool TForm1::BeginRatedSeries() {
-  const AccountState before = account.State;
-  const std::string nick = account.User.Nick;
-  if (OpenAccount) OpenAccount(true);
-  if (account.State == AccountState::RatedPlay) {
-    if (account.BookRatedStart()) {
-      books.Account = account.Game;
-      books.LoggedIn = true;
+  const AccountState before = program_.account.State;
+  const std::string nick = program_.account.User.Nick;
+  windows_->OpenAccount(true);
+  if (program_.account.State == AccountState::RatedPlay) {
+    if (program_.account.BookRatedStart()) {
+      program_.books.Account = program_.account.Game;
+      program_.books.LoggedIn = true;
       return true;
     }
     Inform(W(WordId::CouldNotConnectToServer));
-    account.State = AccountState::Guest;
+    program_.account.State = AccountState::Guest;
     ShowPlayerListOnMenu();
     return false;
   }
-  if (account.State != before || account.User.Nick != nick) ShowPlayerListOnMenu();
+  if (program_.account.State != before || program_.account.User.Nick != nick) ShowPlayerListOnMenu();
   return false;
 }
 
 // --- The coach ---
 
 void TForm1::SetUpCoach() {
-  coach_ = std::make_unique<TCoach>(Stage, game, art, ProgramFolder);
+  coach_ = std::make_unique<TCoach>(Stage, program_.game, art, program_.ProgramFolder);
   coach_->Style = [this] {
-    return FormStyle{Scale(), QString::fromStdString(settings.Fonts[1].name), settings.Fonts[1].percentage};
+    return FormStyle{Scale(), QString::fromStdString(program_.settings.Fonts[1].name),
+                     program_.settings.Fonts[1].percentage};
   };
   coach_->TableShown = [this] { return table->TableShown() && !IntroRunning; };
   coach_->ButtonArea = [this] { return table->ImageTab[2]->geometry(); };
-  coach_->SeatName = [this](int seat) { return FromFile(game.SeatName[seat]); };
+  coach_->SeatName = [this](int seat) { return FromFile(program_.game.SeatName[seat]); };
   coach_->HandSlotRect = [this](int slot) {
-    const GameState& gs = game.gs;
+    const GameState& gs = program_.game.gs;
     const std::vector<int> xs = LayoutHand(table->layout.hand[2].width, gs.HandCount[2], art.CardWidth);
     if (slot < 1 || slot > int(xs.size())) return QRect();
     const QRect hand = table->ImageCards[2]->geometry();

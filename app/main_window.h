@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/game_windows.h"
 #include "app/coach.h"
 #include "app/program.h"
 #include "web/account_outlets.h"
@@ -34,13 +35,6 @@
 #include "table/table_screen.h"
 
 namespace zarnet {
-
-// What the welcome dialog decided for a menu line.
-struct WelcomeResult {
-  bool start = false;
-  std::string name;           // cp1251, 20 characters, for a new player
-  std::string passwordField;  // the new player's encoded password
-};
 
 class TForm1;
 class TPeerGame;
@@ -84,21 +78,11 @@ class WindowSeriesScreen : public SeriesScreen {
   TForm1& form_;
 };
 
-// The engine's outlets beyond the table: the recorder here, peers through `peer`.
+// The engine's outlet beyond the table and the match: the recorder.
 class WindowHooks : public EngineHooks {
  public:
   explicit WindowHooks(TForm1& form) : form_(form) {}
-  void TellPeer(PeerEvent event, CardCode card) override {
-    if (peer) peer->TellPeer(event, card);
-  }
-  void SendDeckToPeer() override {
-    if (peer) peer->SendDeckToPeer();
-  }
-  void OnlineDealEnded() override {
-    if (peer) peer->OnlineDealEnded();
-  }
   void RecordFinalFrame() override;
-  EngineHooks* peer = nullptr;
 
  private:
   TForm1& form_;
@@ -140,27 +124,16 @@ class TForm1 : public QWidget, public OptionsHost {
   bool MenuShown() const { return menuShown_; }
   // The window mode's scale, which the windows it opens take.
   double Scale() const { return Factors.Scale; }
-  // The engine's outlets towards a peer; none when no peer plays.
-  void SetPeerHooks(EngineHooks* peer) { hooks.peer = peer; }
   // The chat indicator follows the world link's unread messages.
   void SetChatUnread(bool unread) { menu->SetChatUnread(unread); }
 
  private:
   // Every control of the menu and the table stands on it; created first.
   TStage* Stage;
-  // --- The program's state, as this window uses it ---
-  const std::string& ProgramFolder;
-  const std::string& TempFolder;
-  Settings& settings;
-  Game& game;
-  WebServices& web;
-  BuiltInAddresses& webAddresses;
-  AccountSession& account;
-  ServiceDirectory& directoryFlags;
-  SeriesBooks& books;
-  Sound& sound;
-  GameRecorder& recorder;
-  std::unique_ptr<TPeerGame>& peer;
+  // The program's state, which this window shows and plays.
+  Program& program_;
+  NoWindows noWindows_;
+  GameWindows* windows_ = &noWindows_;
 
   CardArt art;
   std::unique_ptr<TTableScreen> table;
@@ -186,24 +159,10 @@ class TForm1 : public QWidget, public OptionsHost {
   bool StartUpFailed = false;
 
  public:
-  // --- Seams for the windows other modules open, and for tests ---
-  std::function<void(bool ratedSwitchable)> OpenAccount;
-  std::function<void()> OpenStatistics;
-  std::function<WelcomeResult(int slot)> OpenWelcome;
+  // The windows this one opens; none until the program binds its own.
+  void UseWindows(GameWindows& windows) { windows_ = &windows; }
   // A message on the desktop, titled with the game's name.
   void Inform(const QString& text);
-  std::function<void(int place, int32_t score, int bonus)> OpenEndOfGame;
-  // A new name for the current player (cp1251); empty keeps the old one.
-  std::function<std::string(const std::string& current)> AskName;
-  std::function<void()> OpenTopTen, OpenHistory, OpenOptions, OpenCount, OpenSpeed, OpenHelp, OpenAbout;
-  // The world boards and the chat room.
-  std::function<void(int32_t score)> OpenWorldTopTenEntry;
-  std::function<void()> OpenChat, OpenPassport, OpenWorldTopTen;
-  std::function<bool()> CheckChatNews;  // true: unread messages
-  // The online tournament: its lobby, the new score after a match, and the
-  // step after the player has left the table of a finished match.
-  std::function<void()> OpenTournament, AfterOnlineMatch;
-  std::function<bool(int32_t& score)> ReadTourScore;
 
   // --- Start-up and intro ---
   void RunStartUp();
@@ -214,7 +173,7 @@ class TForm1 : public QWidget, public OptionsHost {
   void ApplyWindowMode() override;
   void LayoutMenuScreen();
   void ShowPlayerListOnMenu();
-  void PlaySound(const std::string& name) override { game.Play(name, false); }
+  void PlaySound(const std::string& name) override { program_.game.Play(name, false); }
   void TouchEffect() override;
   // The size shown, which a screen too small for the chosen one makes smaller.
   bool SmallWindow() const { return shownMode_ == WindowMode::Small; }
@@ -329,7 +288,6 @@ class TForm1 : public QWidget, public OptionsHost {
   QMenu* PopupMenu1;
   QAction *MSpeed, *MHelp, *MAbout, *MTour, *MAccount, *MStatistics;
 
-  Program& program_;
   // The window manager's frame around the client area; none before it shows.
   QMargins FrameMargins() const;
   // Maximised or full screen: the window has the size the window manager gave it.

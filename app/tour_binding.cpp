@@ -28,17 +28,26 @@ class TourPlayer : public TablePlayer {
   const TKuvClient& me_;
 };
 
-struct Tournament {
-  Tournament(Program& p, TForm1& f, TournamentBinding b)
+struct Tournament : TournamentDoor {
+  Tournament(Program& p, TForm1& f, TournamentBinding b, std::function<FormStyle()> s)
       : program(p),
         form(f),
         binding(std::move(b)),
+        style(std::move(s)),
         service(client, binding.address),
         table(p.game, &f),
         player(p.books.MyClient) {}
+  void OpenLobby() override;
+  bool ReadScore(int32_t& score) override {
+    int32_t kon = 0, rating = 0;
+    bool ok = false;
+    score = service.ReadTourRating(program.books.MyClient.Nick, &kon, &rating, &ok);
+    return ok;
+  }
   Program& program;
   TForm1& form;
   TournamentBinding binding;
+  std::function<FormStyle()> style;
   ServiceClient client;
   TourService service;
   OnlineTable table;
@@ -86,9 +95,9 @@ QImage GraphicLookBackground(const std::string& programFolder) {
 
 }  // namespace
 
-void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> style,
-                    TournamentBinding binding) {
-  auto* t = new Tournament(program, form, std::move(binding));
+TournamentDoor& BindTournament(Program& program, TForm1& form, std::function<FormStyle()> style,
+                               TournamentBinding binding) {
+  auto* t = new Tournament(program, form, std::move(binding), std::move(style));
   QObject::connect(&form, &QObject::destroyed, [t] { delete t; });
   program.game.records.table = &t->player;
   t->table.inMenu = [&form] { return !form.InSeries(); };
@@ -113,59 +122,53 @@ void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> s
       lines << QString::fromStdString(l);
     TFormLink::Show(lines, LanguageIndex(), &t->form);
   };
-  form.ReadTourScore = [t](int32_t& score) {
-    int32_t kon = 0, rating = 0;
-    bool ok = false;
-    score = t->service.ReadTourRating(t->program.books.MyClient.Nick, &kon, &rating, &ok);
-    return ok;
-  };
-  form.AfterOnlineMatch = [t] {
+  // Leaving the table of a finished match opens the lobby again.
+  t->table.onMatchLeft = [t] {
     t->form.Table().TimeLimits = false;
-    t->form.SetPeerHooks(nullptr);
-    QTimer::singleShot(0, &t->form, [t] {
-      if (t->form.OpenTournament) t->form.OpenTournament();
-    });
+    QTimer::singleShot(0, &t->form, [t] { t->OpenLobby(); });
   };
-  form.OpenTournament = [t, style] {
-    TForm1& f = t->form;
-    Program& p = t->program;
-    if (!(t->binding.loggedIn ? t->binding.loggedIn() : p.books.LoggedIn)) {
-      TFormLink::Show({QString::fromStdString(WordUtf8(WordId::LogInToYourAccount))},
-                      LanguageIndex(), &f);
-      return;
-    }
-    p.game.Play("WOpenFo", false);
-    TourAccount account;
-    if (t->binding.account) {
-      account = t->binding.account();
-    } else {
-      account.Nick = p.game.records.account->AccountNick();
-      account.Country = account.City = "X";
-    }
-    TourSeams seams;
-    seams.play = [&p](const std::string& name) { p.game.Play(name, false); };
-    seams.notice = [&f](const QStringList& lines) { TFormLink::Show(lines, LanguageIndex(), &f); };
-    seams.externalAddress = [t] { return ExternalAddress(t->binding.address); };
-    // The match is played with the table's own rules and the move clocks.
-    p.game.opt.NetGame = false;
-    p.game.opt.SoundOn = p.settings.SoundOn;
-    p.game.opt.OptFlyCards = p.settings.OptFlyCards;
-    f.SetPeerHooks(&t->table.hooks);
-    TFTour lobby(t->service, t->table, p.books.MyClient, account, seams,
-                 style ? style() : FormStyle{}, GraphicLookBackground(p.ProgramFolder), &f);
-    // The first deck leaves the menu for the table before the deal is laid out.
-    lobby.Refresh();
-    auto closeLobby = t->table.onCloseLobby;
-    t->table.onCloseLobby = [t, closeLobby] {
-      if (closeLobby) closeLobby();
-      t->form.LeaveMenuScreen();
-      t->form.Table().TimeLimits = true;
-      BeginSeries(t->program.game);
-    };
-    lobby.exec();
-    t->table.onCloseLobby = nullptr;
-    if (!p.game.opt.OnlineGame) f.SetPeerHooks(nullptr);
+  return *t;
+}
+
+void Tournament::OpenLobby() {
+  Tournament* t = this;
+  TForm1& f = form;
+  Program& p = program;
+  if (!(t->binding.loggedIn ? t->binding.loggedIn() : p.books.LoggedIn)) {
+    TFormLink::Show({QString::fromStdString(WordUtf8(WordId::LogInToYourAccount))},
+                    LanguageIndex(), &f);
+    return;
+  }
+  p.game.Play("WOpenFo", false);
+  TourAccount account;
+  if (t->binding.account) {
+    account = t->binding.account();
+  } else {
+    account.Nick = p.game.records.account->AccountNick();
+    account.Country = account.City = "X";
+  }
+  TourSeams seams;
+  seams.play = [&p](const std::string& name) { p.game.Play(name, false); };
+  seams.notice = [&f](const QStringList& lines) { TFormLink::Show(lines, LanguageIndex(), &f); };
+  seams.externalAddress = [t] { return ExternalAddress(t->binding.address); };
+  // A net game's match ends at the lobby; a table's stays until the player leaves it.
+  if (p.game.match != t->table.link.match) p.game.match = &LocalMatch::Plain();
+  // The match is played with the table's own rules and the move clocks.
+  p.game.opt.SoundOn = p.settings.SoundOn;
+  p.game.opt.OptFlyCards = p.settings.OptFlyCards;
+  TFTour lobby(t->service, t->table, p.books.MyClient, account, seams,
+               style ? style() : FormStyle{}, GraphicLookBackground(p.ProgramFolder), &f);
+  // The first deck leaves the menu for the table before the deal is laid out.
+  lobby.Refresh();
+  auto closeLobby = t->table.onCloseLobby;
+  t->table.onCloseLobby = [t, closeLobby] {
+    if (closeLobby) closeLobby();
+    t->form.LeaveMenuScreen();
+    t->form.Table().TimeLimits = true;
+    BeginSeries(t->program.game);
   };
+  lobby.exec();
+  t->table.onCloseLobby = nullptr;
 }
 
 }  // namespace zarnet

@@ -3,6 +3,7 @@
 // the table link during a match, and the lobby again after it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,8 +22,19 @@ struct TournamentBinding {
   std::function<bool()> loggedIn;
 };
 
-// `style` gives the look of the window's current size each time the lobby opens.
-void BindTournament(Program& program, TForm1& form, std::function<FormStyle()> style,
-                    TournamentBinding binding = {});
+// The tournament as the main window's menu reaches it.
+class TournamentDoor {
+ public:
+  virtual ~TournamentDoor() = default;
+  // The lobby, modally; a first deck takes the player from it to the table.
+  virtual void OpenLobby() = 0;
+  // The player's tournament score, read again after a match.
+  virtual bool ReadScore(int32_t& score) = 0;
+};
+
+// `style` gives the look of the window's current size each time the lobby
+// opens. The tournament lives as long as the window.
+TournamentDoor& BindTournament(Program& program, TForm1& form, std::function<FormStyle()> style,
+                               TournamentBinding binding = {});
 
 }  // namespace zarnet

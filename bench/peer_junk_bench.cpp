@@ -76,12 +76,13 @@ double ThreadCpu() {
 double WindowCost(size_t junkBytes) {
   NullView view;
   Game game(&view);
-  game.opt.NetGame = true;
-  game.opt.NetRole = 1;
   PeerLink link;
+  link.Role = 1;
   link.LinkState = 1;
   link.PlayerName = std::string("Bench").append(15, ' ');
   PeerConnection conn(game, link);
+  PeerHooks hooks(game, link, conn);
+  game.match = &hooks.MatchOfRole(1);
   if (!conn.Listen(0, QHostAddress::LocalHost)) return -1;
   bool chatCame = false;
   QObject::connect(&conn, &PeerConnection::chatLine,

@@ -46,7 +46,7 @@ struct Player {
   StrongSettings settings;
 };
 
-struct Match {
+struct LevelMatch {
   Player first, second;
   std::string name;
   // Results.
@@ -71,7 +71,7 @@ std::string DeckBytes(const GameState& gs) {
 // One deal from `deck` with the first player in `firstSeat`; `leader` leads
 // first. Returns +1 when the first player wins, -1 when it loses, 0 on a tie.
 int PlayDeal(Game& g, const std::string& deck, bool continueSeries, int firstSeat, int leader,
-             Match& m) {
+             LevelMatch& m) {
   g.PresetDeck = deck;
   StartDeal(g, continueSeries);
   GameState& gs = g.gs;
@@ -126,7 +126,7 @@ int PlayDeal(Game& g, const std::string& deck, bool continueSeries, int firstSea
   return 0;
 }
 
-void RunMatch(Match& m, long long deals, uint64_t seed) {
+void RunMatch(LevelMatch& m, long long deals, uint64_t seed) {
   Game g;
   g.opt.OptFlyCards = false;
   g.opt.SoundOn = false;
@@ -227,9 +227,9 @@ int main(int argc, char** argv) {
              {OpponentLevel::Expert, OpponentLevel::Strong}};
   }
   const char* names[] = {"standard", "strong", "expert"};
-  std::vector<Match> matches(pairs.size());
+  std::vector<LevelMatch> matches(pairs.size());
   for (size_t k = 0; k < pairs.size(); ++k) {
-    Match& m = matches[k];
+    LevelMatch& m = matches[k];
     m.first.level = pairs[k].first;
     m.second.level = pairs[k].second;
     m.first.settings = SettingsForLevel(m.first.level);
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
   }
   for (std::thread& w : workers) w.join();
 
-  for (const Match& m : matches) {
+  for (const LevelMatch& m : matches) {
     const double n = std::max(1LL, m.pairs);
     const double mean = m.pairSum / n;
     const double variance = std::max(0.0, m.pairSquares / n - mean * mean);

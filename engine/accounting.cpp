@@ -18,7 +18,7 @@ void BookDealResult(Game& g) {
   GameState& gs = g.gs;
   gs.ScoreDiff = gs.GameScore[2] - gs.GameScore[1];
   gs.SeriesScore = gs.ScoreBase + gs.ScoreDiff;
-  if (!g.opt.OnlineGame) {
+  if (g.match->RatesLocally()) {
     gs.SeriesRating = LocalRating(gs.KonNo, gs.ScoreDiff, g.player.StoredRating,
                                   g.player.StoredKon);
   }

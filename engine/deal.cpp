@@ -34,7 +34,7 @@ void LoadSeriesPlayer(Game& g) {
   const uint8_t slot = g.opt.PlayerSlot;
   g.player.ListedName.clear();
   if (slot >= 1 && slot <= 5) {
-    std::string line = g.records.lists ? g.records.lists->PlayerLine(g.opt.NetGame, slot) : std::string();
+    std::string line = g.records.lists ? g.records.lists->PlayerLine(g.match->SeriesKind() == kHistoryNet, slot) : std::string();
     line = PadRight(std::move(line), 59);
     g.player.Name = line.substr(0, 20);
     g.player.StoredRating = ReadDecimal(line.substr(20, 10)).value_or(0.0);
@@ -120,8 +120,7 @@ void ResetDeal(GameState& gs) {
 void StartDeal(Game& g, bool continueSeries) {
   GameState& gs = g.gs;
   TableView& v = g.View();
-  const bool host = g.opt.NetGame && g.opt.NetRole == 1;
-  const bool guest = g.opt.NetGame && g.opt.NetRole == 2;
+  Match& m = *g.match;
 
   if (!continueSeries) {
     gs.GameScore[1] = gs.GameScore[2] = 0;
@@ -130,22 +129,16 @@ void StartDeal(Game& g, bool continueSeries) {
     LoadSeriesPlayer(g);
   }
 
-  // The guest counts the call that starts its series and each deck that
-  // arrives after a finished deal.
-  if (!g.opt.NetGame || host || (guest && (!continueSeries || gs.Turn == kTurnTrickDone))) {
-    ++gs.KonNo;
-  }
-  if (g.opt.OnlineGame) ++g.OnlineKon;
+  m.CountDeal(g, continueSeries);
 
-  if (!g.opt.NetGame) {
-    g.opt.NetRole = 0;
+  if (m.NamesSeats()) {
     g.SeatName[1] = "PC";
     g.SeatName[2] = TrimRight(g.player.Name);
   }
 
   g.RevealSeat1 = false;
   g.TurnedAtDeal = EmptyCard;
-  if (!g.opt.OnlineGame && (!g.opt.NetGame || host)) {
+  if (m.ShufflesDeck()) {
     // A replay's deck when one is set and sound, else a fresh shuffle.
     std::vector<CardInfo> deck = DeckFromCodes(g.PresetDeck);
     g.PresetDeck.clear();
@@ -156,20 +149,14 @@ void StartDeal(Game& g, bool continueSeries) {
     LayDeck(gs, deck, 1);
     g.TurnedAtDeal = gs.Deck[40];
     g.WaitingForDeck = false;
-    if (host && g.hooks) g.hooks->SendDeckToPeer();
-  } else if (guest) {
+    m.DeckLaid(g);
+  } else if (m.WaitsForFirstDeck()) {
     // The host's deck message has already filled the hands of a further deal.
     g.WaitingForDeck = !continueSeries;
     if (g.WaitingForDeck) ClearHands(gs);
   }
 
-  if (g.opt.OnlineGame) {
-    const bool odd = g.OnlineKon % 2 == 1;
-    gs.Turn = (g.TablePlace == 1) == odd ? 2 : 1;
-  } else {
-    gs.Turn = static_cast<uint8_t>(gs.KonNo % 2 + 1);
-    if (guest) gs.Turn = gs.Turn == 1 ? 2 : 1;
-  }
+  gs.Turn = m.FirstLeader(g);
   gs.Leader = gs.Turn;
 
   ResetDeal(gs);
@@ -187,16 +174,17 @@ void StartDeal(Game& g, bool continueSeries) {
   v.DrawDeckPanel(EmptyCard, '#', 100);
   v.SetButtonText(GameButton::Upper, ButtonText::ToBegin);
   v.SetButtonsVisible(true);
-  v.EnableButton(GameButton::Upper, !guest && (!g.opt.OnlineGame || gs.Turn == 2));
+  v.EnableButton(GameButton::Upper, m.MayBegin(gs));
   v.EnableButton(GameButton::Lower, false);
   v.DrawDealCounter();
   for (int s = 1; s <= 2; ++s) {
-    v.DrawScorePanel(s, gs.Leader == s ? kMarkSeat : kUnmarkSeat, true, gs.GameScore[s],
-                     kClearField, gs.TrickPoints[s]);
+    v.DrawScorePanel(s, {.marked = gs.Leader == s,
+                         .seriesScore = gs.GameScore[s],
+                         .dealPoints = gs.TrickPoints[s],
+                         .full = true});
   }
-  g.TimerIntervalMs = 200;
-  g.TimerEnabled = false;
-  if (guest && g.WaitingForDeck) {
+  v.RunMoveDriver(false);
+  if (m.WaitsForFirstDeck() && g.WaitingForDeck) {
     v.ShowHandNotice(1, v.Text(EngineText::ExpectationOfServer));
     return;
   }

@@ -58,10 +58,9 @@ void UpperButtonClick(Game& g);
 // A series takes the table, and leaves it: the deal is active in between.
 void BeginSeries(Game& g);
 void EndSeries(Game& g);
-// The player plays the card in `slot` of the hand; x is that card's left edge
-// inside the hand area, where its flight starts.
+// The player plays the card in `slot` of the hand.
 // Returns false when a click there plays nothing now.
-bool PlayerPlayCard(Game& g, int slot, int x);
+bool PlayerPlayCard(Game& g, int slot);
 // The lower game button while the deal is not settled: the player takes
 // Replace deuce. False when that is not possible now.
 bool LowerButtonReplacesDeuce(Game& g);

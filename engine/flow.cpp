@@ -23,13 +23,13 @@ void SeatOneMove(Game& g, const StrongChoice* decided) {
 
 bool ComputerToMove(const Game& g) {
   const GameState& gs = g.gs;
-  return gs.DealActive && gs.DealPhase == 2 && !g.opt.NetGame && !g.opt.OnlineGame &&
-         gs.Turn == 1 && !gs.DealOver;
+  return gs.DealActive && gs.DealPhase == 2 && g.match->ComputerMoves() && gs.Turn == 1 &&
+         !gs.DealOver;
 }
 
 void MoveDriverTick(Game& g, const StrongChoice* decided) {
   GameState& gs = g.gs;
-  if (!gs.DealActive || gs.DealPhase != 2 || g.opt.NetGame || g.opt.OnlineGame) return;
+  if (!gs.DealActive || gs.DealPhase != 2 || !g.match->ComputerMoves()) return;
   TableView& v = g.View();
   if (gs.Leader == 1 && gs.Turn == 1) {
     SeatOneMove(g, decided);
@@ -47,36 +47,10 @@ void MoveDriverTick(Game& g, const StrongChoice* decided) {
 }
 
 void SetUpButtonsAfterDeal(Game& g) {
-  const GameState& gs = g.gs;
-  TableView& v = g.View();
-  const bool odd = gs.KonNo % 2 != 0;
-  if (g.opt.OnlineGame) {
-    const bool matchRunning = gs.KonNo - gs.KonAtStart < 2;
-    v.EnableButton(GameButton::Upper, matchRunning && g.TablePlace == 1);
-    v.EnableButton(GameButton::Lower, !matchRunning);
-    return;
-  }
-  if (!g.opt.NetGame) {
-    v.EnableButton(GameButton::Upper, gs.KonNo % 50 != 0);
-    v.EnableButton(GameButton::Lower, true);
-  } else {
-    v.EnableButton(GameButton::Upper, g.opt.NetRole == 1 && odd);
-    v.EnableButton(GameButton::Lower, !odd);
-  }
-  if (g.opt.PlayerSlot == kSlotAccount) {
-    v.EnableButton(GameButton::Upper, odd);
-    v.EnableButton(GameButton::Lower, !odd);
-  }
+  const DealOverButtons b = g.match->ButtonsAfterDeal(g);
+  g.View().EnableButton(GameButton::Upper, b.upper);
+  g.View().EnableButton(GameButton::Lower, b.lower);
 }
-
-
-namespace {
-
-void TellPeer(Game& g, PeerEvent e, CardCode card = EmptyCard) {
-  if ((g.opt.NetGame || g.opt.OnlineGame) && g.hooks) g.hooks->TellPeer(e, card);
-}
-
-}  // namespace
 
 void BeginSeries(Game& g) { g.gs.DealActive = true; }
 
@@ -87,34 +61,28 @@ void UpperButtonClick(Game& g) {
   TableView& v = g.View();
   if (!gs.DealActive) return;
   if (gs.DealPhase == 1) {
-    if (g.opt.OnlineGame || g.opt.NetRole == 1) TellPeer(g, PeerEvent::Begin);
+    g.match->Tell(g, PeerEvent::Begin, EmptyCard);
     gs.DealPhase = 2;
     v.EnableButton(GameButton::Upper, false);
     v.SetButtonText(GameButton::Upper, ButtonText::Ok);
-    g.TimerEnabled = true;
+    v.RunMoveDriver(true);
     CheckBlackHand(g);
   } else if (gs.Turn == kTurnTrickDone && !gs.DealOver) {
     v.DrawNamePlate(1, g.SeatName[1], 'y');
     v.DrawNamePlate(2, g.SeatName[2], 'y');
-    TellPeer(g, PeerEvent::Collect);
+    g.match->Tell(g, PeerEvent::Collect, EmptyCard);
     CollectTrick(g);
   } else if (gs.Turn == kTurnTrickDone && gs.DealOver) {
-    if (g.opt.OnlineGame) {
-      TellPeer(g, PeerEvent::NextDeal);  // the table server deals
-    } else {
-      g.TimerEnabled = false;
-      StartDeal(g, true);
-    }
+    g.match->NextDeal(g);
   }
 }
 
-bool PlayerPlayCard(Game& g, int slot, int x) {
+bool PlayerPlayCard(Game& g, int slot) {
   GameState& gs = g.gs;
   TableView& v = g.View();
   if (!gs.DealActive || gs.DealPhase != 2 || gs.Turn != 2) return false;
   if (slot < 1 || slot > 3 || gs.Hand[2][slot] == EmptyCard) return false;
-  gs.PlayedCardX = x;
-  TellPeer(g, PeerEvent::Play, gs.Hand[2][slot]);
+  g.match->Tell(g, PeerEvent::Play, gs.Hand[2][slot]);
   v.EnableButton(GameButton::Lower, false);
   v.SetButtonText(GameButton::Lower, ButtonText::ExitToMenu);
   PlayCard(g, 2, slot);
@@ -123,10 +91,11 @@ bool PlayerPlayCard(Game& g, int slot, int x) {
   if (gs.Leader == 2) {
     gs.Turn = 1;
     v.EnableButton(GameButton::Upper, false);
-    TellPeer(g, PeerEvent::Next);
+    g.match->Tell(g, PeerEvent::Next, EmptyCard);
   } else {
     gs.Turn = kTurnTrickDone;
-    if (!g.opt.NetGame && !g.opt.OnlineGame && !gs.DealOver) v.EnableButton(GameButton::Upper, true);
+    // Against the computer the player collects every trick.
+    if (g.match->ComputerMoves() && !gs.DealOver) v.EnableButton(GameButton::Upper, true);
   }
   return true;
 }
@@ -137,14 +106,14 @@ bool LowerButtonClick(Game& g, SeriesBooks& books, const SeriesOutlets& out) {
   if (!gs.DealSettled) return LowerButtonReplacesDeuce(g);
   gs.FinalScore = gs.SeriesScore;
   CloseSeries(g, books, out, gs.ScoreDiff, gs.KonNo - gs.KonAtStart);
-  g.opt.OnlineGame = false;
+  g.match->SeriesClosed(g);
   return true;
 }
 
 bool LowerButtonReplacesDeuce(Game& g) {
   GameState& gs = g.gs;
   if (gs.DealSettled || gs.Turn != 2 || !CanReplaceDeuce(g, 2)) return false;
-  TellPeer(g, PeerEvent::ChangeDeuce);
+  g.match->Tell(g, PeerEvent::ChangeDeuce, EmptyCard);
   ReplaceDeuce(g, 2);
   return true;
 }

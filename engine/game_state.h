@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/cards.h"
+#include "engine/match.h"
 #include "engine/player_records.h"
 #include "engine/random_source.h"
 #include "engine/table_view.h"
@@ -47,7 +48,6 @@ struct GameState {
   std::array<CardCode, 5> Table{};
   std::array<uint8_t, 5> TableOrder{};
   std::array<uint8_t, 5> TablePoints{};
-  int32_t PlayedCardX = 0;  // x of the clicked card inside the hand area
   bool DealOver = false;
   uint8_t PeerSlot = 0;
 };
@@ -65,15 +65,12 @@ inline constexpr uint8_t kSlotOnline = 8;
 // the two searching players above them.
 enum class OpponentLevel : uint8_t { Standard, Strong, Expert };
 
-// Settings and mode flags the engine reads.
+// Settings the engine reads, and the menu line a series books.
 struct EngineOptions {
   bool OptBlackHand = true;
   bool OptReplaceDeuce = true;
   bool OptFlyCards = true;
   bool SoundOn = true;
-  bool NetGame = false;
-  uint8_t NetRole = 0;  // 0 none, 1 host, 2 guest
-  bool OnlineGame = false;
   uint8_t PlayerSlot = kSlotNewPlayer;
   bool Recording = false;  // the game recorder is on
   OpponentLevel Opponent = OpponentLevel::Standard;
@@ -90,19 +87,10 @@ struct SeriesPlayer {
   std::string ListedName;     // the name as the list held it; a renamed player's line is found by it
 };
 
-// What the peer of a net game is told of the local player's actions.
-enum class PeerEvent { Play, Next, Collect, ChangeDeuce, Begin, NextDeal };
-
-// Things that happen beyond the table: peers, online tables, the recorder.
+// What happens beyond the table apart from the match: the recorder.
 class EngineHooks {
  public:
   virtual ~EngineHooks() = default;
-  // The local side acts first on the wire, then on its own table.
-  virtual void TellPeer(PeerEvent event, CardCode card) { (void)event, (void)card; }
-  // The host of a net game sends the fresh deck and the two rule options.
-  virtual void SendDeckToPeer() {}
-  // At an online table, after each deal: the match ends after its second.
-  virtual void OnlineDealEnded() {}
   // The recorder takes the table's final picture of a deal.
   virtual void RecordFinalFrame() {}
 };
@@ -122,12 +110,11 @@ struct Game {
   std::string PresetDeck;
   // Seat 1's cards are shown face up (the deal is over).
   bool RevealSeat1 = false;
-  // The move driver timer (Timer1) as the engine leaves it.
-  int TimerIntervalMs = 20;
-  bool TimerEnabled = false;
   TableView* view = nullptr;
   PlayerRecords records;
   EngineHooks* hooks = nullptr;
+  // The mode of the series: against the computer unless a link put its own.
+  Match* match = &LocalMatch::Plain();
   // The shuffle's source, freshly seeded when the game is created.
   RandomSource rng;
   // The stronger computer player's own draws, apart from the shuffle's, so a

@@ -6,11 +6,7 @@ namespace {
 
 int Other(int seat) { return seat == 1 ? 2 : 1; }
 
-Point At(Game& g, Anchor a, int seat, int slot = 0) { return g.View().AnchorPoint(a, seat, slot); }
-
-void Fly(Game& g, Point from, Point to, CardCode card) {
-  g.View().FlyCard(from.x, from.y, to.x, to.y, card, true);
-}
+void Fly(Game& g, const Place& from, const Place& to, CardCode card) { g.View().MoveCard(card, from, to); }
 
 constexpr CardCode kBackCode{'0', '0'};
 
@@ -26,7 +22,7 @@ void EndDeal(Game& g) {
   RedrawHand(g, 1);
   g.View().SetButtonText(GameButton::Upper, ButtonText::NextGame);
   BookDealResult(g);
-  if (g.opt.OnlineGame && g.hooks) g.hooks->OnlineDealEnded();
+  g.match->DealBooked(g);
 }
 
 // The hand as the state holds it, already arranged by the rules.
@@ -38,7 +34,7 @@ class DrawFlights : public core::DrawWatcher {
   explicit DrawFlights(Game& g) : g_(g) {}
   void BeforeDraw(int seat) override {
     if (g_.opt.OptFlyCards) {
-      Fly(g_, At(g_, Anchor::Deck, seat), At(g_, Anchor::HandMiddle, seat), kBackCode);
+      Fly(g_, Place::Deck(), Place::Hand(seat), kBackCode);
     }
   }
   void AfterDraw(int seat) override {
@@ -63,18 +59,17 @@ void PlayCard(Game& g, int seat, int slot) {
   GameState& gs = g.gs;
   TableView& v = g.View();
   const CardCode card = gs.Hand[seat][slot];
+  const int cards = gs.HandCount[seat];
   core::PlaceCard(gs, seat, slot);
   ShowHand(g, seat);
 
   if (g.opt.OptFlyCards) {
-    // The player's card starts where it was clicked; PlayedCardX is the card's
-    // x inside the hand area.
-    const Point origin = At(g, Anchor::HandOrigin, 2);
-    const Point from = seat == 2 ? Point{origin.x + gs.PlayedCardX, origin.y}
-                                 : At(g, Anchor::HandMiddle, 1);
-    Fly(g, from, At(g, Anchor::TablePlace, seat), card);
+    // The player's card starts where it lay in the hand; the other seat's
+    // hand is face down, so its card leaves from the middle.
+    const Place from = seat == 2 ? Place::HandSlot(2, slot, cards) : Place::Hand(seat);
+    Fly(g, from, Place::Table(seat), card);
   }
-  v.DrawCard(TableArea::Table, seat, card);
+  v.DrawTableCard(seat, card);
   g.Play("WHodsDo", true);
   v.Pause(200);
 
@@ -84,8 +79,9 @@ void PlayCard(Game& g, int seat, int slot) {
   if (core::HandsPlayedOut(gs)) EndDeal(g);
   const int w = gs.TrickWinner;
   const int l = Other(w);
-  v.DrawScorePanel(w, kMarkSeat, false, gs.GameScore[w], p, gs.TrickPoints[w]);
-  v.DrawScorePanel(l, kUnmarkSeat, false, gs.GameScore[l], kClearField, gs.TrickPoints[l]);
+  v.DrawScorePanel(
+      w, {.marked = true, .seriesScore = gs.GameScore[w], .dealPoints = gs.TrickPoints[w], .trickGain = p});
+  v.DrawScorePanel(l, {.marked = false, .seriesScore = gs.GameScore[l], .dealPoints = gs.TrickPoints[l]});
 }
 
 void DrawFromDeck(Game& g, int seat) {
@@ -111,13 +107,13 @@ void CollectTrick(Game& g) {
   if (g.opt.OptFlyCards) {
     const CardCode winnerCard = ledSeat == winner ? ledCard : answerCard;
     const CardCode loserCard = ledSeat == winner ? answerCard : ledCard;
-    const Point target = At(g, Anchor::WinnerSide, winner);
+    const Place target = Place::WonPile(winner);
     v.DrawTableCards();
-    v.DrawCard(TableArea::Table, winner, winnerCard);
-    Fly(g, At(g, Anchor::TablePlace, loser), target, loserCard);
+    v.DrawTableCard(winner, winnerCard);
+    Fly(g, Place::Table(loser), target, loserCard);
     v.Pause(200);
     v.DrawTableCards();
-    Fly(g, At(g, Anchor::TablePlace, winner), target, winnerCard);
+    Fly(g, Place::Table(winner), target, winnerCard);
   } else {
     v.DrawTableCards();
   }
@@ -129,7 +125,8 @@ void CollectTrick(Game& g) {
     gs.DeckEmptyAnnounced = true;
   }
   core::ClearTable(gs);
-  for (int s = 1; s <= 2; ++s) v.DrawScorePanel(s, kKeepMark, false, kKeepField, kClearField, kKeepField);
+  // The trick's gain goes with its cards.
+  for (int s = 1; s <= 2; ++s) v.DrawScorePanel(s, {});
   CheckBlackHand(g);
   if (gs.Turn != kTurnTrickDone) v.EnableButton(GameButton::Upper, false);
   if (gs.Leader == 2 && gs.Turn == 2) OfferReplaceDeuce(g);
@@ -145,16 +142,14 @@ void CheckBlackHand(Game& g) {
   v.DrawNamePlate(seat, v.Text(EngineText::BlackHand) + "!", 'b');
   g.Play("WPlMore", true);
   core::SettleBlackHand(gs, seat);
-  v.DrawScorePanel(1, seat == 1 ? kMarkSeat : kUnmarkSeat, false, gs.GameScore[1], kClearField,
-                   gs.TrickPoints[1]);
-  v.DrawScorePanel(2, seat == 2 ? kMarkSeat : kUnmarkSeat, false, gs.GameScore[2], kClearField,
-                   gs.TrickPoints[2]);
+  for (int s = 1; s <= 2; ++s)
+    v.DrawScorePanel(s, {.marked = seat == s, .seriesScore = gs.GameScore[s], .dealPoints = gs.TrickPoints[s]});
   g.Play(seat == 1 ? "WKoBadX" : "WKoGutX", false);
   v.ShowDealResult(seat, seat == 1 ? 120 : 0, seat == 2 ? 120 : 0);
   SetUpButtonsAfterDeal(g);
   BookDealResult(g);
   v.SetButtonText(GameButton::Upper, ButtonText::NextGame);
-  if (g.opt.OnlineGame && g.hooks) g.hooks->OnlineDealEnded();
+  g.match->DealBooked(g);
 }
 
 bool CanReplaceDeuce(const Game& g, int seat) {
@@ -170,7 +165,8 @@ void ReplaceDeuce(Game& g, int seat) {
   v.DrawDeckPanel(EmptyCard, gs.Trump, gs.DeckNext);
 
   const CardCode turned = gs.Deck[40];
-  if (g.opt.OptFlyCards) Fly(g, At(g, Anchor::Deck, seat), At(g, Anchor::HandSlot, seat, 4), turned);
+  // The exchange lays the turned-up card out as a fourth card of the hand.
+  if (g.opt.OptFlyCards) Fly(g, Place::Deck(), Place::HandSlot(seat, 4, 4), turned);
   core::TakeTurnedCard(gs, seat);
   ShowHand(g, seat);
   g.Play("WPlMore", true);
@@ -178,10 +174,10 @@ void ReplaceDeuce(Game& g, int seat) {
 
   // The two leaves from its place among the four cards.
   const CardCode deuce{'2', gs.Trump};
-  const Point deuceFrom = At(g, Anchor::HandSlot, seat, core::DeuceSlot(gs, seat));
+  const Place deuceFrom = Place::HandSlot(seat, core::DeuceSlot(gs, seat), 4);
   core::ReleaseDeuce(gs, seat);
   ShowHand(g, seat);
-  if (g.opt.OptFlyCards) Fly(g, deuceFrom, At(g, Anchor::Deck, seat), deuce);
+  if (g.opt.OptFlyCards) Fly(g, deuceFrom, Place::Deck(), deuce);
 
   core::PutDeuceUnderDeck(gs);
   v.DrawDeckPanel(gs.Deck[40], gs.Trump, gs.DeckNext);

@@ -72,15 +72,15 @@ std::string BuildPlayerLine(std::string_view name, double rating, int64_t konNo,
 SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, const SeriesOutlets& out, int32_t diff,
                               int32_t deals) {
   GameState& gs = g.gs;
-  const EngineOptions& o = g.opt;
-  const bool online = o.OnlineGame;
-  const bool account = !online && o.PlayerSlot == kSlotAccount;
-  const bool net = o.NetGame;
+  const uint8_t kind = g.match->SeriesKind();
+  const bool online = kind == kHistoryOnline;
+  const bool account = kind == kHistoryAccount;
+  const bool net = kind == kHistoryNet;
   SeriesCloseResult r;
   r.cycleEnded = CycleEnded(gs.KonNo);
   gs.FinalScore = gs.ScoreBase + diff;
 
-  if (o.Recording) out.screen.RestoreRecorderScreen();
+  if (g.opt.Recording) out.screen.RestoreRecorderScreen();
   out.screen.ShowWaitNotice(true);
 
   if (account) {
@@ -119,7 +119,7 @@ SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, const SeriesOutlets& 
     if (out.accounts.ReadTourRating(tourScore)) h.HRes = tourScore - books.MyClient.Score;
   }
   h.HRei = rating;
-  h.Ac = online ? kHistoryOnline : account ? kHistoryAccount : net ? kHistoryNet : kHistoryLocal;
+  h.Ac = kind;
   // A series kept in a list has its entry written with the list line below.
   const bool listed = !account && !online;
   if (!listed) out.files.WriteHistory(h);
@@ -133,7 +133,7 @@ SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, const SeriesOutlets& 
     if (gs.FinalDiff > 0) report[3] = gs.FinalDiff;
     if (gs.FinalDiff < 0) report[4] = -gs.FinalDiff;
   }
-  if (net && o.NetRole == 1) report[5] = 2;
+  if (g.match->Hosts()) report[5] = 2;
   if (online && g.TablePlace == 1) report[6] = 1;
   out.accounts.SendGameReport(report);
 
@@ -143,8 +143,8 @@ SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, const SeriesOutlets& 
     if (gs.FinalDiff < 0) g.Play("WKoBads", false);
   }
 
-  if (listed) r.place = out.files.FileSeries(net, o.PlayerSlot, r.playerLine, r.cycleEnded, h);
-  if (net) out.screen.ClosePeerSocket(o.NetRole);
+  if (listed) r.place = out.files.FileSeries(net, g.opt.PlayerSlot, r.playerLine, r.cycleEnded, h);
+  if (net) out.screen.ClosePeerSocket(g.match->Hosts() ? 1 : 2);
 
   if (r.cycleEnded && !account && !online) {
     out.screen.ShowEndOfGame(r.place, gs.FinalScore, 0);
@@ -167,8 +167,7 @@ SeriesCloseResult CloseSeries(Game& g, SeriesBooks& books, const SeriesOutlets& 
   out.screen.ReturnToMenu();
   g.View().EnableSeriesMenu(false);
   gs.DealActive = false;
-  g.TimerIntervalMs = 20;
-  g.TimerEnabled = true;
+  g.View().RunMoveDriver(false);
   return r;
 }
 
@@ -179,11 +178,12 @@ TCount GeneralCount(const Game& g, const SeriesBooks& books) {
   t.Count_ScoBeg = std::to_string(gs.ScoreBase);
   t.Count_ScoCur = std::to_string(gs.ScoreDiff);
   t.Count_ScoAll = std::to_string(gs.SeriesScore);
-  if (g.opt.OnlineGame) {
+  const uint8_t kind = g.match->SeriesKind();
+  if (kind == kHistoryOnline) {
     t.Count_KonCur = "-";
     t.Count_ReiBeg = std::to_string(books.MyClient.Rating);
     t.Count_ReiCur = "?";
-  } else if (g.opt.PlayerSlot == kSlotAccount) {
+  } else if (kind == kHistoryAccount) {
     t.Count_KonCur = std::to_string(books.Account.KonL + gs.KonNo - gs.KonAtStart);
     t.Count_ReiBeg = std::to_string(std::llround(books.Account.Rating));
     t.Count_ReiCur = "?";
@@ -203,8 +203,9 @@ TCount ShowGeneralCount(Game& g, const SeriesBooks& books) {
 
 DealHint DealCounterHint(const Game& g, const SeriesBooks& books, const DealHintLabels& labels) {
   const GameState& gs = g.gs;
-  const bool online = g.opt.OnlineGame;
-  const bool account = !online && g.opt.PlayerSlot == kSlotAccount;
+  const uint8_t kind = g.match->SeriesKind();
+  const bool online = kind == kHistoryOnline;
+  const bool account = kind == kHistoryAccount;
   // In an account series the cycle runs on the account's own count.
   const long long cycle =
       account ? CyclePlace(books.Account.KonL + gs.KonNo - gs.KonAtStart) : CyclePlace(gs.KonNo);
@@ -216,7 +217,7 @@ DealHint DealCounterHint(const Game& g, const SeriesBooks& books, const DealHint
   h.title = labels.title;
   if (online) {
     h.text = l1 + "\n\r" + l3;
-  } else if (account || g.opt.NetGame) {
+  } else if (account || kind == kHistoryNet) {
     h.text = l1 + "\n\r" + l2 + "\n\r" + l3;
   } else {
     h.text = l1 + "\n\r" + l2;

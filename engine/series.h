@@ -18,13 +18,8 @@ struct HisStr {
   int32_t HKon = 0;   // deals of the series
   int32_t HRes = 0;   // score difference of the series
   double HRei = 0.0;  // rating stored after the series
-  uint8_t Ac = 0;     // kind, below
+  uint8_t Ac = 0;     // kind: kHistoryLocal, kHistoryAccount, ... (engine/match.h)
 };
-
-inline constexpr uint8_t kHistoryLocal = 0;
-inline constexpr uint8_t kHistoryAccount = 1;
-inline constexpr uint8_t kHistoryOnline = 2;
-inline constexpr uint8_t kHistoryNet = 3;
 
 // The account rating when a rated series starts: `kon` is the account's
 // deal count already raised by the two deals, and the provisional charge is

@@ -69,7 +69,10 @@ OnlineTable::~OnlineTable() {
 void OnlineTable::ConnectTable(int table, int playSeat, const QString& address, quint16 port) {
   CS.abort();
   table_ = table;
+  // A fresh link; the decks it brings still start this table's match.
+  Match* const match = link.match;
   link = TableLink{};
+  link.match = match;
   link.PlaySeat = static_cast<uint8_t>(playSeat);
   link.TableLinkState = 1;
   ConnectionError = false;
@@ -162,7 +165,7 @@ void OnlineTable::CSError() {
 
 void OnlineTable::CSDisconnect() {
   if (closing_ || leaving_) return;
-  if (!g_.opt.OnlineGame) {
+  if (g_.match != link.match) {
     // The server went away while the player waited in the lobby: the seat
     // must be freed, as after a failed connection.
     if (link.TableLinkState == 1 || link.TableLinkState == 2) ConnectionError = true;

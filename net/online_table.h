@@ -47,6 +47,8 @@ class OnlineTable : public QObject, public TableOutlet {
   // A deal has begun: the seats' players are read for the name plates.
   std::function<void(int table, int playSeat)> onDealStarted;
   std::function<void(const std::string& text, int seat)> onChat;
+  // The player has left the table of a finished match.
+  std::function<void()> onMatchLeft;
   // The table shows the menu, not a game: a lost link then says nothing.
   std::function<bool()> inMenu;
 
@@ -67,6 +69,9 @@ class OnlineTable : public QObject, public TableOutlet {
   void CloseSocket() override;
   std::string ThatsAll() override;
   void DealStarted() override;
+  void MatchLeft() override {
+    if (onMatchLeft) onMatchLeft();
+  }
 
  private:
   void CSRead();

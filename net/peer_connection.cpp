@@ -201,7 +201,7 @@ void PeerConnection::Write(const std::string& bytes) {
 }
 
 void PeerConnection::ProtocolViolation(const std::string& what) {
-  if (game_.opt.NetRole == 1) {
+  if (link_.Role == 1) {
     DropPeer();
   } else {
     Close();

@@ -145,7 +145,6 @@ class TPeerGame::Hooks : public PeerHooks {
 
 TPeerGame::TPeerGame(Game& game, TTableScreen& table, QWidget* window)
     : QObject(window), connection(game, link), game_(game), table_(table), window_(window) {
-  HookSlot = &game.hooks;
   hooks_ = std::make_unique<Hooks>(*this, game);
   RunWait = [](TFormWait& w) { w.exec(); };
   connect(&connection, &PeerConnection::secondPlayerConnected, this, [this] {
@@ -186,15 +185,16 @@ TPeerGame::TPeerGame(Game& game, TTableScreen& table, QWidget* window)
 }
 
 TPeerGame::~TPeerGame() {
-  if ((*HookSlot) == hooks_.get()) (*HookSlot) = nullptr;
+  if (game_.match == &hooks_->MatchOfRole(1) || game_.match == &hooks_->MatchOfRole(2))
+    game_.match = &LocalMatch::Plain();
 }
 
 bool TPeerGame::StartLink(uint8_t role, const QString& address, quint16 port, const std::string& playerName,
                           QString* error) {
   if (role > 2) role = 2;
   if (role == 0) role = 1;
-  game_.opt.NetRole = role;
   link = PeerLink{};
+  link.Role = role;
   link.PlayerName = PadName(playerName);
   link.LinkState = 1;
   CloseServerPending = false;
@@ -228,15 +228,14 @@ bool TPeerGame::Linked() const { return link.LinkState >= 2 && connection.HasPee
 
 void TPeerGame::BindSeries() {
   if (!Linked()) return;
-  game_.opt.NetGame = true;
-  (*HookSlot) = hooks_.get();
+  game_.match = &hooks_->MatchOfRole(link.Role);
   reveal_ = false;
   revealTyped_.clear();
   ClearChat();
-  EnableChat(game_.opt.NetRole == 1);
+  EnableChat(link.Role == 1);
   // The guest's first deal only lays the table; what the host sent since
   // its welcome is read once that is done.
-  if (game_.opt.NetRole == 2) QTimer::singleShot(0, &connection, [this] { connection.ReadOn(); });
+  if (link.Role == 2) QTimer::singleShot(0, &connection, [this] { connection.ReadOn(); });
 }
 
 void TPeerGame::Tick(bool menu) {
@@ -250,13 +249,12 @@ void TPeerGame::CloseLink() {
   connection.Close();
   link.LinkState = 0;
   EnableChat(false);
-  if ((*HookSlot) == hooks_.get()) (*HookSlot) = nullptr;
 }
 
 void TPeerGame::OnPeerLeft(bool broken) {
   EnableChat(false);
   const GameState& gs = game_.gs;
-  const uint8_t role = game_.opt.NetRole;
+  const uint8_t role = link.Role;
   if (wait_ && wait_->isVisible()) {
     if (role == 2) {
       wait_->NoGamesFlag = true;
@@ -268,7 +266,7 @@ void TPeerGame::OnPeerLeft(bool broken) {
     }
     return;
   }
-  if (!game_.opt.NetGame || !table_.TableShown()) return;
+  if (game_.match != &hooks_->MatchOfRole(role) || !table_.TableShown()) return;
   if (!broken && (!gs.DealActive || gs.DealSettled)) return;
   game_.Play("WWrongs", false);
   const QString who = WordText(role == 1 ? WordId::Client : WordId::Server);
@@ -282,7 +280,6 @@ void TPeerGame::OnPeerLeft(bool broken) {
     connection.Close();
   }
   link.LinkState = 0;
-  if ((*HookSlot) == hooks_.get()) (*HookSlot) = nullptr;
   if (BackToMenu) BackToMenu();
 }
 
@@ -303,7 +300,7 @@ void TPeerGame::SendTableChat() {
   if (typed.isEmpty() || !table_.Edit1->isEnabled()) return;
   const std::string line = Utf8ToCp1251(typed.left(15).toStdString());
   connection.Write(ChatMessage(line));
-  AddChatLine(game_.opt.NetRole, "s" + line);
+  AddChatLine(link.Role, "s" + line);
   table_.Edit1->clear();
 }
 

@@ -68,10 +68,6 @@ class TPeerGame : public QObject {
   TPeerGame(Game& game, TTableScreen& table, QWidget* window);
   ~TPeerGame() override;
 
-  // Where the peer's engine hooks are put during a series: the game's own
-  // slot unless the window forwards them from hooks of its own.
-  EngineHooks** HookSlot;
-
   // --- Seams the window binds (tests bind their own) ---
   // Hide the table and show the menu, as leaving a series does.
   std::function<void()> BackToMenu;
@@ -88,8 +84,8 @@ class TPeerGame : public QObject {
   void CancelLink();
   bool Linked() const;
 
-  // Called as the series starts, before its first deal: the engine plays
-  // a net game and speaks to the peer.
+  // Called as the series starts, before its first deal: with a link made,
+  // the series is a net game's match of this side's role.
   void BindSeries();
   // The main timer's tick; `menu` while the menu is shown.
   void Tick(bool menu);

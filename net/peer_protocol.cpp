@@ -35,7 +35,7 @@ void RedrawPlates(Game& g) {
 
 // Whether the peer (seat 1 here) may make this move now. A move the deal
 // does not allow would corrupt the hands or the turn, so it is never applied.
-bool MoveAllowed(const Game& g, std::string_view f, int slot) {
+bool MoveAllowed(const Game& g, const PeerLink& link, std::string_view f, int slot) {
   const GameState& gs = g.gs;
   if (!gs.DealActive || g.WaitingForDeck) return false;
   // The peer's card of this trick, if it has played one.
@@ -49,14 +49,14 @@ bool MoveAllowed(const Game& g, std::string_view f, int slot) {
     return !gs.DealOver && gs.Turn == kTurnTrickDone && gs.Leader == 1 && gs.Table[2] != EmptyCard;
   if (f.substr(0, 6) == "hchan2") return peerToPlay && !gs.DealSettled && CanReplaceDeuce(g, 1);
   // The begin: the guest's deal was laid and waits for it.
-  return g.opt.NetRole == 2 && gs.DealPhase == 1 && !gs.DealOver;
+  return link.Role == 2 && gs.DealPhase == 1 && !gs.DealOver;
 }
 
 // One ten-character move frame of a known command.
 void ApplyMove(Game& g, PeerLink& link, PeerOutlet& out, std::string_view f) {
   GameState& gs = g.gs;
   const int slot = f.substr(0, 4) == "hhod" ? core::SlotOf(gs, 1, CardCode{f[4], f[5]}) : 0;
-  if (!MoveAllowed(g, f, slot)) {
+  if (!MoveAllowed(g, link, f, slot)) {
     ++link.ignored;
     out.PeerOutOfStep();
     return;
@@ -291,8 +291,8 @@ bool TakeDeck(Game& g, PeerLink& link, PeerOutlet& out, const std::string& m) {
 void OnPeerRead(Game& g, PeerLink& link, PeerOutlet& out, std::string_view bytes) {
   std::string& buf = link.pending;
   buf.append(bytes);
-  const bool host = g.opt.NetRole == 1;
-  const bool guest = g.opt.NetRole == 2;
+  const bool host = link.Role == 1;
+  const bool guest = link.Role == 2;
   // Bytes are taken by moving a cursor; the front of the buffer is cut off
   // once, when the outermost read ends, so a read costs what it brings.
   size_t& at = link.pendingAt;
@@ -316,7 +316,7 @@ void OnPeerRead(Game& g, PeerLink& link, PeerOutlet& out, std::string_view bytes
       if (n == 0) break;
       const std::string chat(b.substr(1, n - 1));
       at += n;
-      out.ChatLine(chat, g.opt.NetRole);
+      out.ChatLine(chat, link.Role);
       g.Play("WToMenK", false);
     } else if (scan == Scan::Partial) {
       break;

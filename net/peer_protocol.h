@@ -29,6 +29,7 @@ inline constexpr char kRuleOff = '\xCB';
 
 // The link as the peer code keeps it.
 struct PeerLink {
+  uint8_t Role = 0;        // 0 none, 1 host (listens), 2 guest (connects)
   uint8_t LinkState = 0;   // 0 none, 1 connecting, 2 handshake done, 3 a deck was sent
   std::string PlayerName;  // 20 characters, blank-padded
   std::string pending;     // bytes of a message not yet complete
@@ -95,18 +96,23 @@ std::string DeckMessage(const GameState& gs, bool blackHand, bool replaceDeuce);
 std::string PlayMessage(CardCode card);
 std::string ChatMessage(std::string_view text);
 
-// Binds the engine's peer hooks to a link: the host's fresh decks and the
-// local player's actions go out as messages.
-class PeerHooks : public EngineHooks {
+// The wire of a net game's match: the host's fresh decks and the local
+// player's actions go out as messages.
+class PeerHooks : public MatchLine {
  public:
-  PeerHooks(Game& g, PeerLink& link, PeerOutlet& out) : g_(g), link_(link), out_(out) {}
+  PeerHooks(Game& g, PeerLink& link, PeerOutlet& out)
+      : g_(g), link_(link), out_(out), host_(*this), guest_(*this) {}
   void SendDeckToPeer() override;
   void TellPeer(PeerEvent event, CardCode card) override;
+  // The match of the link's role.
+  Match& MatchOfRole(uint8_t role) { return role == 1 ? static_cast<Match&>(host_) : guest_; }
 
  private:
   Game& g_;
   PeerLink& link_;
   PeerOutlet& out_;
+  PeerHostMatch host_;
+  PeerGuestMatch guest_;
 };
 
 // The message that tells the peer of a local action.

@@ -28,7 +28,7 @@ bool TakeDeck(Game& g, TableLink& link, TableOutlet& out, std::string_view m) {
       LayDeck(g.gs, cards, link.PlaySeat == 1 ? 2 : 1) != DeckFault::None)
     return false;
   const bool firstDeal = g.gs.KonNo == 0;
-  g.opt.OnlineGame = true;
+  if (link.match) g.match = link.match;
   g.opt.OptBlackHand = g.opt.OptReplaceDeuce = true;
   g.opt.PlayerSlot = kSlotOnline;
   g.TablePlace = link.PlaySeat;
@@ -149,7 +149,7 @@ void OnTableRead(Game& g, TableLink& link, TableOutlet& out, std::string_view by
 }
 
 void TableTimerTick(Game& g, TableLink& link, TableOutlet& out) {
-  if (!g.opt.OnlineGame || !link.TimerRunning) return;
+  if (g.match != link.match || !link.TimerRunning) return;
   if (link.MoveCountdown > 0) --link.MoveCountdown;
   g.View().DrawTurnTimer(link.TimerSeat, link.MoveCountdown);
   if (link.TimerSeat != 2) return;

@@ -21,6 +21,8 @@ struct TableLink {
   int MoveCountdown = 0;
   bool TimerRunning = false;
   std::string pending;         // a deck frame not yet complete
+  // The match the server's first deck puts the game in.
+  Match* match = nullptr;
 };
 
 // Why a match ended early, for the notice shown to the player.
@@ -39,6 +41,8 @@ class TableOutlet {
   virtual std::string ThatsAll() { return {}; }
   // A deal from the server has been laid out and its clock runs.
   virtual void DealStarted() {}
+  // The player has left the table of a finished match.
+  virtual void MatchLeft() {}
 };
 
 // payload, '#' up to character 19, the seat digit.
@@ -63,18 +67,23 @@ void AfterTableDeal(Game& g, TableLink& link, TableOutlet& out);
 
 std::string TablePayload(PeerEvent event, CardCode card);
 
-// Binds the engine's hooks to a table: the player's actions go out as frames
-// and the end of each deal is handled by the link.
-class TableHooks : public EngineHooks {
+// The wire of a table's match: the player's actions go out as frames and
+// the end of each deal is handled by the link. It makes the match the
+// link's decks start.
+class TableHooks : public MatchLine {
  public:
-  TableHooks(Game& g, TableLink& link, TableOutlet& out) : g_(g), link_(link), out_(out) {}
+  TableHooks(Game& g, TableLink& link, TableOutlet& out) : g_(g), link_(link), out_(out), match_(*this) {
+    link.match = &match_;
+  }
   void TellPeer(PeerEvent event, CardCode card) override;
   void OnlineDealEnded() override;
+  void MatchLeft() override { out_.MatchLeft(); }
 
  private:
   Game& g_;
   TableLink& link_;
   TableOutlet& out_;
+  TableMatch match_;
 };
 
 }  // namespace zarnet

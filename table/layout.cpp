@@ -114,24 +114,26 @@ std::vector<int> DeckBackRows(int cardsLeft) {
   return rows;
 }
 
-Point FlightAnchor(const ScaleFactors& f, const TableLayout& t, Anchor anchor, int seat, int slot,
-                   int cardWidth, int cardHeight, int handCount) {
-  const Rect& hand = t.hand[seat];
-  switch (anchor) {
-    case Anchor::HandOrigin:
-      return {hand.left, hand.top};
-    case Anchor::HandMiddle:
+Point FlightAnchor(const ScaleFactors& f, const TableLayout& t, const Place& place, int cardWidth,
+                   int cardHeight) {
+  const int seat = place.seat;
+  switch (place.kind) {
+    case Place::Kind::Hand: {
+      const Rect& hand = t.hand[seat];
       return {hand.left + Whole((hand.width - cardWidth) / 2.0), hand.top};
-    case Anchor::HandSlot: {
-      const std::vector<int> x = LayoutHand(hand.width, std::max(handCount, slot), cardWidth);
+    }
+    case Place::Kind::HandSlot: {
+      const Rect& hand = t.hand[seat];
+      const int slot = place.slot;
+      const std::vector<int> x = LayoutHand(hand.width, std::max(place.cards, slot), cardWidth);
       return {hand.left + (slot >= 1 && slot <= static_cast<int>(x.size()) ? x[slot - 1] : 0),
               hand.top};
     }
-    case Anchor::TablePlace:
+    case Place::Kind::Table:
       return {t.table.left + ScaleLen(f, 5), t.table.top + ScaleLen(f, seat == 1 ? 2 : 102)};
-    case Anchor::Deck:
+    case Place::Kind::Deck:
       return {t.deck.left + ScaleLen(f, 12), t.deck.top + ScaleLen(f, 70)};
-    case Anchor::WinnerSide:
+    case Place::Kind::WonPile:
       return {Whole(f.WindowWidth / 2.0 - cardWidth / 2.0), seat == 1 ? -cardHeight : f.WindowHeight};
   }
   return {};

@@ -66,8 +66,16 @@ std::vector<int> LayoutHand(int areaWidth, int n, int cardWidth);
 // Design y of each rotated back stacked on the trump card, r cards left.
 std::vector<int> DeckBackRows(int cardsLeft);
 
-// The window points that card flights start from and end at.
-Point FlightAnchor(const ScaleFactors& f, const TableLayout& t, Anchor anchor, int seat, int slot,
-                   int cardWidth, int cardHeight, int handCount);
+// A point of the window, in window pixels.
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// Where a card flying from or to a place starts or ends: the top-left corner
+// of the card, in window pixels.
+Point FlightAnchor(const ScaleFactors& f, const TableLayout& t, const Place& place, int cardWidth,
+                   int cardHeight);
 
 }  // namespace zarnet

@@ -193,8 +193,8 @@ void DrawDeckPanelArea(const TableLook& look, QImage& area, const Rect& r, CardC
   }
 }
 
-void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, int marker, bool full,
-                        int seriesScore, int trickGain, int dealPoints, const ScorePanelLabels& labels) {
+void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, const ScorePanel& panel,
+                        const ScorePanelLabels& labels) {
   // The clean panel: background, panel picture and labels, the source of every cell restore.
   QImage clean = AreaWithBackground(look, r);
   {
@@ -215,7 +215,7 @@ void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, int 
   }
   if (area.size() != clean.size()) area = clean;
   QPainter p(&area);
-  if (full) p.drawImage(0, 0, clean);
+  if (panel.full) p.drawImage(0, 0, clean);
   auto cell = [&](double x, double y, double w, double h) {
     return QRect(look.len(x), look.len(y), look.len(w), look.len(h));
   };
@@ -227,36 +227,29 @@ void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, int 
   };
   const QRect a = cell(15, 15, 125, 31), b = cell(15, 50, 35, 31), c = cell(55, 50, 45, 31),
               d = cell(105, 50, 35, 31);
-  if (marker == kMarkSeat) {
+  if (panel.marked) {
     restore(b);
     const QImage hand = ProgramPicture("Hand_Right");
-    if (!hand.isNull()) p.drawImage(look.len(18), look.len(54), StretchedFine(hand, look.len(30), look.len(20), look.dpr));
-  } else if (marker == kUnmarkSeat) {
-    restore(b);
+    if (*panel.marked && !hand.isNull())
+      p.drawImage(look.len(18), look.len(54), StretchedFine(hand, look.len(30), look.len(20), look.dpr));
   }
-  if (dealPoints != kKeepField) {
+  if (panel.dealPoints) {
     restore(a);
-    if (dealPoints != kClearField) {
-      p.setFont(RoleFont(look, FontRoleId::Decor, 30));
-      p.setPen(FromBgr(0xFF00FF));
-      DrawCentredWithin(p, a, look.len(16), Signed(dealPoints));
-    }
+    p.setFont(RoleFont(look, FontRoleId::Decor, 30));
+    p.setPen(FromBgr(0xFF00FF));
+    DrawCentredWithin(p, a, look.len(16), Signed(*panel.dealPoints));
   }
-  if (trickGain != kKeepField) {
-    restore(d);
-    if (trickGain != kClearField) {
-      p.setFont(RoleFont(look, FontRoleId::Decor, 20));
-      p.setPen(FromBgr(0xFF0000));
-      DrawCentredWithin(p, d, look.len(54), QString::number(trickGain));
-    }
+  restore(d);
+  if (panel.trickGain) {
+    p.setFont(RoleFont(look, FontRoleId::Decor, 20));
+    p.setPen(FromBgr(0xFF0000));
+    DrawCentredWithin(p, d, look.len(54), QString::number(*panel.trickGain));
   }
-  if (seriesScore != kKeepField) {
+  if (panel.seriesScore) {
     restore(c);
-    if (seriesScore != kClearField) {
-      p.setFont(RoleFont(look, FontRoleId::Decor, 20, true));
-      p.setPen(FromBgr(0x0000FF));
-      DrawCentredWithin(p, c, look.len(55), Signed(seriesScore));
-    }
+    p.setFont(RoleFont(look, FontRoleId::Decor, 20, true));
+    p.setPen(FromBgr(0x0000FF));
+    DrawCentredWithin(p, c, look.len(55), Signed(*panel.seriesScore));
   }
 }
 

@@ -71,8 +71,7 @@ void DrawDeckPanelArea(const TableLook& look, QImage& area, const Rect& r, CardC
 struct ScorePanelLabels {
   QString dealPoints, seriesScore, trickGain;
 };
-void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, int marker, bool full,
-                        int seriesScore, int trickGain, int dealPoints,
+void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, const ScorePanel& panel,
                         const ScorePanelLabels& labels = {});
 void DrawNamePlateArea(const TableLook& look, QImage& area, const Rect& r, const QString& name,
                        char colour);

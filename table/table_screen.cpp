@@ -137,7 +137,7 @@ TTableScreen::TTableScreen(QWidget* host, Game& game, CardArt& art, Settings& se
 TTableScreen::~TTableScreen() { QObject::disconnect(handFocus_); }
 
 QString TTableScreen::PlateBalloon(int seat) const {
-  if (!game_.opt.OnlineGame || !PlatePicture || seat < 1 || seat > 2) return {};
+  if (game_.match->SeriesKind() != kHistoryOnline || !PlatePicture || seat < 1 || seat > 2) return {};
   const QString file = PlatePicture(seat);
   if (file.isEmpty() || QImage(file).isNull()) return {};
   return "<img src=\"" + file.toHtmlEscaped() + "\">";
@@ -198,7 +198,7 @@ void TTableScreen::ShowTable(bool shown) {
                      static_cast<QWidget*>(ImageKon), static_cast<QWidget*>(ImageMemo)})
     w->setVisible(shown);
   // The message line belongs to games with a person at the other seat.
-  const bool chat = shown && (game_.opt.NetGame || game_.opt.OnlineGame);
+  const bool chat = shown && game_.match->PersonOpposite();
   Edit1->setVisible(chat);
   BitBtn1->setVisible(chat);
   if (!shown) {
@@ -236,12 +236,16 @@ void TTableScreen::RedrawAll() {
   // Place 1 holds the led card.
   for (int place = 1; place <= 2; ++place) {
     const int seat = place == 1 ? gs.Leader : 3 - gs.Leader;
-    if (FaceSlot(gs.Table[place]) > 0 && (seat == 1 || seat == 2)) DrawCard(TableArea::Table, seat, gs.Table[place]);
+    if (FaceSlot(gs.Table[place]) > 0 && (seat == 1 || seat == 2)) DrawTableCard(seat, gs.Table[place]);
   }
   if (gs.DealActive) DrawDeckPanel(gs.Deck[40], gs.Trump, gs.DeckNext);
   for (int s = 1; s <= 2; ++s) {
     const PanelState& p = panels[s];
-    DrawScorePanel(s, p.marked ? kMarkSeat : kUnmarkSeat, true, p.seriesScore, p.trickGain, p.dealPoints);
+    DrawScorePanel(s, {.marked = p.marked,
+                       .seriesScore = p.seriesScore,
+                       .dealPoints = p.dealPoints,
+                       .trickGain = p.trickGain,
+                       .full = true});
     ImageSay[s]->picture = AreaWithBackground(look, layout.namePlate[s]);
     DrawNamePlateArea(look, ImageSay[s]->picture, layout.namePlate[s], plateName[s], plateColour[s]);
     ImageSay[s]->Refresh();
@@ -343,11 +347,10 @@ void TTableScreen::NameTable() {
 
 void TTableScreen::NameScorePanel(int seat) {
   const PanelState& p = panels[seat];
-  auto shown = [](int v) { return v <= kClearField ? 0 : v; };
   ImageTab[seat]->setAccessibleName(W(WordId::ScoreOf)
                                         .arg(DisplayText(game_.SeatName[seat]))
-                                        .arg(shown(p.dealPoints))
-                                        .arg(shown(p.seriesScore)));
+                                        .arg(p.dealPoints.value_or(0))
+                                        .arg(p.seriesScore.value_or(0)));
 }
 
 void TTableScreen::NameMemo() {
@@ -363,13 +366,13 @@ void TTableScreen::DrawTableCards() {
   ImageStol->setAccessibleName(W(WordId::TableArea));
 }
 
-void TTableScreen::DrawCard(TableArea, int position, CardCode card) {
+void TTableScreen::DrawTableCard(int seat, CardCode card) {
   if (ImageStol->picture.isNull()) ImageStol->picture = AreaWithBackground(look, layout.table);
-  art_.DrawCard(look.len(5), look.len(position == 1 ? 2 : 102), card, ImageStol->picture);
+  art_.DrawCard(look.len(5), look.len(seat == 1 ? 2 : 102), card, ImageStol->picture);
   ImageStol->Refresh();
   NameTable();
   // The other seat's card is told as it lands; the player knows their own.
-  if (position == 1 && FaceSlot(card) > 0)
+  if (seat == 1 && FaceSlot(card) > 0)
     Announce(ImageStol, W(WordId::PlayedCard).arg(DisplayText(game_.SeatName[1]), SpokenCard(card)));
 }
 
@@ -389,27 +392,26 @@ void TTableScreen::DrawDeckPanel(CardCode trumpCard, char trumpSuit, int deckNex
   ImageKoloda->setAccessibleName(name);
 }
 
-void TTableScreen::DrawScorePanel(int seat, int marker, bool full, int seriesScore, int trickGain,
-                                  int dealPoints) {
+void TTableScreen::DrawScorePanel(int seat, const ScorePanel& panel) {
   if (seat < 1 || seat > 2) return;
   PanelState& st = panels[seat];
-  if (marker == kMarkSeat) st.marked = true;
-  if (marker == kUnmarkSeat) st.marked = false;
-  if (seriesScore != kKeepField) st.seriesScore = seriesScore;
-  if (trickGain != kKeepField) st.trickGain = trickGain;
-  if (dealPoints != kKeepField) st.dealPoints = dealPoints;
+  if (panel.marked) st.marked = *panel.marked;
+  if (panel.seriesScore) st.seriesScore = panel.seriesScore;
+  if (panel.dealPoints) st.dealPoints = panel.dealPoints;
+  st.trickGain = panel.trickGain;
   TImageArea* a = ImageTab[seat];
+  ScorePanel shown = panel;
   if (a->picture.size() != QSize(layout.scorePanel[seat].width, layout.scorePanel[seat].height)) {
     a->picture = AreaWithBackground(look, layout.scorePanel[seat]);
-    full = true;
+    shown.full = true;
   }
   const ScorePanelLabels labels{W(WordId::PanelPoints), W(WordId::PanelSeries), W(WordId::PanelTrick)};
-  DrawScorePanelArea(look, a->picture, layout.scorePanel[seat], marker, full, seriesScore, trickGain,
-                     dealPoints, labels);
+  DrawScorePanelArea(look, a->picture, layout.scorePanel[seat], shown, labels);
   a->Refresh();
   NameScorePanel(seat);
-  if (marker == kMarkSeat && trickGain >= 0)
-    Announce(ImageTab[seat], W(WordId::TakesTrick).arg(DisplayText(game_.SeatName[seat])).arg(trickGain));
+  if (panel.marked.value_or(false) && panel.trickGain)
+    Announce(ImageTab[seat],
+             W(WordId::TakesTrick).arg(DisplayText(game_.SeatName[seat])).arg(*panel.trickGain));
 }
 
 void TTableScreen::DrawNamePlate(int seat, std::string_view name, char colour) {
@@ -528,6 +530,12 @@ void TTableScreen::LayoutMenuScreen() {
   if (OnLayoutMenu) OnLayoutMenu();
 }
 
+void TTableScreen::MoveCard(CardCode card, const zarnet::Place& from, const zarnet::Place& to) {
+  const Point a = FlightAnchor(look.f, layout, from, art_.CardWidth, art_.CardHeight);
+  const Point b = FlightAnchor(look.f, layout, to, art_.CardWidth, art_.CardHeight);
+  FlyCard(a.x, a.y, b.x, b.y, card, true);
+}
+
 void TTableScreen::FlyCard(int x0, int y0, int x1, int y1, CardCode card, bool erase) {
   if (OnFlightBegins) OnFlightBegins({x0, y0}, {x1, y1});
   LastFlightSteps = flight.FlyCard(x0, y0, x1, y1, card, erase, std::clamp(settings_.FlySpeed, 1, 6));
@@ -585,11 +593,6 @@ void TTableScreen::ShowHandNotice(int seat, std::string_view text) {
   p.drawText(a->picture.rect(), Qt::AlignCenter, DisplayText(text));
   p.end();
   a->Refresh();
-}
-
-Point TTableScreen::AnchorPoint(Anchor anchor, int seat, int slot) {
-  return FlightAnchor(look.f, layout, anchor, seat, slot, art_.CardWidth, art_.CardHeight,
-                      game_.gs.HandCount[seat]);
 }
 
 std::string TTableScreen::Text(EngineText text) {

@@ -86,14 +86,14 @@ class TTableScreen : public TableView {
   MessagePanel memo;
   void RedrawMemo();
   bool TimeLimits = false;  // move clocks at online tables
+  bool moveDriverRunning = false;  // as the game leaves it
 
   // --- TableView ---
   void DrawHand(int seat, bool reveal) override;
   void DrawTableCards() override;
-  void DrawCard(TableArea area, int position, CardCode card) override;
+  void DrawTableCard(int seat, CardCode card) override;
   void DrawDeckPanel(CardCode trumpCard, char trumpSuit, int deckNext) override;
-  void DrawScorePanel(int seat, int marker, bool full, int seriesScore, int trickGain,
-                      int dealPoints) override;
+  void DrawScorePanel(int seat, const ScorePanel& panel) override;
   void DrawNamePlate(int seat, std::string_view name, char colour) override;
   void DrawTurnTimer(int seat, int seconds) override;
   void DrawDealCounter() override;
@@ -108,22 +108,26 @@ class TTableScreen : public TableView {
   void ChooseBackOfDay() override;
   void LayoutTableScreen() override;
   void LayoutMenuScreen() override;
-  void FlyCard(int x0, int y0, int x1, int y1, CardCode card, bool erase) override;
+  void MoveCard(CardCode card, const zarnet::Place& from, const zarnet::Place& to) override;
   void PlayEffect(std::string_view name, bool wait, bool enabled) override;
   bool SayCard(CardCode card, bool wait) override;
   void Pause(int ms) override;
+  void RunMoveDriver(bool running) override { moveDriverRunning = running; }
   void SetButtonText(GameButton button, ButtonText text) override;
   void EnableButton(GameButton button, bool enabled) override;
   void SetButtonsVisible(bool visible) override;
   void EnableSeriesMenu(bool enabled) override;
   void ShowHandNotice(int seat, std::string_view text) override;
-  Point AnchorPoint(Anchor anchor, int seat, int slot) override;
   std::string Text(EngineText text) override;
   void Beep() override;
 
+  // A card's flight between two points of the window, in window pixels;
+  // with `erase` the moving picture is gone at the end.
+  void FlyCard(int x0, int y0, int x1, int y1, CardCode card, bool erase);
+
   // Last states, for redraws and tests.
   struct PanelState {
-    int seriesScore = kClearField, trickGain = kClearField, dealPoints = kClearField;
+    std::optional<int> seriesScore, trickGain, dealPoints;
     bool marked = false;
   };
   std::array<PanelState, 3> panels{};

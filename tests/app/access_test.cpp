@@ -75,8 +75,8 @@ class AccessTest : public ::testing::Test {
     form->Table().PauseScale = 0;
     // A missing art library is noticed, not waited for.
     form->Art().Notice = [this](const QStringList& lines) { notices += lines; };
-    form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
-    form->OpenEndOfGame = [form = form.get()](int place, int32_t score, int bonus) {
+    testing::WindowsOf(*form).welcome = [](int) { return WelcomeResult{true, "Tester"}; };
+    testing::WindowsOf(*form).endOfGame = [form = form.get()](int place, int32_t score, int bonus) {
       EndGameData data;
       data.place = place;
       data.score = score;
@@ -180,7 +180,7 @@ TEST_F(AccessTest, KeysAloneCreateAPlayerPlayADealAndFileIt) {
   }
   // F1 opens the help; Ctrl+Q leaves the program.
   int helps = 0;
-  form->OpenHelp = [&] { ++helps; };
+  testing::WindowsOf(*form).help = [&] { ++helps; };
   Key(*form, Qt::Key_F1);
   EXPECT_EQ(helps, 1);
   Key(*form, QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -412,10 +412,12 @@ TEST_F(AccessTest, KeyboardOnlyUnderAWindowManager) {
   if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
     GTEST_SKIP() << "needs an X screen and xdotool";
   auto* program = new Program(folder);
+  testing::ScriptedWindows windows;
   auto form = std::make_unique<TForm1>(*program);
   QObject::connect(form.get(), &QObject::destroyed, [program] { delete program; });
+  form->UseWindows(windows);
   form->Table().PauseScale = 0;
-  form->OpenWelcome = [&form, program](int slot) {
+  windows.welcome = [&form, program](int slot) {
     TFormPassword dialog(ListOf(*program), slot, program->settings.LastPlayerName, FormStyle{}, form.get());
     WelcomeResult result;
     if (dialog.exec() != QDialog::Accepted) return result;

@@ -59,7 +59,7 @@ TEST_P(Captions, FitInEveryLanguage) {
     auto formWindow = testing::OpenWindow(folder);
     TForm1& form = *formWindow;
     form.Table().PauseScale = 0;
-    form.OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
+    testing::WindowsOf(form).welcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form.show();
     form.RunStartUp();
     form.EndIntro();
@@ -171,7 +171,7 @@ TEST_P(TableAtFontScale, TextsStayInside) {
       testing::InstallProgramFolder(folder, s);
       auto form = testing::OpenWindow(folder);
       form->Table().PauseScale = 0;
-      form->OpenWelcome = [](int) { return WelcomeResult{true, "Maximilian Tester"}; };
+      testing::WindowsOf(*form).welcome = [](int) { return WelcomeResult{true, "Maximilian Tester"}; };
       form->show();
       form->RunStartUp();
       form->EndIntro();
@@ -179,8 +179,8 @@ TEST_P(TableAtFontScale, TextsStayInside) {
       const QString tag = QString("%1 %, mode %2, language %3: ").arg(percentage).arg(mode).arg(language);
       SpilledTexts().clear();
       TTableScreen& t = form->Table();
-      t.DrawScorePanel(1, kMarkSeat, true, -130, 22, 120);
-      t.DrawScorePanel(2, kUnmarkSeat, true, 130, 11, -88);
+      t.DrawScorePanel(1, {.marked = true, .seriesScore = -130, .dealPoints = 120, .trickGain = 22, .full = true});
+      t.DrawScorePanel(2, {.marked = false, .seriesScore = 130, .dealPoints = -88, .trickGain = 11, .full = true});
       GameState& gs = form->ProgramShown().game.gs;
       gs.KonNo = gs.KonAtStart + 49;
       t.DrawDealCounter();

@@ -24,11 +24,13 @@
 #include "app/form_stats.h"
 #include "app/main_window.h"
 #include "engine/engine.h"
+#include "engine/match.h"
 #include "records/coach_journal.h"
 #include "records/history_stats.h"
 #include "tests/app/window_play.h"
 #include "tests/support/exhaustive_solve.h"
 #include "tests/support/form_access.h"
+#include "tests/support/quiet_outlets.h"
 
 namespace zarnet {
 namespace {
@@ -66,8 +68,8 @@ class CoachWindowTest : public ::testing::Test {
     SaveSettings(folder, s);
     auto form = testing::OpenWindow(folder);
     form->Table().PauseScale = 0;
-    form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester", ""}; };
-    form->OpenEndOfGame = [](int, int32_t, int) {};
+    testing::WindowsOf(*form).welcome = [](int) { return WelcomeResult{true, "Tester", ""}; };
+    testing::WindowsOf(*form).endOfGame = [](int, int32_t, int) {};
     form->show();
     form->RunStartUp();
     form->EndIntro();
@@ -192,11 +194,14 @@ TEST_F(CoachWindowTest, HintMarksTheExpertsCardAtTheTurnOnly) {
   // Never in a net game.
   for (int guard = 0; guard < 50 && gs.Turn != 2; ++guard) Step(*form);
   ASSERT_TRUE(coach.HintAllowed());
-  game.opt.NetGame = true;
+  testing::HeardLine line;
+  PeerHostMatch net(line);
+  Match* const local = game.match;
+  game.match = &net;
   EXPECT_FALSE(coach.HintAllowed());
   EXPECT_FALSE(coach.ShowHint());
   EXPECT_FALSE(coach.Hinted().has_value());
-  game.opt.NetGame = false;
+  game.match = local;
 }
 
 TEST_F(CoachWindowTest, ReviewListsWhatEachMoveCostAsTheExhaustiveSolveSays) {

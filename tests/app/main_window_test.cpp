@@ -45,8 +45,8 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> Open() {
     auto form = testing::OpenWindow(folder);
     form->Table().PauseScale = 0;
-    form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
-    form->OpenEndOfGame = [this](int place, int32_t score, int) {
+    testing::WindowsOf(*form).welcome = [](int) { return WelcomeResult{true, "Tester"}; };
+    testing::WindowsOf(*form).endOfGame = [this](int place, int32_t score, int) {
       endPlace = place;
       endScore = score;
     };
@@ -460,10 +460,10 @@ namespace {
 TEST_F(MainWindowTest, CornerPicturesOpenTheirWindowsFromTheMenuOnly) {
   auto form = Open();
   int account = 0, stats = 0, tour = 0, world = 0;
-  form->OpenAccount = [&](bool) { ++account; };
-  form->OpenStatistics = [&] { ++stats; };
-  form->OpenTournament = [&] { ++tour; };
-  form->OpenWorldTopTen = [&] { ++world; };
+  testing::WindowsOf(*form).account = [&](bool) { ++account; };
+  testing::WindowsOf(*form).statistics = [&] { ++stats; };
+  testing::WindowsOf(*form).tournament = [&] { ++tour; };
+  testing::WindowsOf(*form).worldTopTen = [&] { ++world; };
   for (TImageArea* icon : TForm1TestAccess::MenuIcon(*form)) {
     ASSERT_TRUE(icon->isVisible());
     EXPECT_FALSE(icon->picture.isNull());

@@ -49,7 +49,7 @@ struct Seat {
     testing::InstallProgramFolder(folder, s);
     form = testing::OpenWindow(folder);
     form->Table().PauseScale = 0;
-    form->OpenEndOfGame = [](int, int32_t, int) {};
+    testing::WindowsOf(*form).endOfGame = [](int, int32_t, int) {};
     form->show();
     form->RunStartUp();
     form->EndIntro();
@@ -95,7 +95,7 @@ void Link(Seat& host, Seat& guest, std::function<void(quint16)> beforeGuest = {}
     w.show();
     SpinUntil([&] { return !w.isVisible(); });
   };
-  guest.form->OpenWelcome = [&guest, &host](int) {
+  testing::WindowsOf(*guest.form).welcome = [&guest, &host](int) {
     const quint16 port = host.form->ProgramShown().peer->connection.ListeningPort();
     return WelcomeResult{
         guest.form->ProgramShown().peer->StartLink(2, "127.0.0.1", port, "Guest"), "Guest", {}};
@@ -109,7 +109,7 @@ void Link(Seat& host, Seat& guest, std::function<void(quint16)> beforeGuest = {}
     ASSERT_TRUE(SpinUntil([&] { return w.Button1->isEnabled(); }));
     QTest::mouseClick(w.Button1, Qt::LeftButton);
   };
-  host.form->OpenWelcome = [&host](int) {
+  testing::WindowsOf(*host.form).welcome = [&host](int) {
     return WelcomeResult{host.form->ProgramShown().peer->StartLink(1, {}, 0, "Host"), "Host", {}};
   };
   host.form->MenuLineClick(kSlotNewPlayer);
@@ -193,7 +193,7 @@ struct RawGuest {
       SpinUntil([&] { return w.Button1->isEnabled(); });
       QTest::mouseClick(w.Button1, Qt::LeftButton);
     };
-    host.form->OpenWelcome = [this](int) {
+    testing::WindowsOf(*host.form).welcome = [this](int) {
       return WelcomeResult{host.form->ProgramShown().peer->StartLink(1, {}, 0, "Host"), "Host", {}};
     };
     host.form->MenuLineClick(kSlotNewPlayer);
@@ -248,7 +248,7 @@ TEST(PeerWindows, DeckWithWrongValuesShowsThePeerLeftMessage) {
     raw->write(QByteArray::fromStdString(WelcomeMessage("Raw") + deck));
     SpinUntil([&] { return !w.isVisible(); });
   };
-  guest.form->OpenWelcome = [&](int) {
+  testing::WindowsOf(*guest.form).welcome = [&](int) {
     return WelcomeResult{
         guest.form->ProgramShown().peer->StartLink(2, "127.0.0.1", server.serverPort(), "Guest"),
         "Guest",
@@ -310,7 +310,7 @@ void JoinAsGuest(Seat& guest, quint16 port) {
     w.show();
     SpinUntil([&] { return !w.isVisible(); });
   };
-  guest.form->OpenWelcome = [&guest, port](int) {
+  testing::WindowsOf(*guest.form).welcome = [&guest, port](int) {
     return WelcomeResult{
         guest.form->ProgramShown().peer->StartLink(2, "127.0.0.1", port, "Guest"), "Guest", {}};
   };
@@ -345,7 +345,7 @@ TEST(PeerWindows, HostWindowPlaysTheNetbotGuest) {
     ASSERT_TRUE(SpinUntil([&] { return w.Button1->isEnabled(); }));
     QTest::mouseClick(w.Button1, Qt::LeftButton);
   };
-  host.form->OpenWelcome = [&](int) {
+  testing::WindowsOf(*host.form).welcome = [&](int) {
     return WelcomeResult{host.form->ProgramShown().peer->StartLink(1, {}, 0, "Host"), "Host", {}};
   };
   host.form->MenuLineClick(kSlotNewPlayer);

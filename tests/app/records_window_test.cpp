@@ -43,8 +43,8 @@ class RecordsWindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> Open() {
     auto form = testing::OpenWindow(folder);
     form->Table().PauseScale = 0;
-    form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester", {}}; };
-    form->OpenEndOfGame = [](int, int32_t, int) {};
+    testing::WindowsOf(*form).welcome = [](int) { return WelcomeResult{true, "Tester", {}}; };
+    testing::WindowsOf(*form).endOfGame = [](int, int32_t, int) {};
     form->show();
     form->RunStartUp();
     form->EndIntro();

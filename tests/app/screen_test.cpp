@@ -60,7 +60,7 @@ class ScreenTest : public ::testing::Test {
     s.FlySpeed = speed;
     testing::InstallProgramFolder(dir.path().toStdString(), s);
     auto form = testing::OpenWindow(dir.path().toStdString());
-    form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
+    testing::WindowsOf(*form).welcome = [](int) { return WelcomeResult{true, "Tester"}; };
     form->show();
     form->RunStartUp();
     form->EndIntro();

@@ -11,6 +11,8 @@
 #include "app/main_window.h"
 #include "records/player_list.h"
 #include "table/settings.h"
+#include "tests/support/form_access.h"
+#include "tests/support/scripted_windows.h"
 
 namespace zarnet::testing {
 
@@ -28,13 +30,23 @@ inline void InstallProgramFolder(const std::string& folder, const Settings& s) {
   SaveSettings(folder, s);
 }
 
-// A main window over a program of its own, as main() makes the pair; the
-// program goes with the window.
+// A main window over a program of its own, as main() makes the pair, with
+// windows the test scripts (WindowsOf); both go with the window.
 inline std::unique_ptr<TForm1> OpenWindow(const std::string& folder) {
   auto* program = new Program(folder);
+  auto* windows = new ScriptedWindows;
   auto form = std::make_unique<TForm1>(*program);
-  QObject::connect(form.get(), &QObject::destroyed, [program] { delete program; });
+  form->UseWindows(*windows);
+  QObject::connect(form.get(), &QObject::destroyed, [program, windows] {
+    delete program;
+    delete windows;
+  });
   return form;
+}
+
+// The scripted windows of a main window made by OpenWindow.
+inline ScriptedWindows& WindowsOf(TForm1& form) {
+  return static_cast<ScriptedWindows&>(TForm1TestAccess::Windows(form));
 }
 
 // A click on the card in `slot` of the player's hand.

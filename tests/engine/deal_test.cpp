@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "tests/support/recording_view.h"
 #include "tests/engine/test_util.h"
+#include "tests/support/quiet_outlets.h"
 
 namespace zarnet {
 namespace {
@@ -71,8 +72,7 @@ TEST(StartDeal, DealsThreeEachAndTurnsUpTheLastCard) {
   EXPECT_TRUE(view.buttonEnabled[0]);
   EXPECT_FALSE(view.buttonEnabled[1]);
   EXPECT_EQ(view.Count("PlayEffect WTasoKo"), 1);
-  EXPECT_FALSE(g.TimerEnabled);
-  EXPECT_EQ(g.TimerIntervalMs, 200);
+  EXPECT_TRUE(view.Has("RunMoveDriver 0"));
 }
 
 TEST(StartDeal, ShuffledDeckIsThePermutationOfTheFortyCards) {
@@ -106,8 +106,11 @@ TEST(StartDeal, FirstLeaderFollowsTheDealNumber) {
     Game g;
     g.records = {&rec, &rec, &rec};
     g.opt.PlayerSlot = 1;
-    g.opt.NetGame = c.netRole != 0;
-    g.opt.NetRole = c.netRole;
+    testing::HeardLine line;
+    PeerHostMatch host(line);
+    PeerGuestMatch guest(line);
+    if (c.netRole == 1) g.match = &host;
+    if (c.netRole == 2) g.match = &guest;
     StartDeal(g, false);
     EXPECT_EQ(g.gs.KonNo, c.konBefore + 1) << c.konBefore << "/" << int(c.netRole);
     EXPECT_EQ(g.gs.Turn, c.turn) << c.konBefore << "/" << int(c.netRole);
@@ -159,8 +162,9 @@ TEST(StartDeal, FurtherDealKeepsTheSeriesScore) {
 
 TEST(StartDeal, GuestCountsEachDeckAfterAFinishedDeal) {
   Game g;
-  g.opt.NetGame = true;
-  g.opt.NetRole = 2;
+  testing::HeardLine line;
+  PeerGuestMatch guest(line);
+  g.match = &guest;
   g.gs.KonNo = 0;
   StartDeal(g, false);
   EXPECT_EQ(g.gs.KonNo, 1);
@@ -175,8 +179,9 @@ TEST(StartDeal, GuestCountsEachDeckAfterAFinishedDeal) {
 TEST(StartDeal, GuestWaitsForTheHostsDeck) {
   RecordingView view;
   Game g(&view);
-  g.opt.NetGame = true;
-  g.opt.NetRole = 2;
+  testing::HeardLine line;
+  PeerGuestMatch guest(line);
+  g.match = &guest;
   StartDeal(g, false);
   EXPECT_TRUE(g.WaitingForDeck);
   EXPECT_EQ(g.gs.Hand[1][1], EmptyCard);
@@ -266,7 +271,9 @@ TEST(BookDealResult, DifferenceScoreAndRating) {
   EXPECT_EQ(g.gs.ScoreDiff, 32);
   EXPECT_EQ(g.gs.SeriesScore, 132);
   EXPECT_NEAR(g.gs.SeriesRating, 3.2, 1e-12);
-  g.opt.OnlineGame = true;
+  testing::HeardLine line;
+  TableMatch table(line);
+  g.match = &table;
   g.gs.SeriesRating = 7;
   BookDealResult(g);
   EXPECT_EQ(g.gs.SeriesRating, 7);

@@ -90,7 +90,7 @@ TEST_F(LastTrick, SixtyAllGivesNoBonus) {
 TEST_F(LastTrick, PanelsShowTheWinnersGain) {
   PlayOut(59, 50);
   EXPECT_TRUE(view.Has("DrawScorePanel 2 1 71 11 61"));
-  EXPECT_TRUE(view.Has("DrawScorePanel 1 2 59 -1000000 59"));
+  EXPECT_TRUE(view.Has("DrawScorePanel 1 2 59 - 59"));
 }
 
 TEST_F(LastTrick, FiftiethDealLeavesOnlyTheWayToTheMenu) {
@@ -180,7 +180,10 @@ TEST_F(Deuce, SwapTakesTheTurnedUpTrump) {
   EXPECT_EQ(CardToUtf8(g.gs.Deck[40]), "2п");
   EXPECT_EQ(g.gs.DeckOrder[40], 1);
   EXPECT_EQ(g.gs.DeckPoints[40], 0);
-  EXPECT_EQ(view.Count("FlyCard"), 2);
+  // The turned-up card comes in as a fourth card; the two leaves from its place among the four.
+  EXPECT_EQ(view.Count("MoveCard"), 2);
+  EXPECT_TRUE(view.Has("MoveCard Тп from deck to slot 2 4/4"));
+  EXPECT_TRUE(view.Has("MoveCard 2п from slot 2 3/4 to deck"));
   EXPECT_EQ(view.Count("PlayEffect WPlMore wait"), 1);
   EXPECT_EQ(view.buttonText[1], ButtonText::ExitToMenu);
 }
@@ -201,7 +204,7 @@ TEST_F(Deuce, OfferLapsesWhenThePlayerPlays) {
   EXPECT_TRUE(view.buttonEnabled[1]);
   EXPECT_EQ(view.buttonText[1], ButtonText::ReplaceDeuce);
   SetHand(g.gs, 1, {"4ч", "6ч", "7ч"});
-  ASSERT_TRUE(PlayerPlayCard(g, 1, 100));
+  ASSERT_TRUE(PlayerPlayCard(g, 1));
   EXPECT_FALSE(view.buttonEnabled[1]);
   EXPECT_EQ(g.gs.Turn, 1);
 }

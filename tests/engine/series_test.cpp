@@ -200,8 +200,7 @@ TEST_F(SeriesFixture, LocalSeriesInItsOrder) {
   EXPECT_EQ(view.Count("PlayEffect WKoBads"), 1);
   EXPECT_EQ(view.Count("PlayEffect WKoGood"), 0);
   EXPECT_FALSE(g.gs.DealActive);
-  EXPECT_TRUE(g.TimerEnabled);
-  EXPECT_EQ(g.TimerIntervalMs, 20);
+  EXPECT_EQ(view.Count("RunMoveDriver 0"), 1);
   EXPECT_EQ(r.place, 0);
 }
 
@@ -229,8 +228,9 @@ TEST_F(SeriesFixture, FiftiethDealEndsTheGameWithoutTheSeriesSound) {
 
 TEST_F(SeriesFixture, NetGameNamesBothPlayersAndClosesTheSocket) {
   Local(0, 0.0, 50, 0);
-  g.opt.NetGame = true;
-  g.opt.NetRole = 1;
+  testing::HeardLine line;
+  PeerHostMatch host(line);
+  g.match = &host;
   g.SeatName[1] = "Boris   ";
   g.SeatName[2] = "Anna  ";
   CloseSeries(g, books, out, 12, 3);
@@ -246,6 +246,7 @@ TEST_F(SeriesFixture, NetGameNamesBothPlayersAndClosesTheSocket) {
 
 TEST_F(SeriesFixture, AccountSeriesSettlesAndSubmitsTheCompletedCycle) {
   g.opt.PlayerSlot = kSlotAccount;
+  g.match = &LocalMatch::ForSlot(kSlotAccount);
   g.player.Name = "Nick";
   g.gs.KonAtStart = 98;
   g.gs.KonNo = 100;
@@ -276,6 +277,7 @@ TEST_F(SeriesFixture, AccountSeriesSettlesAndSubmitsTheCompletedCycle) {
 
 TEST_F(SeriesFixture, AccountSubmissionGivenUpAndUnreadRecord) {
   g.opt.PlayerSlot = kSlotAccount;
+  g.match = &LocalMatch::ForSlot(kSlotAccount);
   g.gs.KonNo = 10;
   books.Account.KonL = 48;
   out.server.Kon = 10;
@@ -297,7 +299,9 @@ TEST_F(SeriesFixture, AccountSubmissionGivenUpAndUnreadRecord) {
 }
 
 TEST_F(SeriesFixture, OnlineTableTakesTheTournamentScore) {
-  g.opt.OnlineGame = true;
+  testing::HeardLine line;
+  TableMatch table(line);
+  g.match = &table;
   g.opt.PlayerSlot = kSlotOnline;
   g.TablePlace = 1;
   g.gs.KonNo = 50;
@@ -336,11 +340,13 @@ TEST_F(SeriesFixture, GeneralCountAndDealCounterHint) {
 
   g.gs.KonNo = 100;
   EXPECT_EQ(GeneralCount(g, books).Count_KonCur, "50");
-  g.opt.NetGame = true;
+  testing::HeardLine line;
+  PeerHostMatch host(line);
+  g.match = &host;
   EXPECT_EQ(DealCounterHint(g, books, labels).text,
             "General: 100\n\rCycle: 50 / 50\n\rSession: 2 / 2");
 
-  g.opt.NetGame = false;
+  g.match = &LocalMatch::ForSlot(kSlotAccount);
   g.opt.PlayerSlot = kSlotAccount;
   books.Account.KonL = 46;
   books.Account.Rating = 12.6;
@@ -353,7 +359,8 @@ TEST_F(SeriesFixture, GeneralCountAndDealCounterHint) {
   EXPECT_EQ(DealCounterHint(g, books, labels).text,
             "General: 101\n\rCycle: 50 / 50\n\rSession: 1 / 2");
 
-  g.opt.OnlineGame = true;
+  TableMatch table(line);
+  g.match = &table;
   g.opt.PlayerSlot = kSlotOnline;
   books.MyClient.Rating = 1500;
   t = GeneralCount(g, books);

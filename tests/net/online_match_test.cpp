@@ -17,6 +17,7 @@
 #include "engine/series.h"
 #include "tests/services/service_fixture.h"
 #include "tests/net/tour_players.h"
+#include "tests/support/quiet_outlets.h"
 #include "i18n/words.h"
 
 namespace zarnet {
@@ -102,7 +103,7 @@ class OnlineMatch : public ::testing::Test {
     ASSERT_EQ(tom.lobby->MyTable, t);
     ada.lobby->RefreshLobby();
     ada.lobby->ClickSeat(t, 2);
-    ASSERT_TRUE(PumpUntil([&] { return tom.game.opt.OnlineGame && ada.game.opt.OnlineGame; }));
+    ASSERT_TRUE(PumpUntil([&] { return testing::AtOnlineTable(tom.game) && testing::AtOnlineTable(ada.game); }));
     EXPECT_EQ(tom.lobby->result(), QDialog::Accepted);  // the lobbies closed for the match
     EXPECT_EQ(ada.lobby->result(), QDialog::Accepted);
     EXPECT_EQ(tom.game.SeatName[1], "Ada");
@@ -169,7 +170,7 @@ TEST_F(OnlineMatch, TwoDealsFromTheLobbiesAreBooked) {
 
   // Leaving the table closes the series with the new tournament score.
   EXPECT_TRUE(LowerButtonClick(tom.game, tom.books, tom.outlets));
-  EXPECT_FALSE(tom.game.opt.OnlineGame);
+  EXPECT_FALSE(testing::AtOnlineTable(tom.game));
 
   // The lobby opened again shows the new score; the top ten lists both.
   tom.OpenLobby("Tom");

@@ -37,10 +37,11 @@ struct Side {
   Game game;
   PeerLink link;
   PeerConnection conn{game, link};
+  PeerHooks hooks{game, link, conn};
   int connected = 0, started = 0, left = 0, failed = 0;
   Side(int role, const char* name) {
-    game.opt.NetGame = true;
-    game.opt.NetRole = static_cast<uint8_t>(role);
+    link.Role = static_cast<uint8_t>(role);
+    game.match = &hooks.MatchOfRole(link.Role);
     link.PlayerName = PadName(name);
     link.LinkState = 1;
     QObject::connect(&conn, &PeerConnection::secondPlayerConnected, [this] { ++connected; });
@@ -135,8 +136,8 @@ void Send(QTcpSocket& s, const std::string& bytes) {
 class HostOverLoopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    game.opt.NetGame = true;
-    game.opt.NetRole = 1;
+    link.Role = 1;
+    game.match = &hooks.MatchOfRole(1);
     link.PlayerName = PadName("Host");
     link.LinkState = 1;
     QObject::connect(&conn, &PeerConnection::chatLine, [this](const std::string& t, int) { chat.push_back(t); });
@@ -148,6 +149,7 @@ class HostOverLoopback : public ::testing::Test {
   Game game{&view};
   PeerLink link;
   PeerConnection conn{game, link};
+  PeerHooks hooks{game, link, conn};
   QTcpSocket guest;
   std::vector<std::string> chat;
 };
@@ -197,8 +199,8 @@ TEST_F(HostOverLoopback, MovesChatAndAbortInOneWrite) {
 class GuestOverLoopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    game.opt.NetGame = true;
-    game.opt.NetRole = 2;
+    link.Role = 2;
+    game.match = &hooks.MatchOfRole(2);
     game.opt.OptBlackHand = false;
     game.opt.OptReplaceDeuce = true;
     link.PlayerName = PadName("Guest");
@@ -222,6 +224,7 @@ class GuestOverLoopback : public ::testing::Test {
   Game game{&view};
   PeerLink link;
   PeerConnection conn{game, link};
+  PeerHooks hooks{game, link, conn};
   QTcpServer server;
   QTcpSocket* host = nullptr;
   std::string deck;

@@ -62,9 +62,10 @@ class HostSide : public ::testing::Test {
   Game g{&view};
   PeerLink link;
   Outlet out;
+  PeerHooks hooks{g, link, out};
   void SetUp() override {
-    g.opt.NetGame = true;
-    g.opt.NetRole = 1;
+    link.Role = 1;
+    g.match = &hooks.MatchOfRole(1);
     link.LinkState = 1;
     link.PlayerName = PadName("Host");
   }
@@ -144,13 +145,14 @@ TEST(GuestSide, DeckSetsTheHostsRulesAndSwapsTheHands) {
   StartDeal(host, false);
   RecordingView view;
   Game guest(&view);
-  guest.opt.NetGame = true;
-  guest.opt.NetRole = 2;
+  PeerLink link;
+  link.Role = 2;
+  Outlet out;
+  PeerHooks hooks(guest, link, out);
+  guest.match = &hooks.MatchOfRole(2);
   guest.opt.OptBlackHand = false;
   guest.opt.OptReplaceDeuce = true;
   StartDeal(guest, false);
-  PeerLink link;
-  Outlet out;
   const std::string m = DeckMessage(host.gs, true, false);
   // The deck arrives cut in two reads.
   OnPeerRead(guest, link, out, m.substr(0, 100));
@@ -170,14 +172,15 @@ TEST(GuestSide, RefusesADeckThatRepeatsACard) {
   Game host;
   StartDeal(host, false);
   Game guest;
-  guest.opt.NetGame = true;
-  guest.opt.NetRole = 2;
+  PeerLink link;
+  link.Role = 2;
+  Outlet out;
+  PeerHooks hooks(guest, link, out);
+  guest.match = &hooks.MatchOfRole(2);
   StartDeal(guest, false);
   std::string m = DeckMessage(host.gs, true, true);
   m[3] = m[1];
   m[4] = m[2];
-  PeerLink link;
-  Outlet out;
   OnPeerRead(guest, link, out, m);
   EXPECT_TRUE(guest.WaitingForDeck);
 }
@@ -205,9 +208,8 @@ TEST(PeerReceiver, HelloIsFoundBehindWhatIsIgnored) {
   for (const auto& c : cases)
     for (bool split : {false, true}) {
       Game g;
-      g.opt.NetGame = true;
-      g.opt.NetRole = 1;
       PeerLink link;
+      link.Role = 1;
       link.LinkState = 1;
       link.PlayerName = PadName("Host");
       Outlet out;
@@ -230,16 +232,15 @@ auto Snapshot(const GameState& gs) {
 TEST(PeerReceiver, FramesTheDealDoesNotAllowChangeNothing) {
   RecordingView view;
   Game g{&view};
-  g.opt.NetGame = true;
-  g.opt.NetRole = 1;
   g.opt.OptFlyCards = false;
   g.PresetDeck = DeckBytes(
       "2ч4б5к6п7чВбДкКп3чТб2б4к5п6ч7бВкДпКч3бТк2к4п5ч6б7кВпДчКб3кТп2п4ч5б6к7пВчДбКк3пТч");
   PeerLink link;
+  link.Role = 1;
   link.LinkState = 2;
   Outlet out;
   PeerHooks hooks(g, link, out);
-  g.hooks = &hooks;
+  g.match = &hooks.MatchOfRole(1);
   StartDeal(g, false);  // deal 1: the host leads; the guest holds 2ч 4б 5к
   const std::string guestDeck = DeckMessage(g.gs, false, false);
   const std::string guestCard = PlayMessage(C("4б"));
@@ -270,7 +271,7 @@ TEST(PeerReceiver, FramesTheDealDoesNotAllowChangeNothing) {
   ASSERT_EQ(g.gs.Turn, 2);
   for (const auto& c : hostToLead) expectIgnored(c.name, c.frame);
   // The host leads; the guest answers once, and only once.
-  ASSERT_TRUE(PlayerPlayCard(g, 1, 0));
+  ASSERT_TRUE(PlayerPlayCard(g, 1));
   expectIgnored("a next from the answering side", std::string(kNextMessage));
   OnPeerRead(g, link, out, guestCard);
   ASSERT_EQ(g.gs.Turn, kTurnTrickDone);
@@ -301,12 +302,13 @@ TEST(GuestSide, ADeckThatIsNotTheGamesIsAViolation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Game guest;
-    guest.opt.NetGame = true;
-    guest.opt.NetRole = 2;
-    StartDeal(guest, false);
     PeerLink link;
+    link.Role = 2;
     link.LinkState = 2;
     Outlet out;
+    PeerHooks hooks(guest, link, out);
+    guest.match = &hooks.MatchOfRole(2);
+    StartDeal(guest, false);
     std::string bad = good;
     for (const auto& [where, bytes] : c.edits) bad.replace(where, 2, bytes);
     OnPeerRead(guest, link, out, bad + std::string(kBeginMessage));
@@ -330,14 +332,13 @@ struct WiredPair {
   std::unique_ptr<PeerHooks> hooks[2];
   explicit WiredPair(uint64_t seed) {
     for (int i = 0; i < 2; ++i) {
-      side[i].opt.NetGame = true;
-      side[i].opt.NetRole = static_cast<uint8_t>(i + 1);
       side[i].opt.OptFlyCards = false;
       side[i].rng.Seed(seed + i);
+      link[i].Role = static_cast<uint8_t>(i + 1);
       link[i].LinkState = 2;
       pipe[i].queue = &toSide[1 - i];
       hooks[i] = std::make_unique<PeerHooks>(side[i], link[i], pipe[i]);
-      side[i].hooks = hooks[i].get();
+      side[i].match = &hooks[i]->MatchOfRole(link[i].Role);
     }
   }
 };
@@ -405,7 +406,7 @@ bool LocalStep(Game& g) {
   const int slot = leads ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump, gs.Played.data())
                          : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(),
                                         gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
-  return PlayerPlayCard(g, slot, 0);
+  return PlayerPlayCard(g, slot);
 }
 
 // The same pair over a hostile wire: before every message comes something to

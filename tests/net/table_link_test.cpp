@@ -47,7 +47,6 @@ struct Player {
     out.toServer = &sent;
     game.opt.OptFlyCards = false;
     hooks = std::make_unique<TableHooks>(game, link, out);
-    game.hooks = hooks.get();
   }
 };
 
@@ -116,13 +115,13 @@ TEST(TableLink, ADeckThatIsNotTheGamesStartsNoDeal) {
   wrongPoints.replace(161, 2, dealer.gs.DeckPoints[1] == 11 ? "10" : "11");
   for (const std::string& bad : {twice, wrongPoints}) {
     OnTableRead(p.game, p.link, p.out, bad);
-    EXPECT_FALSE(p.game.opt.OnlineGame);
+    EXPECT_NE(p.game.match, p.link.match);
     EXPECT_EQ(p.out.lobbyClosed, 0);
     EXPECT_EQ(p.game.gs.HandCount[2], 0);
     EXPECT_TRUE(p.link.pending.empty());
   }
   OnTableRead(p.game, p.link, p.out, good);
-  EXPECT_TRUE(p.game.opt.OnlineGame);
+  EXPECT_EQ(p.game.match, p.link.match);
   EXPECT_EQ(p.out.lobbyClosed, 1);
   EXPECT_EQ(p.game.gs.HandCount[2], 3);
 }
@@ -141,7 +140,7 @@ TEST(TableLink, ABeginRightBehindTheDeckIsKept) {
 
 TEST(TableLink, OwnClockRunsOut) {
   Player p(2);
-  p.game.opt.OnlineGame = true;
+  p.game.match = p.link.match;
   p.link.TimerRunning = true;
   StartMyClock(p.game, p.link);
   p.link.MoveCountdown = 9;
@@ -193,7 +192,7 @@ TEST(TableLink, AMatchOfTwoDealsThroughARelay) {
   EXPECT_EQ(seat[1].out.lobbyClosed, 1);
   for (int d = 1; d <= 2; ++d) {
     for (int s = 1; s <= 2; ++s) {
-      ASSERT_TRUE(seat[s].game.opt.OnlineGame);
+      ASSERT_EQ(seat[s].game.match, seat[s].link.match);
       EXPECT_EQ(seat[s].game.OnlineKon, d);
     }
     // Table seat 1 leads the odd deal.

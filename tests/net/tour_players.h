@@ -72,7 +72,6 @@ struct Seat {
       : service(client, url), ip(std::move(address)) {
     game.opt.OptFlyCards = false;
     game.opt.SoundOn = true;  // the view only records the sounds
-    game.hooks = &table.hooks;
     records.me = &books.MyClient;
     game.records = {nullptr, &records, &records};
     outlets.service = &service;
@@ -97,7 +96,7 @@ struct Seat {
   // One step of a player who plays by the computer's rules; false when there was nothing to do.
   bool Step() {
     GameState& gs = game.gs;
-    if (!game.opt.OnlineGame || (table.link.TableLinkState == 10 && gs.DealOver)) return false;
+    if (game.match != table.link.match || (table.link.TableLinkState == 10 && gs.DealOver)) return false;
     if (gs.DealPhase == 1 && gs.Turn == 2) {
       UpperButtonClick(game);
       return true;
@@ -109,7 +108,7 @@ struct Seat {
               ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump, gs.Played.data())
               : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(),
                              gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
-      return PlayerPlayCard(game, slot, 0);
+      return PlayerPlayCard(game, slot);
     }
     if (gs.Turn == kTurnTrickDone && gs.Leader == 2 && !gs.DealOver) {
       UpperButtonClick(game);

@@ -20,6 +20,7 @@
 #include "app/tour_binding.h"
 #include "tests/net/tour_players.h"
 #include "tests/app/window_play.h"
+#include "tests/support/quiet_outlets.h"
 #include "i18n/words.h"
 
 namespace zarnet {
@@ -54,7 +55,7 @@ struct TableWindow {
     testing::InstallProgramFolder(folder, testing::QuietSettings(nick));
     form = testing::OpenWindow(folder);
     form->Table().PauseScale = 0;
-    form->OpenEndOfGame = [](int, int32_t, int) {};
+    testing::WindowsOf(*form).endOfGame = [](int, int32_t, int) {};
     form->show();
     form->RunStartUp();
     form->EndIntro();
@@ -62,7 +63,9 @@ struct TableWindow {
     TournamentBinding binding;
     binding.address = url;
     binding.account = [nick] { return TourAccount{nick, "Russia", "Omsk", 'M'}; };
-    BindTournament(form->ProgramShown(), *form, [] { return FormStyle{}; }, binding);
+    TournamentDoor& door = BindTournament(form->ProgramShown(), *form, [] { return FormStyle{}; }, binding);
+    testing::WindowsOf(*form).tournament = [&door] { door.OpenLobby(); };
+    testing::WindowsOf(*form).tourScore = [&door](int32_t& score) { return door.ReadScore(score); };
   }
   GameState& gs() { return form->ProgramShown().game.gs; }
   TFTour* Lobby() { return Showing<TFTour>(form.get()); }
@@ -78,7 +81,7 @@ struct TableWindow {
   }
   // What a player who plays by the computer's rules does now; false when nothing is offered.
   bool Step() {
-    if (!form->ProgramShown().game.opt.OnlineGame) return false;
+    if (!testing::AtOnlineTable(form->ProgramShown().game)) return false;
     const GameState& g = gs();
     if (g.DealActive && g.DealPhase == 2 && g.Turn == 2 && !g.DealOver) {
       const int slot = g.Leader == 2
@@ -113,12 +116,12 @@ void SitDown(TableWindow& first, TableWindow& second, int t) {
       QTest::mouseClick(other->ButtonTb[t], Qt::LeftButton);
       clicked = true;
     });
-    second.form->OpenTournament();
+    testing::WindowsOf(*second.form).OpenTournament();
   });
-  first.form->OpenTournament();
+  testing::WindowsOf(*first.form).OpenTournament();
   ASSERT_TRUE(clicked);
-  ASSERT_TRUE(first.form->ProgramShown().game.opt.OnlineGame &&
-              second.form->ProgramShown().game.opt.OnlineGame);
+  ASSERT_TRUE(testing::AtOnlineTable(first.form->ProgramShown().game) &&
+              testing::AtOnlineTable(second.form->ProgramShown().game));
   EXPECT_EQ(first.Lobby(), nullptr);
   EXPECT_EQ(second.Lobby(), nullptr);
 }
@@ -147,7 +150,9 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   TournamentBinding binding;
   binding.address = url_;
   binding.account = [] { return TourAccount{"Tom", "Russia", "Omsk", 'M'}; };
-  BindTournament(form.ProgramShown(), form, [] { return FormStyle{}; }, binding);
+  TournamentDoor& door = BindTournament(form.ProgramShown(), form, [] { return FormStyle{}; }, binding);
+  testing::WindowsOf(form).tournament = [&door] { door.OpenLobby(); };
+  testing::WindowsOf(form).tourScore = [&door](int32_t& score) { return door.ReadScore(score); };
 
   // Not logged in: the lobby stays shut.
   QStringList shown;
@@ -157,7 +162,7 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
       w->close();
     }
   });
-  form.OpenTournament();
+  testing::WindowsOf(form).OpenTournament();
   EXPECT_FALSE(shown.contains("TFTour"));
 
   form.ProgramShown().books.LoggedIn = true;
@@ -179,9 +184,9 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
     ada.lobby->ClickSeat(3, 2);
     sat = true;
   });
-  form.OpenTournament();  // returns when the first deck closes the lobby
+  testing::WindowsOf(form).OpenTournament();  // returns when the first deck closes the lobby
   ASSERT_TRUE(sat);
-  ASSERT_TRUE(form.ProgramShown().game.opt.OnlineGame);
+  ASSERT_TRUE(testing::AtOnlineTable(form.ProgramShown().game));
   ASSERT_TRUE(form.InSeries());
   EXPECT_TRUE(form.Table().ImTimer[2]->isVisible());
   PumpUntil([&] { return false; }, 1200);  // a tick of the move clock
@@ -231,7 +236,7 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   ASSERT_TRUE(form.Table().Button8->isEnabled());
   form.Button8Click();
   PumpUntil([&] { return !scoreShown.isEmpty(); }, 5000);
-  EXPECT_FALSE(form.ProgramShown().game.opt.OnlineGame);
+  EXPECT_FALSE(testing::AtOnlineTable(form.ProgramShown().game));
   EXPECT_FALSE(form.InSeries());
   EXPECT_EQ(scoreShown, QString::number(diff));
   EXPECT_EQ(form.ProgramShown().books.MyClient.Score, diff);
@@ -342,7 +347,7 @@ TEST_F(TourWindow, TwoWindowsPlayAMatchThroughTheTableServer) {
   EXPECT_EQ(listed["Tom"], both);
   EXPECT_EQ(listed["Ada"], both);
   for (TableWindow* w : {&tom, &ada}) {
-    EXPECT_FALSE(w->form->ProgramShown().game.opt.OnlineGame);
+    EXPECT_FALSE(testing::AtOnlineTable(w->form->ProgramShown().game));
     EXPECT_FALSE(w->form->InSeries());
   }
   EXPECT_EQ(tom.form->ProgramShown().books.MyClient.Score, diff);
@@ -389,7 +394,7 @@ TEST_F(TourWindow, OpponentGoneMidMatchLeavesOnlyTheWayOut) {
   });
   QTest::mouseClick(tom.form->Table().Button8, Qt::LeftButton);
   ASSERT_TRUE(PumpUntil([&] { return lobbyShown && !tom.Lobby(); }));
-  EXPECT_FALSE(tom.form->ProgramShown().game.opt.OnlineGame);
+  EXPECT_FALSE(testing::AtOnlineTable(tom.form->ProgramShown().game));
 }
 
 // The graphic look, with a stand-in for the graphics library's background.

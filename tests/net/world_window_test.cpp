@@ -50,8 +50,8 @@ class WorldWindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> Open() {
     auto form = testing::OpenWindow(folder);
     form->Table().PauseScale = 0;
-    form->OpenWelcome = [](int) { return WelcomeResult{true, "Tester"}; };
-    form->OpenEndOfGame = [](int, int32_t, int) {};
+    testing::WindowsOf(*form).welcome = [](int) { return WelcomeResult{true, "Tester"}; };
+    testing::WindowsOf(*form).endOfGame = [](int, int32_t, int) {};
     return form;
   }
 
@@ -84,7 +84,7 @@ TEST_F(WorldWindowTest, FiftiethDealScoreReachesTheWindowsBoard) {
   auto form = Open();
   TWorldLink world(form.get(), form->ProgramShown().settings, form->ProgramShown().ProgramFolder,
                    *web);
-  form->OpenWorldTopTenEntry = [&](int32_t score) { world.SubmitResult(score); };
+  testing::WindowsOf(*form).worldTopTenEntry = [&](int32_t score) { world.SubmitResult(score); };
   Start(*form);
   form->MenuLineClick(1);
   PlayDeal(*form);
@@ -113,10 +113,10 @@ TEST_F(WorldWindowTest, MenuIndicatorAndChatItem) {
   auto form = Open();
   bool unread = true;
   int opened = 0;
-  form->CheckChatNews = [&] { return unread; };
-  form->OpenChat = [&] { ++opened; };
+  testing::WindowsOf(*form).chatNews = [&] { return unread; };
+  testing::WindowsOf(*form).chat = [&] { ++opened; };
   int boards = 0;
-  form->OpenWorldTopTen = [&] { ++boards; };
+  testing::WindowsOf(*form).worldTopTen = [&] { ++boards; };
   Start(*form);
   QPushButton* indicator = form->findChild<QPushButton*>("RxGIFAnChat");
   ASSERT_NE(indicator, nullptr);

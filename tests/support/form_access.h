@@ -18,6 +18,7 @@ struct TForm1TestAccess {
   static const ScaleFactors& Factors(const TForm1& form) { return form.Factors; }
   static TImageArea* ImClock2(TForm1& form) { return form.menu->ImClock2; }
   static const std::array<TImageArea*, 4>& MenuIcon(TForm1& form) { return form.menu->MenuIcon; }
+  static GameWindows& Windows(TForm1& form) { return *form.windows_; }
 };
 
 }  // namespace zarnet

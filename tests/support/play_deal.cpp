@@ -30,7 +30,7 @@ bool PlayDealOut(Game& a, Game& b, const std::function<void()>& deliver,
           leads ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump, gs.Played.data())
                 : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(),
                                gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
-      if (!PlayerPlayCard(*side, slot, 0)) return false;
+      if (!PlayerPlayCard(*side, slot)) return false;
       deliver();
     }
     for (Game* side : sides) {

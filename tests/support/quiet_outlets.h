@@ -2,6 +2,8 @@
 // Series outlets that do nothing, for tests that watch only some steps of a close.
 #pragma once
 
+#include <vector>
+
 #include "engine/series.h"
 
 namespace zarnet::testing {
@@ -26,5 +28,24 @@ struct QuietSeriesScreen : SeriesScreen {
   bool AskRepeatSubmission() override { return false; }
   void ReturnToMenu() override {}
 };
+
+}  // namespace zarnet::testing
+
+namespace zarnet::testing {
+
+// A match's wire that only remembers what it was told.
+struct HeardLine : MatchLine {
+  std::vector<PeerEvent> told;
+  int decksSent = 0;
+  void TellPeer(PeerEvent event, CardCode) override { told.push_back(event); }
+  void SendDeckToPeer() override { ++decksSent; }
+};
+
+}  // namespace zarnet::testing
+
+namespace zarnet::testing {
+
+// The game plays a match at an online table.
+inline bool AtOnlineTable(const Game& g) { return g.match->SeriesKind() == kHistoryOnline; }
 
 }  // namespace zarnet::testing

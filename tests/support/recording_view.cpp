@@ -27,8 +27,8 @@ void RecordingView::DrawHand(int seat, bool reveal) {
   Add("DrawHand " + Num(seat) + (reveal ? " reveal" : ""));
 }
 
-void RecordingView::DrawCard(TableArea, int position, CardCode card) {
-  Add("DrawCard " + Num(position) + " " + CardToUtf8(card));
+void RecordingView::DrawTableCard(int seat, CardCode card) {
+  Add("DrawCard " + Num(seat) + " " + CardToUtf8(card));
 }
 
 void RecordingView::DrawDeckPanel(CardCode trumpCard, char trumpSuit, int deckNext) {
@@ -36,10 +36,11 @@ void RecordingView::DrawDeckPanel(CardCode trumpCard, char trumpSuit, int deckNe
       " " + Num(deckNext));
 }
 
-void RecordingView::DrawScorePanel(int seat, int marker, bool full, int seriesScore,
-                                   int trickGain, int dealPoints) {
-  Add("DrawScorePanel " + Num(seat) + " " + Num(marker) + (full ? " full " : " ") +
-      Num(seriesScore) + " " + Num(trickGain) + " " + Num(dealPoints));
+void RecordingView::DrawScorePanel(int seat, const ScorePanel& panel) {
+  auto num = [](const std::optional<int>& v) { return v ? Num(*v) : std::string("-"); };
+  const int mark = !panel.marked ? 3 : *panel.marked ? 1 : 2;
+  Add("DrawScorePanel " + Num(seat) + " " + Num(mark) + (panel.full ? " full " : " ") +
+      num(panel.seriesScore) + " " + num(panel.trickGain) + " " + num(panel.dealPoints));
 }
 
 void RecordingView::DrawNamePlate(int seat, std::string_view name, char colour) {
@@ -54,9 +55,20 @@ void RecordingView::AddMessageLine(int source, std::string_view text) {
   Add("AddMessageLine " + Num(source) + " " + Cp1251ToUtf8(text));
 }
 
-void RecordingView::FlyCard(int x0, int y0, int x1, int y1, CardCode card, bool erase) {
-  Add("FlyCard " + Num(x0) + "," + Num(y0) + " " + Num(x1) + "," + Num(y1) + " " +
-      CardToUtf8(card) + (erase ? " erase" : ""));
+namespace {
+
+std::string PlaceText(const Place& p) {
+  static const char* const kKinds[] = {"slot", "hand", "deck", "table", "won"};
+  std::string s = kKinds[static_cast<int>(p.kind)];
+  if (p.kind != Place::Kind::Deck) s += " " + std::to_string(p.seat);
+  if (p.kind == Place::Kind::HandSlot) s += " " + std::to_string(p.slot) + "/" + std::to_string(p.cards);
+  return s;
+}
+
+}  // namespace
+
+void RecordingView::MoveCard(CardCode card, const Place& from, const Place& to) {
+  Add("MoveCard " + CardToUtf8(card) + " from " + PlaceText(from) + " to " + PlaceText(to));
 }
 
 void RecordingView::PlayEffect(std::string_view name, bool wait, bool enabled) {
@@ -94,11 +106,6 @@ void RecordingView::EnableSeriesMenu(bool enabled) {
 
 void RecordingView::ShowHandNotice(int seat, std::string_view text) {
   Add("ShowHandNotice " + Num(seat) + " " + Cp1251ToUtf8(text));
-}
-
-Point RecordingView::AnchorPoint(Anchor anchor, int seat, int slot) {
-  // Distinct, predictable points so tests can tell flights apart.
-  return {static_cast<int>(anchor) * 1000 + seat * 10 + slot, seat * 100};
 }
 
 std::string RecordingView::Text(EngineText text) {

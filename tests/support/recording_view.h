@@ -21,10 +21,11 @@ class RecordingView : public TableView {
 
   void DrawHand(int seat, bool reveal) override;
   void DrawTableCards() override { Add("DrawTableCards"); }
-  void DrawCard(TableArea area, int position, CardCode card) override;
+  void DrawTableCard(int seat, CardCode card) override;
   void DrawDeckPanel(CardCode trumpCard, char trumpSuit, int deckNext) override;
-  void DrawScorePanel(int seat, int marker, bool full, int seriesScore, int trickGain,
-                      int dealPoints) override;
+  // "DrawScorePanel seat mark [full] series gain points": mark 1 on, 2 off,
+  // 3 unchanged; "-" for a number not given.
+  void DrawScorePanel(int seat, const ScorePanel& panel) override;
   void DrawNamePlate(int seat, std::string_view name, char colour) override;
   void DrawTurnTimer(int seat, int seconds) override;
   void DrawDealCounter() override { Add("DrawDealCounter"); }
@@ -35,16 +36,16 @@ class RecordingView : public TableView {
   void ChooseBackOfDay() override { Add("ChooseBackOfDay"); }
   void LayoutTableScreen() override { Add("LayoutTableScreen"); }
   void LayoutMenuScreen() override { Add("LayoutMenuScreen"); }
-  void FlyCard(int x0, int y0, int x1, int y1, CardCode card, bool erase) override;
+  void MoveCard(CardCode card, const Place& from, const Place& to) override;
   void PlayEffect(std::string_view name, bool wait, bool enabled) override;
   bool SayCard(CardCode card, bool wait) override;
   void Pause(int ms) override;
+  void RunMoveDriver(bool running) override { Add(running ? "RunMoveDriver 1" : "RunMoveDriver 0"); }
   void SetButtonText(GameButton button, ButtonText text) override;
   void EnableButton(GameButton button, bool enabled) override;
   void SetButtonsVisible(bool visible) override;
   void EnableSeriesMenu(bool enabled) override;
   void ShowHandNotice(int seat, std::string_view text) override;
-  Point AnchorPoint(Anchor anchor, int seat, int slot) override;
   std::string Text(EngineText text) override;
   void Beep() override { Add("Beep"); }
 

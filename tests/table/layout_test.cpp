@@ -77,13 +77,13 @@ TEST(DeckPanel, StackHeightFollowsTheCardsLeft) {
 TEST(Flights, AnchorsInTheSmallWindow) {
   const ScaleFactors f = FactorsForMode(WindowMode::Small);
   const TableLayout t = LayoutTable(f, 96);
-  EXPECT_EQ(FlightAnchor(f, t, Anchor::TablePlace, 1, 0, 71, 96, 3), (Point{345, 152}));
-  EXPECT_EQ(FlightAnchor(f, t, Anchor::TablePlace, 2, 0, 71, 96, 3), (Point{345, 252}));
-  EXPECT_EQ(FlightAnchor(f, t, Anchor::HandMiddle, 1, 0, 71, 96, 3), (Point{140 + 204, 10}));
-  EXPECT_EQ(FlightAnchor(f, t, Anchor::Deck, 2, 0, 71, 96, 3), (Point{645, 198}));
-  EXPECT_EQ(FlightAnchor(f, t, Anchor::WinnerSide, 1, 0, 71, 96, 3), (Point{344, -96}));
-  EXPECT_EQ(FlightAnchor(f, t, Anchor::WinnerSide, 2, 0, 71, 96, 3), (Point{344, 500}));
-  EXPECT_EQ(FlightAnchor(f, t, Anchor::HandSlot, 2, 3, 71, 96, 3), (Point{140 + 277, 394}));
+  EXPECT_EQ(FlightAnchor(f, t, Place::Table(1), 71, 96), (Point{345, 152}));
+  EXPECT_EQ(FlightAnchor(f, t, Place::Table(2), 71, 96), (Point{345, 252}));
+  EXPECT_EQ(FlightAnchor(f, t, Place::Hand(1), 71, 96), (Point{140 + 204, 10}));
+  EXPECT_EQ(FlightAnchor(f, t, Place::Deck(), 71, 96), (Point{645, 198}));
+  EXPECT_EQ(FlightAnchor(f, t, Place::WonPile(1), 71, 96), (Point{344, -96}));
+  EXPECT_EQ(FlightAnchor(f, t, Place::WonPile(2), 71, 96), (Point{344, 500}));
+  EXPECT_EQ(FlightAnchor(f, t, Place::HandSlot(2, 3, 3), 71, 96), (Point{140 + 277, 394}));
 }
 
 }  // namespace

@@ -25,16 +25,16 @@ struct DrawingTest : ::testing::Test {
   TableLook look;
 };
 
-TEST_F(DrawingTest, ScorePanelSentinels) {
+TEST_F(DrawingTest, ScorePanelFields) {
   const Rect r{8, 110, 155, 95};
   QImage panel = AreaWithBackground(look, r);
-  DrawScorePanelArea(look, panel, r, kMarkSeat, true, 12, 7, 33);
+  DrawScorePanelArea(look, panel, r, {.marked = true, .seriesScore = 12, .dealPoints = 33, .trickGain = 7, .full = true});
   const QImage before = panel;
-  // Keep everywhere changes nothing.
-  DrawScorePanelArea(look, panel, r, kKeepMark, false, kKeepField, kKeepField, kKeepField);
+  // The fields not given stay; the gain shown again changes nothing.
+  DrawScorePanelArea(look, panel, r, {.trickGain = 7});
   EXPECT_EQ(panel, before);
-  // Clearing the trick gain touches only its cell.
-  DrawScorePanelArea(look, panel, r, kKeepMark, false, kKeepField, kClearField, kKeepField);
+  // Without a gain only the gain's cell goes blank.
+  DrawScorePanelArea(look, panel, r, {});
   EXPECT_NE(panel, before);
   const QRect gainCell(105, 50, 35, 31);
   for (int y = 0; y < panel.height(); ++y)
@@ -42,9 +42,9 @@ TEST_F(DrawingTest, ScorePanelSentinels) {
       if (!gainCell.contains(x, y)) ASSERT_EQ(panel.pixel(x, y), before.pixel(x, y)) << x << "," << y;
   // The marker comes off and goes back on to the same picture.
   QImage unmarked = panel;
-  DrawScorePanelArea(look, unmarked, r, kUnmarkSeat, false, kKeepField, kKeepField, kKeepField);
+  DrawScorePanelArea(look, unmarked, r, {.marked = false});
   EXPECT_NE(unmarked, panel);
-  DrawScorePanelArea(look, unmarked, r, kMarkSeat, false, kKeepField, kKeepField, kKeepField);
+  DrawScorePanelArea(look, unmarked, r, {.marked = true});
   EXPECT_EQ(unmarked, panel);
 }
 

@@ -139,6 +139,7 @@ class AccountService : public ::testing::Test {
     RecordingView view;
     Game g(&view);
     g.opt.PlayerSlot = kSlotAccount;
+    g.match = &LocalMatch::ForSlot(kSlotAccount);
     g.gs.KonAtStart = konAtStart;
     g.gs.KonNo = konNo;
     g.gs.ScoreBase = scoreBase;

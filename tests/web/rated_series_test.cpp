@@ -48,7 +48,7 @@ class RatedSeries : public ::testing::Test {
     form->ProgramShown().webAddresses.directory = base + "directory";
     form->ProgramShown().webAddresses.avatars = base + "avatars/";
     form->ProgramShown().web.Addresses() = form->ProgramShown().webAddresses.scripts;
-    form->OpenAccount = [this, f = form.get()](bool switchable) {
+    testing::WindowsOf(*form).account = [this, f = form.get()](bool switchable) {
       ++accountOpened;
       if (switchable && tickRated) f->ProgramShown().account.SetRatedPlay(true);
     };
@@ -158,7 +158,7 @@ TEST_F(RatedSeries, NoServicesStartsAsGuestWithoutHanging) {
   EXPECT_FALSE(form->ProgramShown().settings.LaunchReported);
   // The fifth line stays a list line and opens the welcome dialog.
   int welcomed = 0;
-  form->OpenWelcome = [&](int) {
+  testing::WindowsOf(*form).welcome = [&](int) {
     ++welcomed;
     return WelcomeResult{};
   };

@@ -30,7 +30,7 @@ class NetBot : public QObject {
  public:
   NetBot(uint8_t role, std::string name, int series, int timeoutSeconds, OpponentLevel level)
       : role_(role), seriesWanted_(series), level_(level) {
-    g_.opt.NetRole = role;
+    link_.Role = role;
     g_.opt.OptFlyCards = false;
     g_.opt.SoundOn = false;
     g_.opt.PlayerSlot = kSlotNewPlayer;
@@ -78,8 +78,7 @@ class NetBot : public QObject {
 
  private:
   void BeginSeries() {
-    g_.opt.NetGame = true;
-    g_.hooks = &hooks_;
+    g_.match = &hooks_.MatchOfRole(role_);
     inSeries_ = true;
     reportedKon_ = -1;
     last_[1] = last_[2] = 0;
@@ -125,14 +124,14 @@ class NetBot : public QObject {
         // The expert learns over the series whether its peer keeps to the
         // standard rules, as at the table.
         NoteOpponentPlays(g_, 2);
-        return PlayerPlayCard(g_, slot, 0);
+        return PlayerPlayCard(g_, slot);
       }
       if (leads && CanReplaceDeuce(g_, 2)) LowerButtonReplacesDeuce(g_);
       const int slot =
           leads ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump, gs.Played.data())
                 : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(), gs.Trump,
                                gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
-      return PlayerPlayCard(g_, slot, 0);
+      return PlayerPlayCard(g_, slot);
     }
     if (gs.Turn == kTurnTrickDone && gs.Leader == 2) {
       UpperButtonClick(g_);  // the side that led collects

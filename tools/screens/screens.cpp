@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the intro, the menu, a deal in progress and the end
 // of a deal, in the small and the large window, into a folder; and the menu
-// and a finished deal in each of the ten languages in both windows.
+// and a finished deal in each of the ten languages in both windows. Every
+// deal is the same fixed one, so two builds' pictures can be compared; the
+// flights of a fixed deal with card flights on are listed in flights_*.txt.
 // Usage: zarnet-screens OUTDIR
 //        zarnet-screens --metadata OUTDIR   (the desktop metadata's three shots only)
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,19 +33,28 @@ void Save(QWidget& w, const QString& path) {
   if (!w.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
+// The shuffle's seed of every deal shown.
+constexpr uint64_t kDealSeed = 3;
+
 const char* const kLanguageTags[10] = {"en", "ru", "de", "fr", "es", "zh", "it", "cs", "ja", "ko"};
 
-std::string MakeFolder(const QTemporaryDir& dir, int windowMode, int language) {
+std::string MakeFolder(const QTemporaryDir& dir, int windowMode, int language, bool fly = false) {
   const std::string folder = dir.path().toStdString();
   ReplaceFile(folder + "/" + kClubListName, InstallationList());
   ReplaceFile(folder + "/" + kNetListName, InstallationList());
   Settings s = DefaultSettings("Mr.X");
   s.WindowMode = windowMode;
-  s.OptFlyCards = false;
+  s.OptFlyCards = fly;
   s.Language = language;
   SaveSettings(folder, s);
   return folder;
 }
+
+// Windows that open nothing; the welcome dialog admits Anna.
+class AnnaWindows : public NoWindows {
+ public:
+  WelcomeResult OpenWelcome(int) override { return {true, "Anna", {}}; }
+};
 
 // The real desktop, but every question answered Yes without a box.
 class YesDesktop : public Desktop {
@@ -82,14 +94,16 @@ void LanguageShots(const QString& out, int windowMode, const QString& tag, int l
   const std::string folder = MakeFolder(dir, windowMode, language);
   Program program(folder);
   TForm1 form(program);
+  AnnaWindows windows;
   form.Table().PauseScale = 0;
-  form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
+  form.UseWindows(windows);
   form.show();
   form.RunStartUp();
   form.EndIntro();
   QTest::qWait(50);
   const QString name = QString("%1_%2").arg(kLanguageTags[language], tag);
   Save(form, out + "/lang_menu_" + name + ".png");
+  form.ProgramShown().game.rng.Seed(kDealSeed);
   form.MenuLineClick(kSlotNewPlayer);
   form.Button7Click();
   PlayOut(form);
@@ -101,8 +115,9 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   const std::string folder = MakeFolder(dir, windowMode, 0);
   Program program(folder);
   TForm1 form(program);
+  AnnaWindows windows;
   form.Table().PauseScale = 0;
-  form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna"}; };
+  form.UseWindows(windows);
   form.show();
   QTest::qWait(50);
   for (int i = 0; i < 40; ++i) form.IntroTick();
@@ -115,6 +130,7 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   form.LayoutMenuScreen();
   QTest::qWait(50);
   Save(form, out + "/menu_calendar_" + tag + ".png");
+  form.ProgramShown().game.rng.Seed(kDealSeed);
   form.MenuLineClick(kSlotNewPlayer);
   Save(form, out + "/dealt_" + tag + ".png");
   form.Button7Click();
@@ -156,11 +172,39 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   }
 }
 
-// The shots the desktop metadata names, from one fixed deck so every build takes the
+// A fixed deal played out with card flights on: each flight's start and
+// target in window pixels, one line each, and the table at the end.
+void Flights(const QString& out, int windowMode, const QString& tag) {
+  QTemporaryDir dir;
+  const std::string folder = MakeFolder(dir, windowMode, 0, true);
+  Program program(folder);
+  TForm1 form(program);
+  AnnaWindows windows;
+  form.Table().PauseScale = 0;
+  form.UseWindows(windows);
+  QFile log(out + "/flights_" + tag + ".txt");
+  if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(log.fileName()));
+    return;
+  }
+  form.Table().OnFlightBegins = [&log](QPoint from, QPoint to) {
+    log.write(QString("%1 %2 %3 %4\n").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()).toUtf8());
+  };
+  form.show();
+  form.RunStartUp();
+  form.EndIntro();
+  QTest::qWait(50);
+  form.ProgramShown().game.rng.Seed(kDealSeed);
+  form.MenuLineClick(kSlotNewPlayer);
+  form.Button7Click();
+  PlayOut(form);
+  Save(form, out + "/flights_" + tag + ".png");
+}
+
+// The shots the desktop metadata names, from the fixed deal so every build takes the
 // same: the menu and a deal under way in the large window, the end of the deal in
 // the small one. False when a shot has not its window's size or two are alike.
 bool MetadataShots(const QString& out) {
-  constexpr uint64_t kDeck = 0x2A17;  // a deal that is neither a Black Hand nor over early
   struct Shot {
     QString name;
     QImage image;
@@ -170,16 +214,17 @@ bool MetadataShots(const QString& out) {
   for (const int windowMode : {5, 1}) {
     QTemporaryDir dir;
     Program program(MakeFolder(dir, windowMode, 0));
-    program.game.rng.Seed(kDeck);
     TForm1 form(program);
+    AnnaWindows windows;
     form.Table().PauseScale = 0;
-    form.OpenWelcome = [](int) { return WelcomeResult{true, "Anna", {}}; };
+    form.UseWindows(windows);
     form.show();
     form.RunStartUp();
     form.EndIntro();
     QTest::qWait(50);
     const QSize size = windowMode == 5 ? QSize(1520, 1000) : QSize(760, 500);
     if (windowMode == 5) shots.push_back({"menu_large", form.grab().toImage(), size});
+    form.ProgramShown().game.rng.Seed(kDealSeed);
     form.MenuLineClick(kSlotNewPlayer);
     form.Button7Click();
     if (windowMode == 5) {
@@ -238,6 +283,8 @@ int main(int argc, char** argv) {
   if (metadata) return MetadataShots(out) ? 0 : 1;
   Shots(out, 1, "small");
   Shots(out, 5, "large");
+  Flights(out, 1, "small");
+  Flights(out, 5, "large");
   for (int language = 0; language < 10; ++language) {
     LanguageShots(out, 1, "small", language);
     LanguageShots(out, 5, "large", language);
