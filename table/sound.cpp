@@ -189,7 +189,10 @@ bool Sound::PrepareMusic() {
   }
   if (!QFileInfo(musicFile_).isFile()) {
     const QByteArray tune = program_.ReadData(Latin(kSoundType), Latin(kTuneResource));
-    if (tune.isEmpty() || !ReplaceFile(musicFile_.toStdString(), tune.toStdString())) {
+    // Another copy of the game may write the same file at the same moment: its
+    // tune is as good as ours.
+    if (tune.isEmpty() ||
+        (!ReplaceFile(musicFile_.toStdString(), tune.toStdString()) && !QFileInfo(musicFile_).isFile())) {
       if (CantCreateMusicFile) CantCreateMusicFile();
       return false;
     }
