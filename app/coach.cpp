@@ -172,6 +172,12 @@ void TCoach::SyncButtons() {
     bReview_->setText(WordText(WordId::Review));
     for (TKuvCardsButton* b : {bLastTrick_, bReview_}) b->setAccessibleName(b->text());
   }
+  // Coloured as the game buttons beside them.
+  const bool library = LibraryLook && LibraryLook();
+  for (TKuvCardsButton* b : {bLastTrick_, bReview_}) {
+    b->SetColorSB(library ? TColorSB::DCards : TColorSB::DRed);
+    b->SetFontColor(library ? LibraryCaptionColour() : QColor(Qt::white));
+  }
   bLastTrick_->setEnabled(game_.gs.PlayedNext >= 3);
   bReview_->setEnabled(ReviewAllowed());
 }

@@ -95,6 +95,8 @@ class TCoach : public QObject {
   // two small buttons stand, in the table's free corner.
   std::function<bool()> TableShown;
   std::function<QRect()> ButtonArea;
+  // The table shows the graphics library's design: the buttons take its colours.
+  std::function<bool()> LibraryLook;
   TKuvCardsButton* LastTrickButton() const { return bLastTrick_; }
   TKuvCardsButton* ReviewButton() const { return bReview_; }
   // Tests run the review with the strong level instead.

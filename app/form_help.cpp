@@ -44,7 +44,7 @@ QString AboutText() {
       "it comes with no warranty.</p>"
       "<p>The build uses free data from Debian, which stays under its own licence:</p>"
       "<ul>"
-      "<li>Fonts: Comic Neue (SIL Open Font License 1.1), DejaVu (Bitstream Vera licence "
+      "<li>Fonts: Comic Neue and Andika (SIL Open Font License 1.1), DejaVu (Bitstream Vera licence "
       "and public domain), Liberation 2 (SIL Open Font License 1.1), WenQuanYi Zen Hei "
       "(GPL 2 with font exception).</li>"
       "<li>Card decks of the face libraries: the SVG card decks of the KDE games "

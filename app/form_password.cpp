@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "base/codec.h"
+#include "base/text_fields.h"
 #include "table/kuv_button.h"
 
 namespace zarnet {
@@ -48,13 +49,22 @@ std::string ToFile(const QString& text) { return Utf8ToCp1251(text.toStdString()
 
 TFormPassword::TFormPassword(const std::string& listPath, int slot, const std::string& lastName,
                              const FormStyle& style, QWidget* parent)
-    : TRecordDialog(parent), slot_(slot) {
+    : TFormPassword(false, listPath, slot, lastName, style, parent) {}
+
+TFormPassword::TFormPassword(Rename, const std::string& currentName, const FormStyle& style,
+                             QWidget* parent)
+    : TFormPassword(true, std::string(), 0, currentName, style, parent) {}
+
+TFormPassword::TFormPassword(bool renaming, const std::string& listPath, int slot,
+                             const std::string& lastName, const FormStyle& style, QWidget* parent)
+    : TRecordDialog(parent), renaming_(renaming), slot_(slot) {
   setObjectName("FormPassword");
-  setWindowTitle(WordText(WordId::Welcome));
-  const bool newPlayer = slot_ < 1 || slot_ > 5;
+  const QString title = WordText(renaming_ ? WordId::MenuChangeName : WordId::Welcome);
+  setWindowTitle(title);
+  const bool newPlayer = !renaming_ && (slot_ < 1 || slot_ > 5);
   if (newPlayer) slot_ = kSlotNewPlayer;
   std::string name = lastName;
-  if (!newPlayer) {
+  if (!newPlayer && !renaming_) {
     // A list that cannot be read leaves no password to match: the player is
     // refused rather than let in unchecked, and told why.
     if (std::optional<ListPlayer> p = LoadPlayer(listPath, slot_); p && !p->Free) {
@@ -83,16 +93,19 @@ TFormPassword::TFormPassword(const std::string& listPath, int slot, const std::s
   };
   Edit1 = edit("Edit1", 20, false);
   Edit1->setText(FromFile(name));
-  // A listed player's name is the list's; only a new player chooses one.
-  Edit1->setReadOnly(!newPlayer);
-  Edit2 = edit("Edit2", 5, true);
+  // A listed player's name is the list's; only a new player chooses one,
+  // or the player renames himself.
+  Edit1->setReadOnly(!newPlayer && !renaming_);
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(style.Len(10));
   grid->addWidget(MakeLabel("Label2", WordText(WordId::EnterYourName), font, this), 0, 0);
   grid->addWidget(Edit1, 0, 1, Qt::AlignLeft);
-  grid->addWidget(MakeLabel("Label3", WordText(WordId::EnterYourPassword), font, this), 1, 0);
-  grid->addWidget(Edit2, 1, 1, Qt::AlignLeft);
+  if (!renaming_) {
+    Edit2 = edit("Edit2", 5, true);
+    grid->addWidget(MakeLabel("Label3", WordText(WordId::EnterYourPassword), font, this), 1, 0);
+    grid->addWidget(Edit2, 1, 1, Qt::AlignLeft);
+  }
   if (newPlayer) {
     Edit3 = edit("Edit3", 5, true);
     grid->addWidget(MakeLabel("Label4", WordText(WordId::AndOnceAgainForCheck), font, this), 2, 0);
@@ -146,9 +159,9 @@ TFormPassword::TFormPassword(const std::string& listPath, int slot, const std::s
   buttons->addStretch();
 
   QVBoxLayout* all = MakeFrame(style);
-  auto* title = MakeLabel("Label1", WordText(WordId::Welcome), style.Font(22, true), this);
-  title->setAlignment(Qt::AlignCenter);
-  all->addWidget(title);
+  auto* heading = MakeLabel("Label1", title, style.Font(22, true), this);
+  heading->setAlignment(Qt::AlignCenter);
+  all->addWidget(heading);
   all->addLayout(grid);
   all->addWidget(LabelMessage);
   all->addWidget(networkBox_);
@@ -163,7 +176,8 @@ TFormPassword::TFormPassword(const std::string& listPath, int slot, const std::s
     if (previous) setTabOrder(previous, w);
     previous = w;
   }
-  (newPlayer ? Edit1 : Edit2)->setFocus();
+  if (renaming_) Edit1->selectAll();
+  (newPlayer || renaming_ ? Edit1 : Edit2)->setFocus();
   ShowMessageLine(listError_);
 }
 
@@ -186,8 +200,15 @@ void TFormPassword::Button1Click() {
     Edit1->setFocus();
     return;
   }
-  admitted_ = AdmitPlayer(slot_, ToFile(Edit1->text()), ToFile(Edit2->text()),
-                          Edit3 ? ToFile(Edit3->text()) : std::string(), storedField_);
+  if (renaming_) {
+    admitted_ = AdmittedPlayer{};
+    const std::string name = ToFile(Edit1->text().trimmed());
+    if (name.empty()) admitted_.result = Admission::IncorrectName;
+    else admitted_.Name = FieldText(name, 20);
+  } else {
+    admitted_ = AdmitPlayer(slot_, ToFile(Edit1->text()), ToFile(Edit2->text()),
+                            Edit3 ? ToFile(Edit3->text()) : std::string(), storedField_);
+  }
   switch (admitted_.result) {
     case Admission::IncorrectName:
       ShowMessageLine(WordText(WordId::IncorrectName));
@@ -209,6 +230,14 @@ void TFormPassword::Button1Click() {
   ShowMessageLine({});
   if (AfterAdmission && !AfterAdmission()) return;
   accept();
+}
+
+std::string AskNewName(QWidget* parent, const std::string& currentName, const FormStyle& style) {
+  TFormPassword dialog(TFormPassword::Rename{}, currentName, style, parent);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  std::string name = dialog.Admitted().Name;
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
 }
 
 }  // namespace zarnet

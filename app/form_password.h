@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome dialog: admits a listed player by his password or takes a new
-// player's name and password. A refusal is told in the dialog's message
+// player's name and password; the same name box renames a player. A refusal is told in the dialog's message
 // line, which the next edit hides.
 #pragma once
 
@@ -27,6 +27,12 @@ class TFormPassword : public TRecordDialog {
   // starts with `lastName` (cp1251).
   TFormPassword(const std::string& listPath, int slot, const std::string& lastName,
                 const FormStyle& style, QWidget* parent = nullptr);
+  // Renaming the series' player: the name box alone, starting with
+  // `currentName` (cp1251), under the same rules as a new player's name.
+  // After Accepted, Admitted().Name is the new name (20 characters).
+  struct Rename {};
+  TFormPassword(Rename, const std::string& currentName, const FormStyle& style,
+                QWidget* parent = nullptr);
 
   // After exec() gave Accepted: the name (20 characters), the password
   // field and, for a new player, the deal and score texts to start from.
@@ -50,6 +56,9 @@ class TFormPassword : public TRecordDialog {
   void ShowMessageLine(const QString& text);
 
  private:
+  TFormPassword(bool renaming, const std::string& listPath, int slot, const std::string& name,
+                const FormStyle& style, QWidget* parent);
+  bool renaming_;
   int slot_;
   std::string storedField_;
   QString listError_;  // the listed player's line could not be read
@@ -57,10 +66,14 @@ class TFormPassword : public TRecordDialog {
   bool passwordRefused_ = false;
   AdmittedPlayer admitted_;
   QLineEdit* Edit1 = nullptr;  // name
-  QLineEdit* Edit2 = nullptr;  // password
+  QLineEdit* Edit2 = nullptr;  // password, not when renaming
   QLineEdit* Edit3 = nullptr;  // the password again, new players only
   QGroupBox* networkBox_ = nullptr;
   QLabel* LabelMessage = nullptr;
 };
+
+// The renaming dialog over `parent`: the new name (cp1251, trailing blanks
+// removed), or empty when the player cancels.
+std::string AskNewName(QWidget* parent, const std::string& currentName, const FormStyle& style);
 
 }  // namespace zarnet

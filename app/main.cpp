@@ -83,20 +83,7 @@ class ProgramWindows : public GameWindows {
     }
     return result;
   }
-  std::string AskName(const std::string& current) override {
-    QString name = DisplayText(current).trimmed();
-    for (;;) {
-      bool ok = false;
-      name = TheDesktop().AskLine(&form_, W(WordId::MenuChangeName), W(WordId::Player), name, &ok);
-      if (!ok) return std::string();
-      // The list stores cp1251: an accented letter becomes its base letter,
-      // one that does not fold is refused, not dropped.
-      name = FoldToCp1251(name);
-      const QString outside = LettersOutsideCp1251(name);
-      if (outside.isEmpty()) return Utf8ToCp1251(name.trimmed().toStdString());
-      form_.Inform(RefusedLettersMessage(outside));
-    }
-  }
+  std::string AskName(const std::string& current) override { return AskNewName(&form_, current, Style()); }
   void OpenEndOfGame(int place, int32_t score, int bonus) override {
     EndGameData data;
     data.place = place;

@@ -307,15 +307,28 @@ void TForm1::paintEvent(QPaintEvent*) {
     FirstPaint = false;
   }
   // Maximised or on the whole screen the game keeps its size: the margin
-  // around it shows the game's own background, spread to cover the window.
+  // around it goes on with the game's own background, mirrored at each edge
+  // so that the colours meet without a seam.
   if (!Spread() || IntroRunning || art.Background.isNull()) return;
+  if (spreadKey_ != art.Background.cacheKey()) {
+    spreadKey_ = art.Background.cacheKey();
+    spreadTiles_[0] = art.Background;
+    spreadTiles_[1] = art.Background.mirrored(true, false);
+    spreadTiles_[2] = art.Background.mirrored(false, true);
+    spreadTiles_[3] = art.Background.mirrored(true, true);
+  }
   QPainter p(this);
-  const QSizeF bg = art.Background.deviceIndependentSize();
-  const double k = std::max(width() / bg.width(), height() / bg.height());
-  const QSizeF cover = bg * k;
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(QRectF(QPointF((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover),
-              art.Background);
+  const QRect game = Stage->geometry();
+  if (game.isEmpty()) return;
+  auto first = [](int from, int size) { return from > 0 ? -((from + size - 1) / size) : 0; };
+  for (int j = first(game.top(), game.height()); game.top() + j * game.height() < height(); ++j)
+    for (int i = first(game.left(), game.width()); game.left() + i * game.width() < width(); ++i) {
+      if (i == 0 && j == 0) continue;  // the game paints its own
+      const QRect tile(game.left() + i * game.width(), game.top() + j * game.height(), game.width(),
+                       game.height());
+      p.drawImage(tile, spreadTiles_[(i & 1) + 2 * (j & 1)]);
+    }
 }
 
 void TForm1::RunStartUp() {
@@ -1300,6 +1313,7 @@ void TForm1::SetUpCoach() {
   };
   coach_->TableShown = [this] { return table->TableShown() && !IntroRunning; };
   coach_->ButtonArea = [this] { return table->ImageTab[2]->geometry(); };
+  coach_->LibraryLook = [this] { return program_.settings.TableDesign; };
   coach_->SeatName = [this](int seat) { return FromFile(program_.game.SeatName[seat]); };
   coach_->HandSlotRect = [this](int slot) {
     const GameState& gs = program_.game.gs;

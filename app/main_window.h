@@ -292,6 +292,9 @@ class TForm1 : public QWidget, public OptionsHost {
   QMargins FrameMargins() const;
   // Maximised or full screen: the window has the size the window manager gave it.
   bool Spread() const;
+  // The background and its mirror images that fill the margin of a spread window.
+  QImage spreadTiles_[4];
+  qint64 spreadKey_ = 0;
   QSize spreadSize_;  // the window's size when the mode was last applied spread
   int lastChosenMode_ = 0;  // the window mode of the settings when last applied
   // Re-applies the window mode once the frame, the state or the size moved

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMovie>
 #include <QPainter>
 #include <QTime>
 
@@ -17,6 +18,21 @@
 namespace zarnet {
 
 namespace {
+
+// The menu's card fans are frames of 160 x 200 pixels: on a screen of more
+// pixels per point they are scaled smoothly, not pixel by pixel.
+class SmoothMovieLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!movie()) return QLabel::paintEvent(e);
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(contentsRect(), movie()->currentPixmap());
+  }
+};
 
 QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
 
@@ -77,8 +93,8 @@ TMenuScreen::TMenuScreen(QWidget* stage, Program& program, CardArt& art, const T
   Button11 = button("Button11", [this] { if (OnExit) OnExit(); });
   // The top-ten button's hint.
   Button9->setToolTip("50");
-  RxGIFAn1 = new QLabel(stage_);
-  RxGIFAn2 = new QLabel(stage_);
+  RxGIFAn1 = new SmoothMovieLabel(stage_);
+  RxGIFAn2 = new SmoothMovieLabel(stage_);
   RxGIFAn1->hide();
   RxGIFAn2->hide();
   for (int k = 0; k < 4; ++k) {

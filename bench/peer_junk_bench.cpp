@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a peer's junk costs the receiver: the game's peer connection (in this
 // process, on its own thread's CPU clock) and zarnet-netbot (a child, by its
-// rusage), for growing amounts of bytes that make no message. Each is given
+// rusage), for growing amounts of bytes that make no message; likewise the
+// window's link to a tournament table, for frames that mean nothing. Each is given
 // with the cost of the same run without junk, measured alongside; a cost that
 // grows with the square of what arrives shows as a ratio far above the size's.
 #include <arpa/inet.h>
@@ -23,6 +24,7 @@
 
 #include "engine/engine.h"
 #include "engine/table_view.h"
+#include "net/online_table.h"
 #include "net/peer_connection.h"
 #include "net/peer_protocol.h"
 
@@ -102,6 +104,58 @@ double WindowCost(size_t junkBytes) {
   return chatCame ? cost : -1;
 }
 
+// Frames a table server never sends: no first byte that means anything.
+std::string TableJunk(size_t n) {
+  std::string j = Junk(n - n % kTableFrameLength);
+  for (char& c : j) {
+    if (c == 'b' || c == 'h' || c == 'a' || c == 'T') c = 'x';
+  }
+  return j;
+}
+
+// The window's table link seated at a raw server, which takes the connect
+// frame and sends the junk and a chat frame. The time is this thread's CPU
+// until the chat line is shown.
+double TableCost(size_t junkBytes) {
+  const int server = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  listen(server, 1);
+  socklen_t len = sizeof a;
+  getsockname(server, reinterpret_cast<sockaddr*>(&a), &len);
+  NullView view;
+  Game game(&view);
+  OnlineTable table(game);
+  bool chatCame = false;
+  table.onChat = [&](const std::string& text, int) { chatCame = chatCame || text == "End"; };
+  const std::string bytes = TableJunk(junkBytes) + TableFrame("sEnd", 1);
+  int fd = -1;
+  std::thread sender([&] {
+    fd = accept(server, nullptr, nullptr);
+    char frame[kTableFrameLength];
+    size_t got = 0;
+    while (got < sizeof frame) {
+      const ssize_t n = recv(fd, frame + got, sizeof frame - got, 0);
+      if (n <= 0) return;
+      got += size_t(n);
+    }
+    SendAll(fd, bytes);
+  });
+  const double start = ThreadCpu();
+  table.ConnectTable(1, 2, "127.0.0.1", ntohs(a.sin_port));
+  QElapsedTimer wall;
+  wall.start();
+  while (!chatCame && wall.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  const double cost = ThreadCpu() - start;
+  shutdown(server, SHUT_RDWR);
+  sender.join();
+  if (fd >= 0) close(fd);
+  close(server);
+  return chatCame ? cost : -1;
+}
+
 // zarnet-netbot as guest of a raw host: the welcome, the junk, then the host
 // leaves. The time is the bot's whole CPU (user and system) from its rusage.
 double BotCost(size_t junkBytes) {
@@ -171,9 +225,11 @@ void Measure(benchmark::State& state, const char* who, double (*cost)(size_t)) {
 
 void BM_WindowReadsJunk(benchmark::State& state) { Measure(state, "window", WindowCost); }
 void BM_BotReadsJunk(benchmark::State& state) { Measure(state, "bot", BotCost); }
+void BM_TableReadsJunk(benchmark::State& state) { Measure(state, "table link", TableCost); }
 
 BENCHMARK(BM_WindowReadsJunk)->Arg(256 << 10)->Arg(2 << 20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BotReadsJunk)->Arg(256 << 10)->Arg(2 << 20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableReadsJunk)->Arg(256 << 10)->Arg(2 << 20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -116,25 +116,28 @@ void OnTableWritable(Game& g, TableLink& link, TableOutlet& out) {
 void OnTableRead(Game& g, TableLink& link, TableOutlet& out, std::string_view bytes) {
   std::string& buf = link.pending;
   buf.append(bytes);
-  while (!buf.empty()) {
-    const std::string_view b = buf;
-    size_t used = kTableFrameLength;
+  // Frames are taken by moving a cursor and the front is cut off once at the
+  // end, so a read costs what it brings; what stays is one short frame.
+  size_t at = 0;
+  while (at < buf.size()) {
+    const std::string_view b = std::string_view(buf).substr(at);
     if (b[0] == 'b') {
       // Keep a deck that is still short. A frame can follow it in the same
       // read when the leader begins at once: it belongs to the new deal.
-      if (b.size() < kTableDeckLength) return;
-      TakeDeck(g, link, out, b.substr(0, kTableDeckLength));
-      buf.erase(0, kTableDeckLength);
+      if (b.size() < kTableDeckLength) break;
+      const std::string deck(b.substr(0, kTableDeckLength));
+      at += kTableDeckLength;
+      TakeDeck(g, link, out, deck);
       continue;
     }
-    if (b.size() < kTableFrameLength) return;
-    const std::string_view f = b.substr(0, kTableFrameLength);
+    if (b.size() < kTableFrameLength) break;
+    const std::string f(b.substr(0, kTableFrameLength));
+    at += kTableFrameLength;
     if (f[0] == 's') {
       g.Play("WToMenK", false);
-      const std::string_view text = f.substr(1, f.find('#') == std::string_view::npos
-                                                     ? kTableFrameLength - 2
-                                                     : f.find('#') - 1);
-      out.ChatLine(std::string(text), f[19] - '0');
+      const size_t fill = f.find('#');
+      const std::string text = f.substr(1, fill == std::string::npos ? kTableFrameLength - 2 : fill - 1);
+      out.ChatLine(text, f[19] - '0');
     } else if (f[0] == 'h') {
       ApplyMove(g, link, out, f);
     } else if (f[0] == 'a' && link.TableLinkState != 10) {
@@ -144,8 +147,8 @@ void OnTableRead(Game& g, TableLink& link, TableOutlet& out, std::string_view by
       g.Play("WKoGutX", false);
       EndMatch(g, link, out, MatchEnd::OpponentTimeUp);
     }
-    buf.erase(0, used);
   }
+  buf.erase(0, std::min(at, buf.size()));
 }
 
 void TableTimerTick(Game& g, TableLink& link, TableOutlet& out) {

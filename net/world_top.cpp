@@ -110,6 +110,9 @@ TFormServerRead::TFormServerRead(Settings& settings, WorldSources sources, const
     KindButton[k] = MakeButton(QString("ButtonKind%1").arg(k), WordText(kindWords[k]), 80, style, this);
     KindButton[k]->setFont(style.Font(10, true));
     kinds->addWidget(KindButton[k]);
+    QSizePolicy keep = KindButton[k]->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    KindButton[k]->setSizePolicy(keep);
     const char kind = kindChars[k];
     connect(KindButton[k], &QAbstractButton::clicked, this, [this, kind] {
       TourKind = kind;
@@ -169,8 +172,9 @@ void TFormServerRead::ShowCategory(int category) {
   Heading->setText(WordText(CategoryHeading(Category)));
   for (int k = 1; k <= 3; ++k) KindButton[k]->setVisible(Category == 5 && !src_.plainLook);
   const int board = CategoryBoard(Category);
-  const bool around = board != 0;
-  List = QImage(kWidth, kRow * (around ? 17 : 10), QImage::Format_ARGB32_Premultiplied);
+  // Every board takes the room of the tallest, so the window keeps its size
+  // from one board to the next.
+  List = QImage(kWidth, kRow * 17, QImage::Format_ARGB32_Premultiplied);
   List.fill(Qt::white);
   QPainter p(&List);
   QFont font = style_.Font(13);

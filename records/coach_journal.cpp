@@ -149,7 +149,7 @@ bool AppendJournalDeals(const HistoryPlace& place, const std::vector<JournalDeal
 }
 
 bool MarkSeries(const HistoryPlace& place, int file, int hints, int64_t series) {
-  const std::optional<std::string> text = ReadWholeFile(place.FilePath(file));
+  const std::optional<std::string> text = ReadHistoryText(place, file);
   if (!text || !CheckHistoryText(*text).valid) return false;
   std::vector<std::string> entries;
   for (const std::string& l : SplitLines(*text)) {

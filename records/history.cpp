@@ -2,7 +2,9 @@
 #include "records/history.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -80,16 +82,29 @@ void ForEachLine(std::string_view text, F&& f) {
   }
 }
 
-// The start of a file, at most kHistoryReadLimit bytes.
+// The start of a plain file, at most kHistoryReadLimit bytes. Opened without
+// waiting: a pipe or device put in a file's place is no history.
 std::optional<std::string> ReadHistoryHead(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
-  std::string text(kHistoryReadLimit, '\0');
-  const size_t got = std::fread(text.data(), 1, text.size(), f);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
-  text.resize(got);
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  std::optional<std::string> text;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    text.emplace(kHistoryReadLimit, '\0');
+    size_t got = 0;
+    while (got < text->size()) {
+      const ssize_t n = read(fd, text->data() + got, text->size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        text.reset();
+        break;
+      }
+      if (n == 0) break;
+      got += size_t(n);
+    }
+    if (text) text->resize(got);
+  }
+  close(fd);
   return text;
 }
 
@@ -201,6 +216,10 @@ HistoryCheck CheckHistoryText(std::string_view text) {
     return true;
   });
   return check;
+}
+
+std::optional<std::string> ReadHistoryText(const HistoryPlace& place, int n) {
+  return ReadHistoryHead(place.FilePath(n));
 }
 
 HistoryCheck CheckHistoryFile(const HistoryPlace& place, int n) {
@@ -325,7 +344,7 @@ std::vector<HistoryFileItem> ListHistoryFiles(const HistoryPlace& place) {
 std::vector<HistoryRow> ReadHistoryRows(const HistoryPlace& place, int n,
                                         const HistoryLabels& labels) {
   std::vector<HistoryRow> rows;
-  const std::optional<std::string> text = ReadWholeFile(place.FilePath(n));
+  const std::optional<std::string> text = ReadHistoryText(place, n);
   if (!text) return rows;
   for (const std::string& raw : EntryLines(*text)) {
     std::string l = raw;

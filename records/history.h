@@ -49,6 +49,9 @@ struct HistoryCheck {
 
 // The checks of a file's text alone, without its date.
 HistoryCheck CheckHistoryText(std::string_view text);
+// The start of file n, as far as a valid file can reach: what follows it is
+// never read, however large. Empty when the file cannot be read.
+std::optional<std::string> ReadHistoryText(const HistoryPlace& place, int n);
 HistoryCheck CheckHistoryFile(const HistoryPlace& place, int n);
 
 // The five-digit sums S1 S2 S3 over the first 99 characters of a line.

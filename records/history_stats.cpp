@@ -27,7 +27,7 @@ std::vector<EntryLine> ValidEntries(const HistoryPlace& place, bool* damaged) {
   std::vector<EntryLine> out;
   *damaged = false;
   for (int n = 1; n <= kHistoryLastFile; ++n) {
-    const std::optional<std::string> text = ReadWholeFile(place.FilePath(n));
+    const std::optional<std::string> text = ReadHistoryText(place, n);
     if (!text) break;
     if (!CheckHistoryText(*text).valid) {
       *damaged = true;
@@ -53,7 +53,7 @@ std::string EntryPlayer(std::string_view entryLine) {
 
 std::vector<std::string> HistoryEntryLines(const HistoryPlace& place, int n) {
   std::vector<std::string> out;
-  const std::optional<std::string> text = ReadWholeFile(place.FilePath(n));
+  const std::optional<std::string> text = ReadHistoryText(place, n);
   if (!text) return out;
   for (std::string& l : SplitLines(*text)) {
     if (!l.empty() && l[0] == '$') break;

@@ -11,7 +11,9 @@
 namespace zarnet {
 
 void InstallFontSubstitutes() {
-  QFont::insertSubstitutions("Comic Sans MS", {"Comic Neue", "DejaVu Sans"});
+  // Comic Neue has no Cyrillic: Andika's rounded letters sit beside its digits
+  // better than DejaVu's.
+  QFont::insertSubstitutions("Comic Sans MS", {"Comic Neue", "Andika", "DejaVu Sans"});
   QFont::insertSubstitutions("Courier New", {"Liberation Mono", "DejaVu Sans Mono"});
   QFont::insertSubstitutions("FixedSys", {"DejaVu Sans Mono", "Liberation Mono"});
   QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans"});
@@ -284,7 +286,10 @@ void DrawNamePlateArea(const TableLook& look, QImage& area, const Rect& r, const
   p.setFont(font);
   p.setPen(Qt::white);
   const QFontMetrics m(font);
-  DrawCentredWithin(p, QRect(0, 0, look.len(160), r.height), Whole((r.height - m.height()) / 2.0), name);
+  // Net games carry names padded to 20 characters: the blanks would push
+  // the name off the plate's centre.
+  const QString shown = QString(name).remove(QRegularExpression(" +$"));
+  DrawCentredWithin(p, QRect(0, 0, look.len(160), r.height), Whole((r.height - m.height()) / 2.0), shown);
 }
 
 void DrawTurnTimerArea(const TableLook& look, QImage& area, const Rect& r, int seconds) {

@@ -518,6 +518,8 @@ void TTableScreen::ChooseBackOfDay() { art_.ChooseBackOfDay(); }
 
 void TTableScreen::LayoutTableScreen() {
   ShowTable(true);
+  // The design may have been chosen on the menu since the buttons were coloured.
+  ApplyButtonLook();
   NameMemo();
   if (OnTableLaidOut) OnTableLaidOut();
   ImageMemo->picture = AreaWithBackground(look, layout.memo);

@@ -296,6 +296,9 @@ QWidget* TFAcc1::BuildAccountTab() {
   CheckBox1 = new QCheckBox(WordText(WordId::HidePassword), tab1);
   CheckBox1->setObjectName("CheckBox1");
   g1->addWidget(CheckBox1, row++, 1);
+  // The toggle follows its box by Tab, not after every other control.
+  QWidget::setTabOrder(EditPw, CheckBox1);
+  QWidget::setTabOrder(CheckBox1, EditCity);
   put(WordId::City, EditCity, LampCity);
   put(WordId::EMail, EditEMail, LampEMail);
   put(WordId::Continent, ComboContinent, nullptr);

@@ -24,6 +24,7 @@
 #include "app/form_review.h"
 #include "app/form_stats.h"
 #include "app/main_window.h"
+#include "table/kuv_button.h"
 #include "engine/engine.h"
 #include "engine/match.h"
 #include "records/coach_journal.h"
@@ -151,6 +152,25 @@ TEST_F(CoachWindowTest, LastTrickShowsTheTwoCardsOfEachTrickUntilAKey) {
     }
   }
   EXPECT_EQ(tricks, 19);  // the last trick stays on the table
+}
+
+// The graphics library's table design colours every button of the table,
+// the coach's beside the game's.
+TEST_F(CoachWindowTest, ButtonsTakeTheTableDesignsColours) {
+  for (const bool design : {true, false}) {
+    auto form = Open();
+    form->ProgramShown().settings.TableDesign = design;
+    Start(*form, FixedDeck(7));
+    const TKuvCardsButton* game = form->Table().Button7;
+    EXPECT_EQ(game->ColorSB(), design ? TColorSB::DCards : TColorSB::DRed);
+    for (const char* name : {"BLastTrick", "BReview"}) {
+      const auto* b = form->findChild<TKuvCardsButton*>(name);
+      ASSERT_NE(b, nullptr) << name;
+      EXPECT_TRUE(b->isVisible()) << name;
+      EXPECT_EQ(b->ColorSB(), game->ColorSB()) << name << " " << design;
+      EXPECT_EQ(b->FontColor(), game->FontColor()) << name << " " << design;
+    }
+  }
 }
 
 TEST_F(CoachWindowTest, HintMarksTheExpertsCardAtTheTurnOnly) {

@@ -245,6 +245,77 @@ TEST_F(PasswordTest, PasswordRefusalNamesNoLetter) {
   EXPECT_FALSE(form->MessageLine().contains(QString::fromUtf8("ö")));
 }
 
+// Renaming takes the new player's name box, driven here by key events to
+// the focused control while the dialog runs modal, as the menu opens it.
+TEST(RenameTest, FoldsInTheBoxAndHoldsOkWhileALetterCannotFold) {
+  // Keys go where the running dialog has its focus.
+  auto focused = [] { return QApplication::activeModalWidget()->focusWidget(); };
+  auto type = [&](const QString& text) {
+    for (const QChar ch : text)
+      QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  };
+  auto press = [&](Qt::Key k) { QTest::keyClick(focused(), k); };
+  struct Seen {
+    QString focused, field, message;
+    bool ok = false, open = false;
+  };
+  std::vector<Seen> seen;
+  bool passwordBox = true;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TFormPassword*>(QApplication::activeModalWidget());
+    if (!dialog) {  // some other dialog: closed, so the checks below fail rather than wait
+      if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) other->reject();
+      return;
+    }
+    auto* field = dialog->findChild<QLineEdit*>("Edit1");
+    QAbstractButton* ok = Button(*dialog, "Button1");
+    passwordBox = dialog->findChild<QLineEdit*>("Edit2") != nullptr;
+    auto look = [&] {
+      seen.push_back({focused()->objectName(), field->text(),
+                      dialog->MessageLine(), ok->isEnabled(), dialog->isVisible()});
+    };
+    type(QString::fromUtf8("Jiří Novák"));  // the old name is selected: typing replaces it
+    look();
+    type(QString::fromUtf8("李"));
+    look();
+    press(Qt::Key_Return);  // refused while the letter is there
+    look();
+    press(Qt::Key_Backspace);
+    look();
+    press(Qt::Key_Return);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  const std::string name = AskNewName(nullptr, "Anna                ", FormStyle{});
+  EXPECT_FALSE(passwordBox);
+  ASSERT_EQ(seen.size(), 4u);
+  const QString refused = WordText(WordId::LettersNotAllowed) + QString::fromUtf8(" 李");
+  EXPECT_EQ(seen[0].focused, "Edit1");
+  EXPECT_EQ(seen[0].field, "Jiri Novak");  // before Ok
+  EXPECT_TRUE(seen[0].ok);
+  EXPECT_EQ(seen[1].field, QString::fromUtf8("Jiri Novak李"));
+  EXPECT_EQ(seen[1].message, refused);
+  EXPECT_FALSE(seen[1].ok);
+  EXPECT_TRUE(seen[2].open);
+  EXPECT_EQ(seen[2].message, refused);
+  EXPECT_EQ(seen[3].field, "Jiri Novak");
+  EXPECT_TRUE(seen[3].ok);
+  EXPECT_EQ(seen[3].message, "");
+  EXPECT_EQ(name, "Jiri Novak");
+
+  // Escape keeps the old name; a name of blanks is no name.
+  QTimer::singleShot(0, [&] { press(Qt::Key_Escape); });
+  EXPECT_EQ(AskNewName(nullptr, "Anna", FormStyle{}), "");
+  QTimer::singleShot(0, [&] {
+    type("   ");
+    press(Qt::Key_Return);
+    auto* dialog = qobject_cast<TFormPassword*>(QApplication::activeModalWidget());
+    seen.push_back({{}, {}, dialog ? dialog->MessageLine() : QString()});
+    press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(AskNewName(nullptr, "Anna", FormStyle{}), "");
+  EXPECT_EQ(seen.back().message, WordText(WordId::IncorrectName));
+}
+
 // --- Running score -------------------------------------------------------------
 
 TEST(FormCount, ShowsTheSevenTextsUnderTheirLabels) {

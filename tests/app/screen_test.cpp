@@ -4,6 +4,8 @@
 // players' cards fly with the same frames. Run through under_wm.sh (1920x1080, openbox).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +15,8 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QLabel>
+#include <QMovie>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -47,6 +51,37 @@ int BareMarginPixels(const QImage& shown, const QRect& stage) {
     }
   }
   return sampled == 0 ? -1 : bare_count;
+}
+
+// How much the picture changes across the game's edge, against how much it
+// changes from one pixel to the next just inside: a seam shows as a step
+// far above the picture's own grain. Edges at the window's border are skipped.
+struct EdgeSteps {
+  double across = 0, inside = 0;
+};
+EdgeSteps StepsAtTheEdge(const QImage& shown, const QRect& stage) {
+  auto step = [&](QPoint a, QPoint b) {
+    const QRgb p = shown.pixel(a), q = shown.pixel(b);
+    return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+  };
+  EdgeSteps e;
+  int n = 0;
+  for (int y = stage.top() + 20; y < stage.bottom() - 20; y += 7)
+    for (const auto& [out, in, deeper] :
+         {std::array{QPoint(stage.left() - 1, y), QPoint(stage.left(), y), QPoint(stage.left() + 1, y)},
+          std::array{QPoint(stage.right() + 1, y), QPoint(stage.right(), y), QPoint(stage.right() - 1, y)}}) {
+      if (!shown.rect().contains(out)) continue;
+      e.across += step(out, in), e.inside += step(in, deeper), ++n;
+    }
+  for (int x = stage.left() + 20; x < stage.right() - 20; x += 7)
+    for (const auto& [out, in, deeper] :
+         {std::array{QPoint(x, stage.top() - 1), QPoint(x, stage.top()), QPoint(x, stage.top() + 1)},
+          std::array{QPoint(x, stage.bottom() + 1), QPoint(x, stage.bottom()), QPoint(x, stage.bottom() - 1)}}) {
+      if (!shown.rect().contains(out)) continue;
+      e.across += step(out, in), e.inside += step(in, deeper), ++n;
+    }
+  if (n > 0) e.across /= n, e.inside /= n;
+  return e;
 }
 
 class ScreenTest : public ::testing::Test {
@@ -179,6 +214,9 @@ TEST_F(ScreenTest, MaximisingCentresTheLargestSizeThatFits) {
   QTest::qWait(100);
   shown = form->grab().toImage();
   EXPECT_EQ(BareMarginPixels(shown, stage), 0);
+  // The margin meets the game without a seam.
+  const EdgeSteps edge = StepsAtTheEdge(shown, stage);
+  EXPECT_LE(edge.across, edge.inside * 1.5 + 1) << "across " << edge.across << ", inside " << edge.inside;
   shown.save(QString(ZARNET_SHEETS_DIR) + "/maximised_table.png");
   ASSERT_TRUE(form->QuitClick());
   form->showNormal();
@@ -409,6 +447,31 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   const QImage button = quit->grab().toImage();
   EXPECT_EQ(button.size(), quit->size() * 2);
   menu.save(QString(ZARNET_SHEETS_DIR) + "/dpr2_menu.png");
+
+  // The card fans beside the menu are scaled smoothly into the finer pixels:
+  // their opaque inside is nearer the smooth enlargement than the sharp-edged one.
+  QLabel* fan = nullptr;
+  for (QLabel* l : form->findChildren<QLabel*>())
+    if (l->movie() && l->isVisible()) fan = l;
+  ASSERT_TRUE(fan);
+  fan->movie()->jumpToFrame(0);
+  const QImage frame = fan->movie()->currentImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage shownFan = fan->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(shownFan.size(), frame.size() * 2);
+  const QImage smooth = frame.scaled(shownFan.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage sharp = frame.scaled(shownFan.size());
+  double toSmooth = 0, toSharp = 0;
+  for (int y = 0; y < smooth.height(); ++y)
+    for (int x = 0; x < smooth.width(); ++x) {
+      if (qAlpha(smooth.pixel(x, y)) < 255 || qAlpha(sharp.pixel(x, y)) < 255) continue;
+      auto distance = [&](QRgb q) {
+        const QRgb p = shownFan.pixel(x, y);
+        return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      };
+      toSmooth += distance(smooth.pixel(x, y));
+      toSharp += distance(sharp.pixel(x, y));
+    }
+  EXPECT_LT(toSmooth, toSharp) << "the fan is enlarged pixel by pixel";
 }
 
 // The cards of a finer screen against the same cards from their source at the

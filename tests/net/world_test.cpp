@@ -221,11 +221,18 @@ TEST(TopTenWindow, LocalListsNeedNoService) {
   src.netListPath = f.program + "/Zarnet.net";  // missing
   TFormServerRead w(s, src, FormStyle{}, 6);
   EXPECT_TRUE(w.ReadOk);
-  EXPECT_EQ(w.List.height(), 310);
+  w.show();
+  const QSize size = w.size();
   w.ShowCategory(7);
   EXPECT_FALSE(w.ReadOk);
   w.ShowCategory(3);
   EXPECT_FALSE(w.ReadOk);  // "No Connect"
+  // The window keeps its size from board to board.
+  for (int c = 1; c <= 7; ++c) {
+    w.ShowCategory(c);
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), size) << c;
+  }
   // The refresh button hides until the next tick.
   w.show();
   w.RefreshClick();

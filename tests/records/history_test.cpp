@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "records/history.h"
+#include "records/history_stats.h"
 #include "tests/support/temp_dir.h"
 
 namespace zarnet {
@@ -188,6 +194,40 @@ TEST(History, FailedWriteIsReportedAndKeepsTheFile) {
   EXPECT_EQ(Write(place2, Entry("C")), HistoryWrite::Failed);
   EXPECT_TRUE(std::filesystem::is_directory(place2.FilePath(1)));
   EXPECT_TRUE(SetAsideHistoryFiles(place2).empty());
+}
+
+// In a child of the test: the history window's and the statistics' reads of
+// `place`, with the address space held to what it is now and 256 MB more.
+bool ReadsWithinAQuarterGigabyteMore(const HistoryPlace& place) {
+  long pages = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+  const rlimit l{limit, limit};
+  if (pages == 0 || setrlimit(RLIMIT_AS, &l) != 0) return false;
+  const HistoryLabels labels{"Local", "Net", "Account", "Tourney"};
+  return ListHistoryFiles(place).size() == 1 && ReadHistoryRows(place, 1, labels).size() == 2 &&
+         HistoryEntryLines(place, 1).size() == 2;
+}
+
+// The window and the statistics read what a valid file can hold, never what
+// lies after it: a file grown by a gigabyte (sparse, so it costs no disk)
+// reads within a memory limit far below that, and a pipe in a file's place
+// is no history rather than a wait.
+TEST(History, ReadsNoFurtherThanAValidFileReaches) {
+  TempDir dir;
+  const HistoryPlace place{dir.path(), "Zarnet.clb"};
+  ASSERT_EQ(Write(place, Entry("Anna")), HistoryWrite::Ok);
+  ASSERT_EQ(Write(place, Entry("Boris")), HistoryWrite::Ok);
+  ASSERT_EQ(truncate(place.FilePath(1).c_str(), off_t(1) << 30), 0);
+  EXPECT_EXIT(std::_Exit(ReadsWithinAQuarterGigabyteMore(place) ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
+
+  ASSERT_EQ(mkfifo(place.FilePath(2).c_str(), 0600), 0);
+  EXPECT_FALSE(ReadHistoryText(place, 2).has_value());
+  EXPECT_FALSE(CheckHistoryFile(place, 2).valid);
 }
 
 }  // namespace

@@ -181,9 +181,10 @@ TEST_P(PhotoRace, NoOneElsesUploadIsPublishedUnderANickNorBlocksIt) {
   Ftp home(ftpPort, "127.0.0.1"), away(ftpPort, "127.0.0.2");
   ASSERT_TRUE(home.connected() && home.Login());
   ASSERT_TRUE(away.connected() && away.Login());
-  // True once the nick's published photo is these bytes (within two seconds).
+  // True once the nick's published photo is these bytes (within five seconds:
+  // the inbox is swept every second, later on a loaded machine).
   const auto published = [&](const std::string& bytes) {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 50; ++i) {
       if (RawHttp(service.httpPort(), "GET", "/avatars/Olga.jpg", "").body == bytes) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

@@ -2,7 +2,10 @@
 // The table's areas and card flights, drawn into pictures.
 #include <gtest/gtest.h>
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include "table/sprite.h"
 #include "table/table_drawing.h"
@@ -56,6 +59,33 @@ TEST_F(DrawingTest, NamePlateStepsDownForWideNamesAndNeverCuts) {
   EXPECT_EQ(small, FontHeight(ScaleLen(look.f, 14), 100));
   // Trailing blanks do not count towards the width.
   EXPECT_EQ(NamePlateFontPixels(look, "Anna                "), normal);
+}
+
+TEST_F(DrawingTest, NamePlateCentresTheNameWithoutItsPadding) {
+  // A net game's names come padded to 20 characters.
+  const Rect r{300, 370, 160, 20};
+  QImage plain = AreaWithBackground(look, r), padded = plain;
+  DrawNamePlateArea(look, plain, r, "Anna", 'y');
+  DrawNamePlateArea(look, padded, r, "Anna                ", 'y');
+  EXPECT_EQ(padded, plain);
+}
+
+// The game's "Comic Sans MS" is Comic Neue, which has no Cyrillic: Cyrillic
+// takes Andika, drawn in the same rounded hand, never a plain sans.
+TEST(FontSubstitutes, CyrillicBesideComicDigitsTakesAndika) {
+  InstallFontSubstitutes();
+  QFont font("Comic Sans MS");
+  font.setPixelSize(20);
+  font.setBold(true);
+  QTextLayout layout(QString::fromUtf8("Кон: 12"), font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  QStringList families;
+  for (const QGlyphRun& run : layout.glyphRuns()) families << run.rawFont().familyName();
+  EXPECT_TRUE(families.contains("Comic Neue", Qt::CaseInsensitive)) << families.join(", ").toStdString();
+  EXPECT_TRUE(families.contains("Andika", Qt::CaseInsensitive)) << families.join(", ").toStdString();
+  EXPECT_FALSE(families.contains("DejaVu Sans", Qt::CaseInsensitive)) << families.join(", ").toStdString();
 }
 
 TEST_F(DrawingTest, MessagesLoseTheirFirstCharacterAndLongOnesEndInDots) {

@@ -3,12 +3,14 @@
 // zarnet-services on loopback or against nothing at all.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QTest>
 #include <clocale>
 #include <cstdlib>
@@ -148,6 +150,26 @@ TEST_F(Windows, RegistrationThroughTheBoxes) {
 
 // ctest runs this once per system locale (C, en_US, de_DE, ko_KR): the date
 // the services get and the reading of the account must not depend on it.
+// Others may look at the screen: the password is hidden until the player
+// clears "Hide password", which the keyboard reaches from the box and a
+// screen reader names.
+TEST_F(Windows, PasswordHiddenUntilAskedByKeyboard) {
+  TFAcc1 w(*session, addr, pics, true, style, Desk::Today);
+  w.Refresh();
+  w.show();
+  EXPECT_EQ(w.EditPw->echoMode(), QLineEdit::Password);
+  w.EditPw->setFocus();
+  QTest::keyClick(w.EditPw, Qt::Key_Tab);
+  ASSERT_EQ(w.focusWidget(), w.CheckBox1) << w.focusWidget()->objectName().toStdString();
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(w.CheckBox1);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(QAccessible::Name), WordText(WordId::HidePassword));
+  QTest::keyClick(w.CheckBox1, Qt::Key_Space);
+  EXPECT_EQ(w.EditPw->echoMode(), QLineEdit::Normal);
+  QTest::keyClick(w.CheckBox1, Qt::Key_Space);
+  EXPECT_EQ(w.EditPw->echoMode(), QLineEdit::Password);
+}
+
 TEST_F(Windows, RegistrationAndLoginUnderTheSystemLocale) {
   const char* lc = std::getenv("LC_ALL");
   if (lc && *lc && !std::setlocale(LC_ALL, "")) GTEST_SKIP() << lc << " is not installed here";

@@ -20,6 +20,8 @@ const QColor kPlaqueTop(0xff, 0xf6, 0xdc), kPlaqueBottom(0xee, 0xd8, 0xa0);
 
 QFont Font(const QString& family, int px, bool bold) {
   QFont f(family);
+  // Comic Neue has no Cyrillic; Andika's letters match it better than the system's fallback.
+  if (family == "Comic Neue") f.setFamilies({family, "Andika"});
   f.setPixelSize(px);
   f.setBold(bold);
   f.setStyleStrategy(QFont::PreferAntialias);

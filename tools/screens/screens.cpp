@@ -4,12 +4,14 @@
 // and a finished deal in each of the ten languages in both windows. Every
 // deal is the same fixed one, so two builds' pictures can be compared; the
 // flights of a fixed deal with card flights on are listed in flights_*.txt.
-// Usage: zarnet-screens OUTDIR
+// Usage: zarnet-screens OUTDIR [desk]; "desk" writes only the large table at
+// fonts of 150 % in the graphics library's design, in two languages.
 //        zarnet-screens --metadata OUTDIR   (the desktop metadata's three shots only)
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,6 +203,48 @@ void Flights(const QString& out, int windowMode, const QString& tag) {
   Save(form, out + "/flights_" + tag + ".png");
 }
 
+// The table as a regular player sees it: the large window, fonts at 150 %,
+// the graphics library's design on both screens, a net game's padded names
+// on the plates, mid-deal with the panels filled; English and Russian.
+void DeskShots(const QString& out) {
+  for (int language : {0, 1}) {
+    QTemporaryDir dir;
+    const std::string folder = MakeFolder(dir, 5, language);
+    // The libraries the build made, where the program looks for them.
+    for (const QFileInfo& lib : QDir(QCoreApplication::applicationDirPath()).entryInfoList({"*.dll"}))
+      QFile::link(lib.absoluteFilePath(), dir.filePath(lib.fileName()));
+    Settings s = LoadSettings(folder, "Mr.X");
+    for (FontRole& f : s.Fonts) f.percentage = 150;
+    s.MenuDesign = s.TableDesign = true;
+    SaveSettings(folder, s);
+    Program program(folder);
+    TForm1 form(program);
+    AnnaWindows windows;
+    form.Table().PauseScale = 0;
+    form.UseWindows(windows);
+    form.show();
+    form.RunStartUp();
+    form.EndIntro();
+    QTest::qWait(50);
+    const QString tag = kLanguageTags[language];
+    Save(form, out + "/desk_menu_" + tag + ".png");
+    form.ProgramShown().game.rng.Seed(kDealSeed);
+    form.MenuLineClick(kSlotNewPlayer);
+    form.Button7Click();
+    for (int step = 0; step < 7; ++step) {
+      form.Timer1Timer();
+      if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
+      form.Timer1Timer();
+      if (form.ProgramShown().game.gs.Turn == kTurnTrickDone && !form.ProgramShown().game.gs.DealOver &&
+          step < 6)
+        form.Button7Click();
+    }
+    form.Table().DrawNamePlate(1, "Boris" + std::string(15, ' '), 'y');
+    form.Table().DrawNamePlate(2, "Anna" + std::string(16, ' '), 'y');
+    Save(form, out + "/desk_table_" + tag + ".png");
+  }
+}
+
 // The shots the desktop metadata names, from the fixed deal so every build takes the
 // same: the menu and a deal under way in the large window, the end of the deal in
 // the small one. False when a shot has not its window's size or two are alike.
@@ -281,6 +325,10 @@ int main(int argc, char** argv) {
   YesDesktop desktop;
   UseDesktop(&desktop);
   if (metadata) return MetadataShots(out) ? 0 : 1;
+  if (argc > 2 && QString(argv[2]) == "desk") {
+    DeskShots(out);
+    return 0;
+  }
   Shots(out, 1, "small");
   Shots(out, 5, "large");
   Flights(out, 1, "small");
