@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holiday calendar beside the menu: today's date panel, the animal of the
 // year and today's holidays, fixed and movable. Plain arithmetic and texts; the
 // pictures are composed in calendar_panel.h.

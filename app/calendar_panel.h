@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar's two pictures beside the menu: the date panel on the left, and
 // on the right the animal of the year and today's holidays, one every ten seconds.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running-score window: the seven texts of the general count.
 #pragma once
 

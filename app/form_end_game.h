@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-of-game window after a completed 50-deal game: the place in the
 // top ten with its sound, animation, medal and texts.
 #pragma once

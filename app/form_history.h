@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history window: the valid history files in a list, the chosen file's
 // series in a grid.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the intro, the menu screen and the card table.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu screen on the main window: the titles, the three best players, the
 // player list's lines, the menu buttons, the corner pictures, the animations
 // and the clocks. It draws itself and tells the window what was chosen.

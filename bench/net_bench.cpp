@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loopback latency of the network play: zarnet-netbot's answer to a move, and
 // a table server relaying two frames sent back to back. Each is reported with
 // a reference round trip (a bare echo through a loopback socket pair) measured

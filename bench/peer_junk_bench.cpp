@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a peer's junk costs the receiver: the game's peer connection (in this
 // process, on its own thread's CPU clock) and zarnet-netbot (a child, by its
 // rusage), for growing amounts of bytes that make no message; likewise the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach's analyses, timed on one core: the review of a whole deal with
 // every card known, the expert's move at each of the player's turns (what a
 // hint costs), and the deal played out as the reference of the same run.

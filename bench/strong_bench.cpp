@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The searching computer players against each other, the standard one and a
 // panel of other players over mirrored decks: every deck is played twice, the
 // second time with the seats (cards and lead) swapped, so luck of the cards

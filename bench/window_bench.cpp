@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's costs: one step of a card flight in each card size, the cards
 // of a screen of device pixel ratio 2, the cold start up to the intro's
 // first frame, and how long the computer takes to answer at the table at the

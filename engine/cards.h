@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cards of the 40-card deck: codes, strength and points.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach's look back at one deal: a log of what was played, the deal
 // replayed to any move, the best play from there with every card known, and
 // what each of the player's moves cost against it.

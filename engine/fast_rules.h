@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of play on bitmasks, for the searching players: a trick, the draws
 // after it, Black Hand, Replace deuce and the deal's end, fast enough to play
 // out many deals per move. A test keeps them move for move equal to the rules

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one record of a deal in progress, and what the engine reads around it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thinks out seat 1's move on a worker thread, so that the table keeps
 // drawing, flying cards and answering clicks while a searching player thinks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The books of a series: account ratings, the close of a series in its
 // order, the general count and the deal counter's hint.
 #pragma once

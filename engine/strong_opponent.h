@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stronger computer players. They deal the cards they cannot see at random
 // (consistently with what they have seen), solve every such deal by alpha-beta
 // and play the move whose average result is best. The strong level uses a fixed

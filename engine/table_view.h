@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations through which the engine changes what the table shows.
 // Every call returns only after its visible effect (or its sound, when asked
 // to wait) is complete; the engine's pacing relies on that.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat room shared by the players of the maker's games: ten messages
 // on record board 100, read on demand and posted one request each.
 #pragma once

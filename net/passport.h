@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The passport the player is listed under on the world boards and in the
 // chat room, and its window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peer game as the main window runs it: the link with its wait window,
 // the engine's hooks bound to the socket, the peer leaving, and the table chat.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link to a tournament table's game server: 20-character frames, the
 // deck the server deals, the opponent's relayed moves and the move clock.
 #pragma once

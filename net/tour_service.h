@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament service's requests: the ten tables, the server's state,
 // the seats, and the players' tournament scores, places and top ten.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window reaches of the world boards and the chat room: the
 // windows, the unread check and its poll.
 #pragma once

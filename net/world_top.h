@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world top ten window and the result window of a finished game.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach's journal beside the history files: each finished deal's log
 // (for its review and the statistics), and which series used hints. The
 // history files stay as they are; the journal only points at their lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's own results for the statistics window: the series from the
 // history files and the deals from the coach's journal, as plain numbers.
 #pragma once

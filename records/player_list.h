@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player lists "Zarnet.clb" and "Zarnet.net": five players, the top ten,
 // a marker line and a checksum line, in fixed columns of cp1251 text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo upload server: Debian's pure-ftpd on loopback, with one upload
 // account whose folder is the photo inbox, under a quota, and a transfer log
 // that names the address of each upload.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four scripts of the game's services: each takes a form body and gives
 // the reply text (cp1251) in the form the game reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnet-services: the accounts, statistics, record boards, tournament and
 // table game servers of the game, on one machine.
 #include <QCoreApplication>

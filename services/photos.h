@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photos come in through the FTP server's own folder and are published in
 // the avatars folder only after a check: a real JPEG of at most 200 KiB,
 // named after a nick whose session is at the uploading address.

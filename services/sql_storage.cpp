@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storage over Qt SQL. Each thread that serves requests gets its own
 // connection (Qt connections belong to the thread that opened them), with its
 // statements prepared once.

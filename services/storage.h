@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the services keep, behind one interface: SQLite in the data folder by
 // default, PostgreSQL when players outgrow one machine. Texts are cp1251
 // bytes here, as on the wire; the databases hold UTF-8.

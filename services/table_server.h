@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game server of one tournament table: two seats, a match of two deals,
 // refereed by the game's engine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card art store: faces, backs, suit symbols and the table background in the
 // chosen design, size and colour, and the functions that draw them.
 #pragma once

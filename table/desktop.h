@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one seam through which every window asks the desktop for something:
 // messages and notices, Yes/No questions, a line of text, a file, a link
 // opened, text copied. Tests put a double of their own in its place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the record windows share: sizes and fonts by the window scale, texts
 // from the word tables, the owner-drawn buttons, Enter and Escape. Their
 // message boxes go through the one desktop seam, table/desktop.h.

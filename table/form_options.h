@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options window: nine tabs over the settings record. Every change is written
 // to the record and handed to the host at once; there is no cancel.
 #pragma once

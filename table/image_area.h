@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture control of the window: it shows its own off-screen picture and
 // hands mouse and key events to whoever placed it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button of every window: a face painted from small skins, recoloured into one of
 // eight schemes and optionally lightened, with hover, pressed, disabled and focus looks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes whose buttons speak the player's language.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file "Zarnet.ini": 35 fixed lines, cp1251, CR LF.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Row colours ($BBGGRR) of the normal-style button middle for 30, 45 and 60 pixel
 // buttons; the generated skins "R29_2", "R44_2", "R59_2" carry the same columns.
 #pragma once

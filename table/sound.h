@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects, spoken card names and the menu tune. Without an audio device the
 // program stays silent and nothing fails.
 #pragma once

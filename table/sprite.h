@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card flights: a card picture sliding pixel by pixel over a frozen copy of
 // the window, blocking until it arrives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card table on the main window: its areas, the two game buttons and
 // the message line, bound to the engine as its table view.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's web account: input checks, the remembered login, the
 // built-in service addresses, and the session that logs in, registers and
 // books rated series on the accounts script. Plain C++: the windows sit on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web side of a series' close: the account's settlement, the game
 // report, the account board's cycle score and its bonus.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The country flags of the account windows and the boards: the painted
 // "GFlag_" pictures, looked up by the country's English name.
 #include <QPainter>

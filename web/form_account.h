@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account window with its five tabs, the profile editor, and the
 // statistics window.
 #pragma once

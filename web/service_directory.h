@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The service directory read at start-up, and the machine's own addresses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a keyboard-only player and a screen reader meet it: key
 // events only, the real message boxes, and the accessibility tree.
 #include <gtest/gtest.h>

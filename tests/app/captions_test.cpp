@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window and control in the ten languages, in the small and the large
 // window (both card sizes), offscreen: no caption is wider than its control.
 // Qt's own file chooser is held to the same, and must not stay English. Each

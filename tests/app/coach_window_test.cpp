@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach at the table, driven by keys and clicks: the last trick after
 // each trick of a fixed deal, the expert's hint in a fixed position, the
 // review of a fixed deal against an exhaustive solve of its last tricks, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the record windows with sample data, for looking at them:
 // forms_sheets <folder> [language] writes forms_*.png there.
 #include <QApplication>

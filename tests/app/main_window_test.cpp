@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a player drives it: through its buttons, clicks
 // on the hand and the move driver's ticks, against real list files.
 #include <gtest/gtest.h>

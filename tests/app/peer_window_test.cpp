@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peer series on loopback played through the main window's own buttons and
 // hand clicks: two windows in one process, and a window against zarnet-netbot.
 #include "tests/support/spin_until.h"

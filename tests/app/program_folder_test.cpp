@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program folder in the build tree and in an installation's prefix.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's writes as an ordinary user meets them: fresh deals at
 // every start, and every list, history or settings write that fails told
 // with its message while the files on disk stay as they were.

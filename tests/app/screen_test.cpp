@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a real X screen with a window manager: the sizes fit
 // the screen, maximising centres the largest size that fits, and both
 // players' cards fly with the same frames. Run through under_wm.sh (1920x1080, openbox).

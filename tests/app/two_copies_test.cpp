@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two starts of the game on one program folder (an installed game, so the
 // folder is the player's data folder): the second leaves the folder to the
 // first, whose lists stay as they are, and a copy that was killed does not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the main window as a player does, for the suites that play through it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying a deck into the hands: every deck that arrives from elsewhere passes
 // through this one check.
 #include <gtest/gtest.h>

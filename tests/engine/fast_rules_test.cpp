@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The searching players' bitmask rules against the rules core: random deals
 // played through both side by side, compared after every move.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers to build engine positions from readable card codes.
 #pragma once
 

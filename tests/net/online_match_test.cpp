@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament from the player's side: two lobbies, two engines and the
 // table game server of zarnet-services on loopback.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Players of the tournament for the tests: an engine, a lobby and the
 // table link of one copy of the program, without its main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A match played from the main window against a second player, through the
 // table server of zarnet-services on loopback; the pictures of the lobby and
 // of the table with the move clocks go to build/sheets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The passport, the world top ten windows and the chat room; the last two
 // groups talk to zarnet-services on loopback.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's ways into the world boards and the chat room, with the
 // services on loopback.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What strangers try against the scripts, over raw HTTP from several loopback
 // addresses, on SQLite and on PostgreSQL: every attempt is refused, and the
 // honest way still books as the game expects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services' configuration file: the database address, password and all,
 // comes from it and never shows on the command line.
 #include <gtest/gtest.h>

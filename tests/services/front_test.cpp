@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTTP front under crowds and slow peers, and kept replies that follow
 // every write, through raw sockets.
 #include <gtest/gtest.h>

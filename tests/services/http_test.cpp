@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripts over raw HTTP, against SQLite and against PostgreSQL.
 #include <gtest/gtest.h>
 

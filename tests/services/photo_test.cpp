@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photo uploads through the real FTP server, by a raw FTP client: only a real
 // JPEG named after the uploader's own nick is published.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Request bodies as the game writes them, for raw HTTP.
 #pragma once
 

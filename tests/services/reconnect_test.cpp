@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PostgreSQL restarted under running services: every connection the services
 // hold is dropped, and no request may fail for it afterwards.
 #include <gtest/gtest.h>

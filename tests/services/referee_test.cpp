@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table referee on decks laid out by hand: the rules that a random deck
 // rarely reaches.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services scaled out: run by services/scale-out.sh, which starts
 // PostgreSQL, the HTTP instances behind nginx and the table process, and
 // passes their ports here. Players speak raw HTTP to nginx and raw frames to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts zarnet-services (and, for PostgreSQL, a private cluster) on loopback
 // and speaks raw HTTP and TCP to it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raw TCP players at a table game server, and two honest players' deal
 // written from the game's rules, shared by the suites that play matches.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raw TCP players at the table game servers: honest matches, cheats and floods.
 #include <gtest/gtest.h>
 

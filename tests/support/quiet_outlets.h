@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Series outlets that do nothing, for tests that watch only some steps of a close.
 #pragma once
 

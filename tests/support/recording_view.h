@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table view that writes down every call, for tests of the engine and of
 // anything that drives it. Card codes are written in UTF-8.
 #pragma once

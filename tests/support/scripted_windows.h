@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's other windows as a suite scripts them: each answers with
 // the function the test gave it, and opens nothing where none was given.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture the windows ask for by name, in the program's compiled-in resources,
 // at the size and in the format the windows expect.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art libraries as the build leaves them in the program folder, read through the
 // store the way the game reads them.
 #include <gtest/gtest.h>

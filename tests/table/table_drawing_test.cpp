@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's areas and card flights, drawn into pictures.
 #include <gtest/gtest.h>
 

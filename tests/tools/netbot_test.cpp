@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnet-netbot against raw peers on loopback, and two bots through a relay
 // that splits, delays and salts what they send each other. The wire bytes
 // here are written from the message layouts, not by the game's own code.

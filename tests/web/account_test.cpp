@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account session against zarnet-services on loopback, and the checks
 // and files it stands on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rated account series played through the main window, offscreen,
 // against zarnet-services on loopback; and the program with no services.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account, profile and statistics windows, offscreen, against
 // zarnet-services on loopback or against nothing at all.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card backs, the baize table background and the button skins.
 #include <QTransform>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons, account pictures, side-panel pictures and the small animations of the
 // secondary windows. One light source (upper left), soft rims and white glyphs keep
 // them of one family with the plates and frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in card faces: French-suited, with double-headed court figures.
 #include "tools/artgen/art.h"
 

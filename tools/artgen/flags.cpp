@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Country flags for the account windows, 48 x 32, named "GFlag_" + the English
 // name of the country with blanks as "_". Each flag is a short list of drawing
 // steps; shapes are simplified (coats of arms become discs) so they read at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints every picture the program carries and writes the resource list for rcc.
 //   zarnet-artgen OUT_DIR WORDS_TSV
 //   zarnet-artgen --icons OUT_DIR ICON_NAME   (the desktop icon only)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table panels, plates, dials, strips with words, flags, lamps and cursors.
 #include <QFont>
 #include <QLinearGradient>

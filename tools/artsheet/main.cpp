@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contact sheets for looking at the art:
 //   zarnet-artsheet OUT.png [--design N] [--backs N] [--size small|large]
 //   zarnet-artsheet OUT.png --buttons

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/calendargen/calendar_art.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the calendar library's pictures and writes the resource list for rcc.
 //   zarnet-calendargen OUT_DIR
 // Every picture the holiday table names must have a painter, or nothing is written.

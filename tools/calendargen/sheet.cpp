@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A contact sheet of the calendar: the two panels as the menu shows them on one
 // date, the right panel through its cycle, and every picture of the library.
 //   zarnet-calendarsheet OUT.png [yyyy-mm-dd [language 0..9]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table backgrounds: each pattern is a light field painted once per window size, then
 // laid in each of the seven colours. Pattern 2 is the baize the program itself carries.
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Back sets: the decks' own backs, and painted sets of suits, crowns, checks, argyle,
 // knights, animals, flowers, plaids, geometric figures and folk ornament.
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Face designs rendered from the free SVG card decks. There are fewer decks than
 // designs, so most decks give several designs: the plain deck, four-colour suits,
 // tinted card stock, a coloured rim, and court figures in sepia, grey or other robes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window graphics: the library background of the menu and the table, the touch
 // strip and the tournament lobby's backdrop.
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds one art library as a resource list for rcc.
 //   zarnet-libgen LIBRARY OUT_DIR [DECKS_DIR [DECKS_COPYRIGHT]]
 // LIBRARY is the library's file name; the face libraries need the card decks folder and

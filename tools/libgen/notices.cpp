@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copyright and licence of every card deck a library was rendered from, taken at
 // build time from the deck package's own copyright file.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnet-netbot: one side of a peer series played by the computer's rules,
 // over the same messages and engine as the game.
 //

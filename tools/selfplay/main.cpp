@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnet-selfplay: the computer plays both seats.
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and checking the word table file (UTF-8, tab-separated).
 #pragma once
 

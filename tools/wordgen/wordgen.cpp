@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiles the word table file into the WordId enum and constant text arrays.
 // Usage: wordgen words.tsv words_ids.h words_data.cpp
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the two file checks, both as whole files and as
 // edits of a valid file, so the checksums do not stop every input at once.
 #include <cstddef>
