@@ -224,41 +224,8 @@ struct PerfectSolver::Impl {
   // Leads as moves: the card id, plus 64 for a swap first.
   static constexpr int kSwap = 64;
 
-  int OrderLeads(Mask hand, int* out, int flag) const {
-    int count = 0, keys[4];
-    for (Mask h = hand; h; h &= h - 1) {
-      const int id = std::countr_zero(h);
-      const int key = (fast::Suit(id) == trump ? 100 : 0) + PointsOf(id) * 4 + fast::Row(id);
-      int i = count++;
-      while (i > 0 && keys[i - 1] > key) {
-        keys[i] = keys[i - 1];
-        out[i] = out[i - 1];
-        --i;
-      }
-      keys[i] = key;
-      out[i] = id | flag;
-    }
-    return count;
-  }
-
-  int OrderAnswers(Mask hand, int led, int* out) const {
-    int count = 0, keys[4];
-    for (Mask h = hand; h; h &= h - 1) {
-      const int id = std::countr_zero(h);
-      const int trick = PointsOf(led) + PointsOf(id);
-      int key = LedWins(led, id) ? -trick * 4 - PointsOf(id) : trick * 4;
-      if (fast::Suit(id) == trump) key -= 6;
-      int i = count++;
-      while (i > 0 && keys[i - 1] < key) {
-        keys[i] = keys[i - 1];
-        out[i] = out[i - 1];
-        --i;
-      }
-      keys[i] = key;
-      out[i] = id;
-    }
-    return count;
-  }
+  int OrderLeads(Mask hand, int* out, int flag) const { return rules->OrderLeads(hand, out, flag); }
+  int OrderAnswers(Mask hand, int led, int* out) const { return rules->OrderAnswers(hand, led, out); }
 
   // A trick's start: fail-soft alpha-beta over seat 2's points from here.
   int Lead(const Node& n, int alpha, int beta) {

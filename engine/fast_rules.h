@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/cards.h"
@@ -78,6 +79,47 @@ class Rules {
   bool LedWins(int led, int answer) const {
     if (Suit(led) == Suit(answer)) return led > answer;
     return Suit(led) == trump_ || Suit(answer) != trump_;
+  }
+
+  // Move ordering for the searches. Leads: plain cards before trumps,
+  // cheapest first (the usual good lead); flag is added to every move.
+  int OrderLeads(Mask hand, int* out, int flag = 0) const {
+    int count = 0;
+    int keys[4];
+    for (Mask h = hand; h; h &= h - 1) {
+      const int id = std::countr_zero(h);
+      const int key = (Suit(id) == trump_ ? 100 : 0) + kPoints[id] * 4 + Row(id);
+      int i = count++;
+      while (i > 0 && keys[i - 1] > key) {
+        keys[i] = keys[i - 1];
+        out[i] = out[i - 1];
+        --i;
+      }
+      keys[i] = key;
+      out[i] = id | flag;
+    }
+    return count;
+  }
+
+  // Answers: by what the trick alone gains the follower, best first.
+  int OrderAnswers(Mask hand, int led, int* out) const {
+    int count = 0;
+    int keys[4];
+    for (Mask h = hand; h; h &= h - 1) {
+      const int id = std::countr_zero(h);
+      const int trick = kPoints[led] + kPoints[id];
+      int key = LedWins(led, id) ? -trick * 4 - kPoints[id] : trick * 4;
+      if (Suit(id) == trump_) key -= 6;  // spending a trump costs
+      int i = count++;
+      while (i > 0 && keys[i - 1] < key) {
+        keys[i] = keys[i - 1];
+        out[i] = out[i - 1];
+        --i;
+      }
+      keys[i] = key;
+      out[i] = id;
+    }
+    return count;
   }
 
   // Plays the trick and the draws after it, the winner first. Returns the

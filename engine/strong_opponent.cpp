@@ -233,46 +233,6 @@ class Solver : public fast::Rules {
     return Lead(m, depth - 1, alpha, beta);
   }
 
-  // Leads: plain cards before trumps, cheapest first (the usual good lead).
-  int OrderLeads(Mask hand, int* out) const {
-    int count = 0;
-    int keys[4];
-    for (Mask h = hand; h; h &= h - 1) {
-      const int id = std::countr_zero(h);
-      const int key = (Suit(id) == trump_ ? 100 : 0) + kPoints[id] * 4 + Row(id);
-      int i = count++;
-      while (i > 0 && keys[i - 1] > key) {
-        keys[i] = keys[i - 1];
-        out[i] = out[i - 1];
-        --i;
-      }
-      keys[i] = key;
-      out[i] = id;
-    }
-    return count;
-  }
-
-  // Answers: by what the trick alone gains the follower, best first.
-  int OrderAnswers(Mask hand, int led, int* out) const {
-    int count = 0;
-    int keys[4];
-    for (Mask h = hand; h; h &= h - 1) {
-      const int id = std::countr_zero(h);
-      const int trick = kPoints[led] + kPoints[id];
-      int key = LedWins(led, id) ? -trick * 4 - kPoints[id] : trick * 4;
-      if (Suit(id) == trump_) key -= 6;  // spending a trump costs
-      int i = count++;
-      while (i > 0 && keys[i - 1] < key) {
-        keys[i] = keys[i - 1];
-        out[i] = out[i - 1];
-        --i;
-      }
-      keys[i] = key;
-      out[i] = id;
-    }
-    return count;
-  }
-
  private:
   static constexpr int kTrustScale = 64;
 
