@@ -406,8 +406,11 @@ TEST(PeerWelcome, AddressBoxesEndWithTheExternalAddressAndLoopback) {
   // Without an answer the external box is left out.
   service.Stop();
   QTest::mouseClick(section.ButtonAddresses, Qt::LeftButton);
-  for (int k = 1; k <= 6; ++k)
-    if (!section.AddressBox[k]->text().isEmpty()) EXPECT_TRUE(section.AddressBox[k]->toolTip() != "127.0.0.1");
+  for (int k = 1; k <= 6; ++k) {
+    if (!section.AddressBox[k]->text().isEmpty()) {
+      EXPECT_TRUE(section.AddressBox[k]->toolTip() != "127.0.0.1");
+    }
+  }
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ class ScreenTest : public ::testing::Test {
 
   // Waits until the window manager has framed the window and the game has
   // taken the frame into account.
-  static void Settle(TForm1& form, const std::function<bool()>& done) {
+  static void Settle(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 5000 && !done()) QTest::qWait(50);
@@ -132,18 +132,18 @@ TEST_F(ScreenTest, FullScreenIsTheManagersAndF11TogglesIt) {
   if (!OnX()) GTEST_SKIP() << "needs a window manager";
   auto form = Open(2);
   const QRect whole = form->screen()->geometry();
-  Settle(*form, [&] { return form->isFullScreen() && form->size() == whole.size() &&
+  Settle([&] { return form->isFullScreen() && form->size() == whole.size() &&
                              TForm1TestAccess::Factors(*form).WindowWidth == whole.width(); });
   ASSERT_TRUE(form->isFullScreen());
   EXPECT_EQ(form->size(), whole.size());
   EXPECT_EQ(form->windowHandle()->frameMargins().top(), 0);
   EXPECT_EQ(TForm1TestAccess::Stage(*form)->geometry(), form->rect());
   QTest::keyClick(form.get(), Qt::Key_F11);
-  Settle(*form, [&] { return !form->isFullScreen() && form->windowHandle()->frameMargins().top() > 0 &&
+  Settle([&] { return !form->isFullScreen() && form->windowHandle()->frameMargins().top() > 0 &&
                              form->frameGeometry().height() <= whole.height(); });
   EXPECT_FALSE(form->isFullScreen());
   QTest::keyClick(form.get(), Qt::Key_F11);
-  Settle(*form, [&] { return form->isFullScreen() && form->size() == whole.size(); });
+  Settle([&] { return form->isFullScreen() && form->size() == whole.size(); });
   EXPECT_TRUE(form->isFullScreen());
   EXPECT_EQ(form->size(), whole.size());
 }
@@ -154,7 +154,7 @@ TEST_F(ScreenTest, WholeScreenAroundTheLargeSizeShowsTheBackground) {
   if (!OnX()) GTEST_SKIP() << "needs a window manager";
   auto form = Open(5);
   form->showFullScreen();
-  Settle(*form, [&] { return form->isFullScreen() && form->size() == form->screen()->geometry().size(); });
+  Settle([&] { return form->isFullScreen() && form->size() == form->screen()->geometry().size(); });
   ASSERT_TRUE(form->isFullScreen());
   const QRect stage = TForm1TestAccess::Stage(*form)->geometry();
   EXPECT_LT(stage.width(), form->width());
@@ -168,9 +168,9 @@ TEST_F(ScreenTest, FullScreenSizeFitsUnderTheTitleBar) {
   if (!OnX()) GTEST_SKIP() << "needs a window manager";
   auto form = Open(2);
   // Out of the manager's full screen, the size fits beside the title bar.
-  Settle(*form, [&] { return form->isFullScreen(); });
+  Settle([&] { return form->isFullScreen(); });
   QTest::keyClick(form.get(), Qt::Key_F11);
-  Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0 &&
+  Settle([&] { return form->windowHandle()->frameMargins().top() > 0 &&
                              form->frameGeometry().height() <= 1080; });
   TForm1TestAccess::Timer1(*form).stop();
   const QRect screen = form->screen()->availableGeometry();
@@ -189,10 +189,10 @@ TEST_F(ScreenTest, FullScreenSizeFitsUnderTheTitleBar) {
 TEST_F(ScreenTest, MaximisingCentresTheLargestSizeThatFits) {
   if (!OnX()) GTEST_SKIP() << "needs a window manager";
   auto form = Open(1);
-  Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0; });
+  Settle([&] { return form->windowHandle()->frameMargins().top() > 0; });
   ASSERT_EQ(form->size(), QSize(760, 500));
   form->showMaximized();
-  Settle(*form, [&] { return form->width() > 760 && TForm1TestAccess::Factors(*form).WindowWidth > 760; });
+  Settle([&] { return form->width() > 760 && TForm1TestAccess::Factors(*form).WindowWidth > 760; });
   // 1920 x 1080 less the title bar holds the large size, 1520 x 1000.
   EXPECT_GT(form->width(), 1520);
   EXPECT_EQ(TForm1TestAccess::Factors(*form).WindowWidth, 1520);
@@ -220,7 +220,7 @@ TEST_F(ScreenTest, MaximisingCentresTheLargestSizeThatFits) {
   shown.save(QString(ZARNET_SHEETS_DIR) + "/maximised_table.png");
   ASSERT_TRUE(form->QuitClick());
   form->showNormal();
-  Settle(*form, [&] { return form->size() == QSize(760, 500); });
+  Settle([&] { return form->size() == QSize(760, 500); });
   EXPECT_EQ(form->size(), QSize(760, 500));
   EXPECT_EQ(TForm1TestAccess::Factors(*form).WindowWidth, 760);
   EXPECT_EQ(TForm1TestAccess::Stage(*form)->geometry(), QRect(0, 0, 760, 500));
@@ -230,10 +230,10 @@ TEST_F(ScreenTest, MaximisingCentresTheLargestSizeThatFits) {
 TEST_F(ScreenTest, MaximisedWholeScreenSizeSpreads) {
   if (!OnX()) GTEST_SKIP() << "needs a window manager";
   auto form = Open(2);
-  Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0; });
+  Settle([&] { return form->windowHandle()->frameMargins().top() > 0; });
   form->showMaximized();
   // The whole-screen size is already about as wide before the manager maximises.
-  Settle(*form, [&] {
+  Settle([&] {
     return form->isMaximized() && form->width() == form->screen()->availableGeometry().width() &&
            TForm1TestAccess::Factors(*form).WindowWidth == form->width() &&
            TForm1TestAccess::Factors(*form).WindowHeight == form->height();
@@ -297,7 +297,7 @@ TEST_F(ScreenTest, PlayersCardKeepsTheComputersPaceWithMouseAndKeys) {
       SCOPED_TRACE(QString("speed %1, %2").arg(speed).arg(keys ? "keys" : "mouse").toStdString());
       auto form = Open(1, true, speed);
       form->Table().PauseScale = 1;
-      Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0; });
+      Settle([&] { return form->windowHandle()->frameMargins().top() > 0; });
       form->activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
       struct Flight {

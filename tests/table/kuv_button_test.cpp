@@ -82,7 +82,9 @@ TEST(TKuvCardsButton, D45FaceUsesR44EndsAndTableRows) {
     for (int x = 0; x < 13; ++x) {
       const QRgb want = left.pixel(x, y), got = face.pixel(x, y);
       ASSERT_NEAR(qAlpha(got), qAlpha(want), 1) << x << "," << y;
-      if (qAlpha(want) == 255) ASSERT_EQ(got, want) << x << "," << y;
+      if (qAlpha(want) == 255) {
+        ASSERT_EQ(got, want) << x << "," << y;
+      }
     }
   for (int y = 0; y < 44; ++y) {
     ASSERT_EQ(face.pixel(13, y), FromBgr(kShading44[y]).rgb()) << y;

@@ -42,7 +42,9 @@ TEST_F(DrawingTest, ScorePanelFields) {
   const QRect gainCell(105, 50, 35, 31);
   for (int y = 0; y < panel.height(); ++y)
     for (int x = 0; x < panel.width(); ++x)
-      if (!gainCell.contains(x, y)) ASSERT_EQ(panel.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+      if (!gainCell.contains(x, y)) {
+        ASSERT_EQ(panel.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+      }
   // The marker comes off and goes back on to the same picture.
   QImage unmarked = panel;
   DrawScorePanelArea(look, unmarked, r, {.marked = false});
