@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opponents for measuring the searching levels against players that do not
 // keep to the standard rules: a club player, a trump hoarder, a random player
 // and a cheater who sees every card. They are written once and left alone, so

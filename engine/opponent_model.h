@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A graded picture of how the opponent plays: a mixture over a few kinds of
 // player, learned from every play of the series that the searching seat saw.
 // No kind is ever ruled out, and the plays of long ago count for less, so a
