@@ -72,8 +72,8 @@ std::optional<WordId> KindWord(const std::string& tag);
 Date ResolveHolidayDate(const HolidayEntry& e, const Date& today);
 
 struct HolidayToday {
-  int entry = 0;      // index into HolidayTable()
-  int eventYear = 0;  // the year of the event, 0 when the entry has none
+  int entry = 0;        // index into HolidayTable()
+  int eventYear = 0;    // the year of the event, 0 when the entry has none
   int anniversary = 0;  // years since the event
 };
 

@@ -4,9 +4,9 @@
 // its review and the statistics.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>

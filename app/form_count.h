@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "table/form_common.h"
 #include "engine/series.h"
+#include "table/form_common.h"
 
 namespace zarnet {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "table/form_common.h"
 #include "records/coach_journal.h"
 #include "records/history.h"
+#include "table/form_common.h"
 
 class QComboBox;
 class QLabel;
@@ -49,7 +49,7 @@ class TFHistory : public TRecordDialog {
   FormStyle style_;
   CardArt* art_ = nullptr;
   CoachJournal journal_;
-  std::vector<std::string> entryLines_;  // the shown file's lines
+  std::vector<std::string> entryLines_;    // the shown file's lines
   std::vector<const JournalDeal*> deals_;  // of the chosen row's series
   QComboBox* DealBox = nullptr;
   TKuvCardsButton* BStats = nullptr;

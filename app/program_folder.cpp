@@ -50,7 +50,8 @@ ProgramPlace FindProgramFolder(const QString& programDir, const QString& dataHom
     return place;
   }
   for (const char* name : {kClubListName, kNetListName}) {
-    const QString error = CopyList(QDir(place.installedLibraries).filePath(name), QDir(folder).filePath(name));
+    const QString error =
+        CopyList(QDir(place.installedLibraries).filePath(name), QDir(folder).filePath(name));
     if (!error.isEmpty()) {
       place.error = error;
       return place;

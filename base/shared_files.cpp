@@ -16,6 +16,8 @@ std::string SharedFilesFolder(const std::string& programFolder) {
   return (inside ? p : p.parent_path()).string();
 }
 
-void KeepSharedFilesInside(bool keep) { inside = keep; }
+void KeepSharedFilesInside(bool keep) {
+  inside = keep;
+}
 
 }  // namespace zarnet

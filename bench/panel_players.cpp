@@ -25,7 +25,9 @@ std::vector<Held> HandOf(const GameState& gs, int seat) {
   return h;
 }
 
-bool IsHighTrump(const CardInfo& c, char trump) { return c.code.suit == trump && c.order >= 8; }
+bool IsHighTrump(const CardInfo& c, char trump) {
+  return c.code.suit == trump && c.order >= 8;
+}
 
 bool Beats(const GameState& gs, const CardInfo& answer) {
   const CardInfo led = CardInfoOf(gs.Table[1]);
@@ -185,9 +187,7 @@ class Cheat {
   };
 
   int Left(const Node& n) const { return n.last < 0 ? 0 : deckCount_ - n.pos; }
-  bool CanSwap(const Node& n, int s) const {
-    return (n.hand[s] & Bit(trump_)) && Left(n) >= 2;
-  }
+  bool CanSwap(const Node& n, int s) const { return (n.hand[s] & Bit(trump_)) && Left(n) >= 2; }
   Node Swap(Node n, int s) const {
     n.hand[s] = (n.hand[s] & ~Bit(trump_)) | Bit(n.last);
     n.last = trump_;
@@ -306,10 +306,14 @@ bool ParsePanelKind(std::string_view text, PanelKind* kind) {
 
 const char* PanelName(PanelKind kind) {
   switch (kind) {
-    case PanelKind::Club: return "club";
-    case PanelKind::Hoarder: return "hoarder";
-    case PanelKind::Random: return "random";
-    case PanelKind::Cheater: return "cheater";
+    case PanelKind::Club:
+      return "club";
+    case PanelKind::Hoarder:
+      return "hoarder";
+    case PanelKind::Random:
+      return "random";
+    case PanelKind::Cheater:
+      return "cheater";
   }
   return "?";
 }

@@ -47,8 +47,10 @@ const std::string& Folder() {
       JournalDeal deal;
       deal.log = BeginDealLog(g);
       for (int guard = 0; guard < 200 && !g.gs.DealOver; ++guard) {
-        if (g.gs.Turn == kTurnTrickDone) CollectTrick(g);
-        else ComputerMove(g, g.gs.Turn);
+        if (g.gs.Turn == kTurnTrickDone)
+          CollectTrick(g);
+        else
+          ComputerMove(g, g.gs.Turn);
         NoteDealProgress(deal.log, g.gs);
       }
       deal.name = "Tester";

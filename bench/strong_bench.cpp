@@ -32,10 +32,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/panel_players.h"
 #include "engine/engine.h"
 #include "engine/rules_core.h"
 #include "engine/strong_opponent.h"
-#include "bench/panel_players.h"
 
 namespace {
 
@@ -186,10 +186,14 @@ void RunMatch(LevelMatch& m, long long deals, uint64_t seed) {
 }
 
 bool ParseLevel(const std::string& text, OpponentLevel* level) {
-  if (text == "standard") *level = OpponentLevel::Standard;
-  else if (text == "strong") *level = OpponentLevel::Strong;
-  else if (text == "expert") *level = OpponentLevel::Expert;
-  else return false;
+  if (text == "standard")
+    *level = OpponentLevel::Standard;
+  else if (text == "strong")
+    *level = OpponentLevel::Strong;
+  else if (text == "expert")
+    *level = OpponentLevel::Expert;
+  else
+    return false;
   return true;
 }
 
@@ -362,9 +366,9 @@ int main(int argc, char** argv) {
         100.0 * m.firstWins / std::max(1LL, m.deals), se, m.moves,
         m.totalCpuMs / std::max(1LL, m.moves), m.worstCpuMs, m.worstTrick, m.worstDeckNext,
         m.totalWallMs / std::max(1LL, m.moves), m.worstWallMs, m.seconds, m.firstBlackHands,
-        m.secondBlackHands, m.checked.agreed,
-        m.checked.differed, StandardPlayerOdds(m.checked), m.model.Weights()[0],
-        m.model.Weights()[1], m.model.Weights()[2], m.model.Weights()[3], m.model.plays);
+        m.secondBlackHands, m.checked.agreed, m.checked.differed, StandardPlayerOdds(m.checked),
+        m.model.Weights()[0], m.model.Weights()[1], m.model.Weights()[2], m.model.Weights()[3],
+        m.model.plays);
     if (m.first.level == OpponentLevel::Expert) {
       expertCpu += m.totalCpuMs;
       expertMoves += m.moves;

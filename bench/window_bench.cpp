@@ -5,16 +5,15 @@
 // standard level and at the expert one (flights off, wall clock).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
 #include <QApplication>
-#include <QThread>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 
-#include "base/atomic_file.h"
 #include "app/game_windows.h"
 #include "app/main_window.h"
+#include "base/atomic_file.h"
 #include "records/player_list.h"
 #include "table/settings.h"
 #include "table/sprite.h"
@@ -72,11 +71,22 @@ void BM_FineCardsOfADesign(benchmark::State& state) {
     art.LoadFaceDesign();
     for (painted = 0; art.PaintAhead();) ++painted;
   }
-  state.SetLabel(QString("design %1, %2 pictures of %3 x %4").arg(design).arg(painted).arg(art.CardWidth * 2)
-                     .arg(art.CardHeight * 2).toStdString());
+  state.SetLabel(QString("design %1, %2 pictures of %3 x %4")
+                     .arg(design)
+                     .arg(painted)
+                     .arg(art.CardWidth * 2)
+                     .arg(art.CardHeight * 2)
+                     .toStdString());
 }
 // Built in, then decks from the lightest to the heaviest.
-BENCHMARK(BM_FineCardsOfADesign)->Arg(0)->Arg(8)->Arg(2)->Arg(35)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FineCardsOfADesign)
+    ->Arg(0)
+    ->Arg(8)
+    ->Arg(2)
+    ->Arg(35)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // From nothing to the intro's first frame: the window, the settings, the art.
 void BM_ColdStartToIntro(benchmark::State& state) {

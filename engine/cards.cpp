@@ -5,7 +5,9 @@
 
 namespace zarnet {
 
-std::string CardToUtf8(CardCode c) { return Cp1251ToUtf8(c.Bytes()); }
+std::string CardToUtf8(CardCode c) {
+  return Cp1251ToUtf8(c.Bytes());
+}
 
 bool CardsFromUtf8(std::string_view text, std::string* bytesOut) {
   std::string bytes = Utf8ToCp1251(text);

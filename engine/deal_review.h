@@ -100,13 +100,13 @@ class PerfectSolver {
 
 // One of the player's moves, looked back at.
 struct ReviewedMove {
-  size_t step = 0;                 // index into the log's steps: the card's step
-  StrongChoice played;             // the swap (if any) and the card
-  StrongChoice expert;             // the expert's move from what the player saw
-  bool expertKnown = false;        // false when the expert was not asked
-  StrongChoice best;               // a best move with every card known
-  int bestValue = 0;               // seat 2's deal points after the best move
-  int playedValue = 0;             // and after the move played
+  size_t step = 0;           // index into the log's steps: the card's step
+  StrongChoice played;       // the swap (if any) and the card
+  StrongChoice expert;       // the expert's move from what the player saw
+  bool expertKnown = false;  // false when the expert was not asked
+  StrongChoice best;         // a best move with every card known
+  int bestValue = 0;         // seat 2's deal points after the best move
+  int playedValue = 0;       // and after the move played
   int Cost() const { return bestValue - playedValue; }
 };
 

@@ -19,9 +19,15 @@ namespace zarnet::fast {
 using Mask = uint64_t;
 inline constexpr Mask kAllCards = (Mask{1} << 40) - 1;
 
-constexpr Mask Bit(int id) { return Mask{1} << id; }
-constexpr int Suit(int id) { return id & 3; }
-constexpr int Row(int id) { return id >> 2; }  // 0 = two .. 9 = ace
+constexpr Mask Bit(int id) {
+  return Mask{1} << id;
+}
+constexpr int Suit(int id) {
+  return id & 3;
+}
+constexpr int Row(int id) {
+  return id >> 2;
+}  // 0 = two .. 9 = ace
 
 inline constexpr std::array<int, 40> kPoints = [] {
   std::array<int, 40> p{};
@@ -30,8 +36,12 @@ inline constexpr std::array<int, 40> kPoints = [] {
 }();
 
 // -1 for a code that is no card.
-constexpr int IdOf(CardCode c) { return CardNumberOf(c) - 1; }
-constexpr CardCode CodeOf(int id) { return kDeckTable[id + 1].code; }
+constexpr int IdOf(CardCode c) {
+  return CardNumberOf(c) - 1;
+}
+constexpr CardCode CodeOf(int id) {
+  return kDeckTable[id + 1].code;
+}
 
 // A deal between moves. Seats are 0 and 1.
 struct Position {
@@ -61,9 +71,7 @@ class Rules {
   int Deuce() const { return deuce_; }
 
   // Cards still to draw, the turned-up one included.
-  int DeckLeft(const Position& n) const {
-    return n.lastCard < 0 ? 0 : deckCount_ - n.deckPos + 1;
-  }
+  int DeckLeft(const Position& n) const { return n.lastCard < 0 ? 0 : deckCount_ - n.deckPos + 1; }
 
   bool CanSwap(const Position& n, int seat) const {
     return replaceDeuce_ && (n.hand[seat] & Bit(deuce_)) && DeckLeft(n) >= 2;

@@ -85,7 +85,7 @@ struct SeriesPlayer {
   std::string KonText;        // deal count, 7 characters right-aligned
   std::string ScoreText;      // running score, 6 characters right-aligned
   std::string PasswordField;  // 15 encoded digits, kept as read
-  std::string ListedName;     // the name as the list held it; a renamed player's line is found by it
+  std::string ListedName;  // the name as the list held it; a renamed player's line is found by it
 };
 
 // What happens beyond the table apart from the match: the recorder.

@@ -17,7 +17,9 @@ using fast::IdOf;
 using fast::Row;
 using fast::Suit;
 constexpr CardMask kAll = fast::kAllCards;
-int Points(int id) { return fast::kPoints[id]; }
+int Points(int id) {
+  return fast::kPoints[id];
+}
 
 bool LedWins(int led, int answer, int trump) {
   if (Suit(led) == Suit(answer)) return led > answer;
@@ -66,7 +68,9 @@ constexpr double kFade = 0.99;
 // No kind's share falls below this.
 constexpr double kFloor = 0.02;
 
-int Other(int seat) { return seat == 1 ? 2 : 1; }
+int Other(int seat) {
+  return seat == 1 ? 2 : 1;
+}
 
 // What `observer` cannot see, and the opponent's cards it knows of.
 struct View {
@@ -123,10 +127,9 @@ int StandardRulesCard(CardMask hand, int led, int trumpSuit) {
       ids[slot++] = id;
     }
   }
-  const int chosen =
-      led < 0 ? ChooseLead(codes.data(), orders.data(), trump, nullptr)
-              : ChooseAnswer(codes.data(), orders.data(), points.data(), trump, CodeOf(led),
-                             Row(led) + 1, Points(led));
+  const int chosen = led < 0 ? ChooseLead(codes.data(), orders.data(), trump, nullptr)
+                             : ChooseAnswer(codes.data(), orders.data(), points.data(), trump,
+                                            CodeOf(led), Row(led) + 1, Points(led));
   return chosen >= 1 && chosen < slot ? ids[chosen] : -1;
 }
 
@@ -186,11 +189,12 @@ KindWeights OpponentModel::Weights() const {
   double lifted = 0, rest = 0;
   for (int k = 0; k < kPlayerKinds; ++k) {
     w[k] /= sum;
-    if (w[k] < kFloor) lifted += kFloor;
-    else rest += w[k];
+    if (w[k] < kFloor)
+      lifted += kFloor;
+    else
+      rest += w[k];
   }
-  for (int k = 0; k < kPlayerKinds; ++k)
-    w[k] = w[k] < kFloor ? kFloor : w[k] * (1 - lifted) / rest;
+  for (int k = 0; k < kPlayerKinds; ++k) w[k] = w[k] < kFloor ? kFloor : w[k] * (1 - lifted) / rest;
   return w;
 }
 

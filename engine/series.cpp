@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "base/number_text.h"
 #include "base/text_fields.h"
+#include "engine/engine.h"
 
 namespace zarnet {
 namespace {
@@ -20,7 +20,9 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
-bool CycleEnded(int32_t konNo) { return konNo > 0 && konNo % kCycle == 0; }
+bool CycleEnded(int32_t konNo) {
+  return konNo > 0 && konNo % kCycle == 0;
+}
 
 // 1..50: the place within the 50-deal cycle.
 int CyclePlace(long long n) {

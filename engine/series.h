@@ -108,8 +108,8 @@ struct SeriesBooks {
 };
 
 struct SeriesCloseResult {
-  int place = 0;        // top-ten place shown by the end-of-game window
-  int bonus = 0;        // account currency won with the cycle
+  int place = 0;  // top-ten place shown by the end-of-game window
+  int bonus = 0;  // account currency won with the cycle
   bool accountSettled = false;
   bool cycleEnded = false;
   HisStr history;

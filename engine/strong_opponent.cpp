@@ -67,7 +67,8 @@ class Solver : public fast::Rules {
       : fast::Rules(trumpSuit, blackHand, replaceDeuce),
         trump_(trumpSuit),
         winBonus_(settings.winBonus),
-        trust_(static_cast<int>(std::lround(std::clamp(settings.ruleTrust, 0.0, 0.95) * kTrustScale))),
+        trust_(
+            static_cast<int>(std::lround(std::clamp(settings.ruleTrust, 0.0, 0.95) * kTrustScale))),
         trumpCode_(CodeOf(trumpSuit).suit),
         plain_(settings.plainSearch),
         cancel_(settings.cancel) {
@@ -205,10 +206,9 @@ class Solver : public fast::Rules {
     const int count = OrderAnswers(n.hand[F], led, moves);
     if (!maxing && trust_ > 0 && count > 1) {
       int bestMove;
-      return Mixed(moves, count, Predicted(n.hand[F], led), alpha, beta, &bestMove,
-                   [&](int move, int lo, int hi) {
-                     return AfterAnswer(n, led, move, depth, lo, hi);
-                   });
+      return Mixed(
+          moves, count, Predicted(n.hand[F], led), alpha, beta, &bestMove,
+          [&](int move, int lo, int hi) { return AfterAnswer(n, led, move, depth, lo, hi); });
     }
     for (int i = 0; i < count; ++i) {
       const int value = AfterAnswer(n, led, moves[i], depth, alpha, beta);
@@ -300,8 +300,8 @@ class Solver : public fast::Rules {
   };
 
   static Key KeyOf(const Node& n, int depth) {
-    return {n.hand[0] | Mask(n.deckPos) << 40 | Mask(n.lastCard + 1) << 46 |
-                Mask(n.leader) << 52 | Mask(depth) << 53,
+    return {n.hand[0] | Mask(n.deckPos) << 40 | Mask(n.lastCard + 1) << 46 | Mask(n.leader) << 52 |
+                Mask(depth) << 53,
             n.hand[1] | Mask(n.pts[0]) << 40};
   }
   static size_t Index(const Key& k) {
@@ -350,19 +350,21 @@ class Solver : public fast::Rules {
 // Everything the seat can see or remember of the deal.
 struct Knowledge {
   Mask mine = 0;
-  Mask gone = 0;       // played or on the table
-  Mask oppKnown = 0;   // cards it knows the opponent holds
+  Mask gone = 0;      // played or on the table
+  Mask oppKnown = 0;  // cards it knows the opponent holds
   Mask unseen = 0;
-  int led = -1;        // the opponent's card on the table when answering
-  int turned = -1;     // the turned-up card while it is under the deck
-  int oppUnknown = 0;  // opponent's cards among the unseen
-  int deckUnknown = 0; // deck cards among the unseen
+  int led = -1;         // the opponent's card on the table when answering
+  int turned = -1;      // the turned-up card while it is under the deck
+  int oppUnknown = 0;   // opponent's cards among the unseen
+  int deckUnknown = 0;  // deck cards among the unseen
   int pts[2] = {0, 0};
   bool leading = false;
   bool consistent = true;
 };
 
-int Other(int seat) { return seat == 1 ? 2 : 1; }
+int Other(int seat) {
+  return seat == 1 ? 2 : 1;
+}
 
 Knowledge Observe(const Game& g, int seat) {
   const GameState& gs = g.gs;
@@ -406,8 +408,7 @@ Knowledge Observe(const Game& g, int seat) {
   // A two of trumps turned up where another card was at the deal: whoever
   // swapped it took that card, and if it is not ours the opponent holds it.
   const int atDeal = IdOf(g.TurnedAtDeal);
-  if (atDeal >= 0 && atDeal != deuce && lastTurned == deuce &&
-      !((k.mine | k.gone) & Bit(atDeal)))
+  if (atDeal >= 0 && atDeal != deuce && lastTurned == deuce && !((k.mine | k.gone) & Bit(atDeal)))
     k.oppKnown |= Bit(atDeal);
 
   k.oppUnknown = gs.HandCount[opp] - std::popcount(k.oppKnown);
@@ -416,8 +417,8 @@ Knowledge Observe(const Game& g, int seat) {
   if (k.turned >= 0) seen |= Bit(k.turned);
   k.unseen = kAllCards & ~seen;
   k.consistent = k.oppUnknown >= 0 && (k.turned >= 0) == deckLasts &&
-                 std::popcount(k.unseen) == k.oppUnknown + k.deckUnknown &&
-                 !(k.mine & k.gone) && (k.leading || k.led >= 0);
+                 std::popcount(k.unseen) == k.oppUnknown + k.deckUnknown && !(k.mine & k.gone) &&
+                 (k.leading || k.led >= 0);
   k.pts[0] = gs.TrickPoints[seat];
   k.pts[1] = gs.TrickPoints[opp];
   return k;
@@ -510,9 +511,8 @@ StrongChoice StandardChoice(const Game& g, int seat) {
   if (gs.Leader == seat) {
     slot = ChooseLead(gs.Hand[seat].data(), gs.HandOrder[seat].data(), gs.Trump, gs.Played.data());
   } else {
-    slot = ChooseAnswer(gs.Hand[seat].data(), gs.HandOrder[seat].data(),
-                        gs.HandPoints[seat].data(), gs.Trump, gs.Table[1], gs.TableOrder[1],
-                        gs.TablePoints[1]);
+    slot = ChooseAnswer(gs.Hand[seat].data(), gs.HandOrder[seat].data(), gs.HandPoints[seat].data(),
+                        gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
   }
   if (slot >= 1 && slot <= 3) c.card = gs.Hand[seat][slot];
   return c;
@@ -617,7 +617,8 @@ class MoveSearch {
   // Shuffles unseen_[from..].
   void Shuffle(int from) {
     for (int i = unseenCount_ - 1; i > from; --i) {
-      const int j = from + static_cast<int>(g_.strongRng.Below(static_cast<uint32_t>(i - from + 1)));
+      const int j =
+          from + static_cast<int>(g_.strongRng.Below(static_cast<uint32_t>(i - from + 1)));
       std::swap(unseen_[i], unseen_[j]);
     }
   }
@@ -639,7 +640,8 @@ class MoveSearch {
         pool_.push_back({hand & ~k_.oppKnown, total});
       }
     }
-    const double u = static_cast<double>(g_.strongRng.Next() >> 11) * 0x1.0p-53 * pool_.back().weightSum;
+    const double u =
+        static_cast<double>(g_.strongRng.Next() >> 11) * 0x1.0p-53 * pool_.back().weightSum;
     const auto it = std::upper_bound(pool_.begin(), pool_.end(), u,
                                      [](double v, const Candidate& c) { return v < c.weightSum; });
     const Mask hand = (it == pool_.end() ? pool_.back() : *it).cards;
@@ -882,7 +884,7 @@ StrongChoice StrongChoose(Game& g, int seat, const StrongSettings& wanted) {
     int done = exact && !(tricksLeft <= settings.exactTricks) ? 1 : 0;
     // However hard the deals, a budgeted move stops at this many nodes once
     // it has one deal: a deal cut short there is left out.
-    const long long hardCap = !budgeted                ? std::numeric_limits<long long>::max()
+    const long long hardCap = !budgeted              ? std::numeric_limits<long long>::max()
                               : settings.nodeCap > 0 ? settings.nodeCap
                                                      : budget * kBudgetCap;
     while (done < maxSamples && !search.solver().Cancelled()) {
@@ -972,7 +974,8 @@ bool ApplyChoice(Game& g, int seat, const StrongChoice& c) {
   if (leading && c.replaceDeuce) {
     const CardCode deuce{'2', gs.Trump};
     bool holds = c.card == gs.Deck[40];
-    for (int k = 1; k <= 3; ++k) holds = holds || (gs.Hand[seat][k] == c.card && !(c.card == deuce));
+    for (int k = 1; k <= 3; ++k)
+      holds = holds || (gs.Hand[seat][k] == c.card && !(c.card == deuce));
     if (!CanReplaceDeuce(g, seat) || !holds) return false;
     ReplaceDeuce(g, seat);
   }

@@ -16,9 +16,9 @@
 namespace zarnet {
 
 struct StrongSettings {
-  int samples = 40;      // deals of the unseen cards per move while the deck lasts
-  int depthTricks = 3;   // tricks looked ahead while the deck lasts
-  int exactTricks = 5;   // from this many tricks left, each sample is solved to the end
+  int samples = 40;     // deals of the unseen cards per move while the deck lasts
+  int depthTricks = 3;  // tricks looked ahead while the deck lasts
+  int exactTricks = 5;  // from this many tricks left, each sample is solved to the end
   // With a node budget the number of deals is not fixed: at least `samples`,
   // then more while the budget lasts, up to `maxSamples`.
   long long nodeBudget = 0;

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "table/form_common.h"
 #include "net/passport.h"
-#include "web/service_requests.h"
+#include "table/form_common.h"
 #include "table/settings.h"
+#include "web/service_requests.h"
 
 class QCheckBox;
 class QLabel;
@@ -54,7 +54,9 @@ std::string ChatStamp(const QDateTime& when);
 // A stored text for display: '_' shown as blanks.
 QString ChatShown(std::string_view stored);
 // The list row 1..10 of board entry 1..10.
-inline int ChatRow(int entry, bool atBottom) { return atBottom ? 11 - entry : entry; }
+inline int ChatRow(int entry, bool atBottom) {
+  return atBottom ? 11 - entry : entry;
+}
 // Draws the ten bands and the entries; a failed reading shows "No Connect".
 QImage DrawChatList(const RecordList* list, int lastSeen, bool atBottom);
 
@@ -108,6 +110,5 @@ class TFormChat : public TRecordDialog {
   ChatState& state_;
   std::string folder_;
 };
-
 
 }  // namespace zarnet

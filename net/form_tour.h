@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "table/form_common.h"
 #include "net/online_table.h"
 #include "net/tour_service.h"
+#include "table/form_common.h"
 
 namespace zarnet {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "table/form_common.h"
 #include "net/peer_connection.h"
 #include "net/peer_protocol.h"
+#include "table/form_common.h"
 
 class QLabel;
 class QMovie;

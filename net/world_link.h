@@ -10,8 +10,8 @@
 
 #include "net/chat_room.h"
 #include "table/form_common.h"
-#include "web/service_requests.h"
 #include "table/settings.h"
+#include "web/service_requests.h"
 
 class QWidget;
 

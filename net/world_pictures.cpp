@@ -5,8 +5,12 @@
 
 namespace zarnet {
 
-QImage FaceFor(std::string_view sex) { return SexFace(sex == "M" ? 'M' : 'W'); }
+QImage FaceFor(std::string_view sex) {
+  return SexFace(sex == "M" ? 'M' : 'W');
+}
 
-QImage FlagFor(std::string_view code) { return CountryFlag(std::string(code), 18, 12); }
+QImage FlagFor(std::string_view code) {
+  return CountryFlag(std::string(code), 18, 12);
+}
 
 }  // namespace zarnet

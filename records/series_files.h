@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/series.h"
 #include "records/history.h"
 #include "records/player_list.h"
-#include "engine/series.h"
 
 namespace zarnet {
 

@@ -4,7 +4,9 @@
 #include "resources/resources.h"
 
 // The resource initialiser lives at global scope; a static library drops it otherwise.
-static void InitArt() { Q_INIT_RESOURCE(zarnet_art); }
+static void InitArt() {
+  Q_INIT_RESOURCE(zarnet_art);
+}
 
 namespace zarnet {
 void InitArtResources() {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QProcess>
-
 #include <memory>
 #include <string>
 
@@ -20,8 +19,8 @@ inline constexpr int kInboxMegabytes = 2;
 class FtpServer {
  public:
   ~FtpServer() { Stop(); }
-  bool Start(const std::string& address, int port, const std::string& dataDir, const std::string& inbox,
-             std::string* error);
+  bool Start(const std::string& address, int port, const std::string& dataDir,
+             const std::string& inbox, std::string* error);
   // DATA/ftp/transfer.log
   static std::string LogPath(const std::string& dataDir);
   void Stop();

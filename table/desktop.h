@@ -29,8 +29,8 @@ class Desktop {
     return AskYesNo(parent, title, text);
   }
   // One line of text; `ok` tells whether it was given or cancelled.
-  virtual QString AskLine(QWidget* parent, const QString& title, const QString& label, const QString& text,
-                          bool* ok) = 0;
+  virtual QString AskLine(QWidget* parent, const QString& title, const QString& label,
+                          const QString& text, bool* ok) = 0;
   // The chosen file; empty when the player cancels.
   virtual QString ChooseFile(QWidget* parent, const QString& title, const QString& filter) = 0;
   virtual void OpenLink(const QString& address) = 0;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QVBoxLayout>
 #include <QFont>
 #include <QString>
+#include <QVBoxLayout>
 #include <functional>
 #include <string_view>
 

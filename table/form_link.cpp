@@ -6,10 +6,10 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "i18n/words.h"
+#include "resources/resources.h"
 #include "table/card_art.h"
 #include "table/kuv_button.h"
-#include "resources/resources.h"
-#include "i18n/words.h"
 #include "table/mnemonics.h"
 
 namespace zarnet {

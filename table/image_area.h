@@ -37,7 +37,8 @@ class TImageArea : public QWidget {
 
  protected:
   bool event(QEvent* e) override {
-    if (e->type() == QEvent::ToolTip && ToolTip && ToolTip(static_cast<QHelpEvent*>(e))) return true;
+    if (e->type() == QEvent::ToolTip && ToolTip && ToolTip(static_cast<QHelpEvent*>(e)))
+      return true;
     return QWidget::event(e);
   }
   void paintEvent(QPaintEvent*) override {
@@ -55,7 +56,8 @@ class TImageArea : public QWidget {
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (KeyPress && KeyPress(e)) return;
-    const bool press = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+    const bool press =
+        e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
     if (Click && press && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
       Click();
       return;

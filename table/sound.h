@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "table/card_art.h"
 #include "engine/cards.h"
+#include "table/card_art.h"
 #include "table/layout.h"
 
 struct Mix_Chunk;

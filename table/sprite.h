@@ -46,7 +46,7 @@ std::vector<QPoint> FlightPath(int x0, int y0, int x1, int y1);
 
 // Where a flight shows itself.
 struct FlightWindow {
-  std::function<QImage()> Grab;                            // the client area as it stands
+  std::function<QImage()> Grab;                              // the client area as it stands
   std::function<void(const QImage&, const QRect&)> Present;  // copy a rect of the work buffer out
   std::function<void(int ms)> Sleep;
 };

@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <array>
 
-#include "table/card_art.h"
 #include "engine/game_state.h"
+#include "table/card_art.h"
 #include "table/layout.h"
 #include "table/settings.h"
 

@@ -10,7 +10,7 @@
 namespace zarnet {
 
 struct ServiceDirectory {
-  std::optional<std::string> tablesAddress;  // WTGamesPatt, still enciphered
+  std::optional<std::string> tablesAddress;      // WTGamesPatt, still enciphered
   std::optional<std::string> statisticsAddress;  // StatPath
   std::optional<std::string> accountsAddress;    // AccPath
   bool worldTopTenPaused = false;                // WTGamesPause

@@ -1,33 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a player drives it: through its buttons, clicks
 // on the hand and the move driver's ticks, against real list files.
+#include "app/main_window.h"
+
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QElapsedTimer>
-#include <QTest>
-#include <gif_lib.h>
 #include <algorithm>
 #include <filesystem>
 
+#include "app/form_help.h"
 #include "base/atomic_file.h"
 #include "engine/cards.h"
 #include "engine/engine.h"
-#include "records/history.h"
-#include "app/form_help.h"
-#include "app/main_window.h"
-#include "tests/app/window_play.h"
-#include "tests/support/form_access.h"
-#include "tests/support/scripted_desktop.h"
-#include "records/player_list.h"
 #include "engine/series.h"
+#include "records/history.h"
+#include "records/player_list.h"
 #include "table/form_common.h"
 #include "table/form_options.h"
 #include "table/settings.h"
+#include "tests/app/window_play.h"
+#include "tests/support/form_access.h"
+#include "tests/support/scripted_desktop.h"
 
 namespace zarnet {
 namespace {
@@ -66,8 +67,6 @@ class MainWindowTest : public ::testing::Test {
   std::string ListPath() const { return folder + "/" + kClubListName; }
   ListLines List() const { return *ParsePlayerList(*ReadWholeFile(ListPath())); }
 
-
-
   QTemporaryDir dir;
   std::string folder;
   testing::ScriptedDesktop desk;
@@ -85,10 +84,11 @@ TEST(MainWindowFolder, TrailingSeparatorOnce) {
 TEST_F(MainWindowTest, CreatedWithTheTableHiddenAndSeriesItemsOff) {
   auto formWindow = testing::OpenWindow(folder);
   TForm1& form = *formWindow;
-  for (QWidget* w : {static_cast<QWidget*>(form.Table().ImageCards[1]),
-                     static_cast<QWidget*>(form.Table().ImageCards[2]),
-                     static_cast<QWidget*>(form.Table().ImageKoloda),
-                     static_cast<QWidget*>(form.Table().Button7), form.findChild<QWidget*>("Button1")})
+  for (QWidget* w :
+       {static_cast<QWidget*>(form.Table().ImageCards[1]),
+        static_cast<QWidget*>(form.Table().ImageCards[2]),
+        static_cast<QWidget*>(form.Table().ImageKoloda),
+        static_cast<QWidget*>(form.Table().Button7), form.findChild<QWidget*>("Button1")})
     EXPECT_FALSE(w->isVisible());
   for (const char* name : {"Quit", "GenCount", "ChangeName", "MRadio", "MChat"})
     EXPECT_FALSE(form.findChild<QAction*>(name)->isEnabled()) << name;
@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, KeysPlayTheSlotAndPressTheUpperButton) {
   EXPECT_EQ(gs.Table[1], second);  // the led card
   form->Timer1Timer();
   QTest::keyClick(form.get(), Qt::Key_Space);
-  EXPECT_EQ(gs.Table[1], EmptyCard);  // the trick was collected
+  EXPECT_EQ(gs.Table[1], EmptyCard);                 // the trick was collected
   EXPECT_FALSE(form->Table().Button7->isEnabled());  // its "Ok" is spent
 }
 
@@ -346,7 +346,8 @@ TEST_F(MainWindowTest, ExpertPlaysADealWhileTheTableKeepsRunning) {
   GameState& gs = form->ProgramShown().game.gs;
 
   PaintsWhileSearching paints(*form);
-  for (TImageArea* area : {form->Table().ImageStol, form->Table().ImageCards[1], form->Table().ImageCards[2]})
+  for (TImageArea* area :
+       {form->Table().ImageStol, form->Table().ImageCards[1], form->Table().ImageCards[2]})
     area->installEventFilter(&paints);
   // Something on the table asks to be drawn every few milliseconds, as a
   // flight or the clock would; the ticks count only while the search runs.
@@ -376,7 +377,8 @@ TEST_F(MainWindowTest, ExpertPlaysADealWhileTheTableKeepsRunning) {
   }
   animation.stop();
   ASSERT_TRUE(gs.DealOver);
-  EXPECT_TRUE(gs.TrickPoints[1] + gs.TrickPoints[2] == 120 || gs.GameScore[1] + gs.GameScore[2] >= 120);
+  EXPECT_TRUE(gs.TrickPoints[1] + gs.TrickPoints[2] == 120 ||
+              gs.GameScore[1] + gs.GameScore[2] >= 120);
   EXPECT_GE(computerMoves, 3);
   EXPECT_GT(ticksWhileSearching, 0);
   EXPECT_GT(paints.count, 0);
@@ -402,8 +404,10 @@ TEST_F(MainWindowTest, ExpertMoveLandsWithoutWaitingForATick) {
     } else if (gs.Turn == 1) {
       timer.stop();
       ++waited;
-      if (QTest::qWaitFor([&] { return gs.Turn != 1; }, 20000)) ++landed;
-      else break;
+      if (QTest::qWaitFor([&] { return gs.Turn != 1; }, 20000))
+        ++landed;
+      else
+        break;
     } else {
       QTest::qWait(5);
     }
@@ -520,8 +524,8 @@ TEST_F(MainWindowTest, RecordedDealIsWrittenAsAnAnimation) {
     GraphicsControlBlock first{}, last{};
     DGifSavedExtensionToGCB(gif, 0, &first);
     DGifSavedExtensionToGCB(gif, gif->ImageCount - 1, &last);
-    EXPECT_EQ(first.DelayTime, 30);   // the frame delay, in hundredths
-    EXPECT_EQ(last.DelayTime, 500);   // the final picture stands five seconds
+    EXPECT_EQ(first.DelayTime, 30);  // the frame delay, in hundredths
+    EXPECT_EQ(last.DelayTime, 500);  // the final picture stands five seconds
     DGifCloseFile(gif, &error);
   }
   EXPECT_EQ(count, 1);

@@ -82,7 +82,8 @@ TEST_F(TwoCopies, SecondStartLeavesTheFolderToTheFirst) {
   Start(first);
   const QString lock = folder_ + "/" + kLockFileName;
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(lock); }, 20000)) << "the first copy took no lock";
-  const QByteArray club = Read(folder_ + "/" + kClubListName), net = Read(folder_ + "/" + kNetListName);
+  const QByteArray club = Read(folder_ + "/" + kClubListName),
+                   net = Read(folder_ + "/" + kNetListName);
   ASSERT_FALSE(club.isEmpty());
 
   Start(second);

@@ -88,9 +88,8 @@ TEST(OpponentModel, WeightsMoveTowardTheKindThatPlays) {
       PlaySeries(model, static_cast<PlayerKind>(k), 8, 100 * k + series);
       const KindWeights after = model.Weights();
       EXPECT_GT(model.plays, 20) << KindName(k);
-      EXPECT_EQ(Strongest(after), k) << KindName(k) << " series " << series << ": "
-                                     << after[0] << " " << after[1] << " " << after[2] << " "
-                                     << after[3];
+      EXPECT_EQ(Strongest(after), k) << KindName(k) << " series " << series << ": " << after[0]
+                                     << " " << after[1] << " " << after[2] << " " << after[3];
       EXPECT_GT(after[k], before[k] + 0.3) << KindName(k) << " series " << series;
       // A mixture, never a switch: no kind is ever ruled out.
       for (double w : after) EXPECT_GT(w, 0.0);
@@ -127,8 +126,8 @@ TEST(OpponentModel, KindOddsAreChancesOverTheHand) {
     CardMask hand = 0;
     while (std::popcount(hand) < 3) hand |= CardMask{1} << rng.Below(40);
     int led = -1;
-    if (trial % 2)
-      do led = static_cast<int>(rng.Below(40));
+    if (trial % 2) do
+        led = static_cast<int>(rng.Below(40));
       while (hand & (CardMask{1} << led));
     const int trumpSuit = static_cast<int>(rng.Below(4));
     for (int k = 0; k < kPlayerKinds; ++k) {

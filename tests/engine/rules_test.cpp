@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "tests/support/recording_view.h"
 #include "tests/engine/test_util.h"
 #include "tests/support/play_deal.h"
+#include "tests/support/recording_view.h"
 
 namespace zarnet {
 namespace {

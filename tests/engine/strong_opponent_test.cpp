@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/strong_opponent.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <chrono>
-#include <thread>
+#include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/move_thinker.h"
-#include "engine/strong_opponent.h"
 #include "tests/support/play_deal.h"
 
 namespace zarnet {
@@ -24,7 +25,9 @@ std::vector<CardCode> Cards(const char* utf8) {
   return out;
 }
 
-CardCode Card(const char* utf8) { return Cards(utf8).at(0); }
+CardCode Card(const char* utf8) {
+  return Cards(utf8).at(0);
+}
 
 void SetHand(GameState& gs, int seat, const std::vector<CardCode>& cards) {
   for (int slot = 1; slot <= 4; ++slot) {
@@ -232,9 +235,7 @@ TEST_F(StrongDeals, SameMoveWhenOnlyUnseenCardsDiffer) {
           GameState& gs = other.gs;
           // The cards it knows the opponent holds stay put: the one it took
           // in a swap, and the last turned-up card.
-          auto known = [&](CardCode c) {
-            return c == game.TurnedAtDeal || c == game.gs.Deck[40];
-          };
+          auto known = [&](CardCode c) { return c == game.TurnedAtDeal || c == game.gs.Deck[40]; };
           std::vector<CardCode*> places;
           for (int k = 1; k <= gs.HandCount[opp]; ++k)
             if (!known(gs.Hand[opp][k])) places.push_back(&gs.Hand[opp][k]);
@@ -348,7 +349,8 @@ TEST_F(StrongDeals, LearnsWhetherTheOpponentKeepsToTheRules) {
   for (const OpponentLevel other : {OpponentLevel::Standard, OpponentLevel::Strong}) {
     Game g;
     SetUpGame(g, 61);
-    Play(g, 16, 1, [](Game&, int) {}, StrongSettings{}, other);
+    Play(
+        g, 16, 1, [](Game&, int) {}, StrongSettings{}, other);
     const Game::OpponentPlays seen = g.opponentPlays[1];
     if (other == OpponentLevel::Standard) {
       EXPECT_EQ(seen.differed, 0);

@@ -25,9 +25,12 @@ inline std::string Escape(const std::string& utf8) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : utf8) {
-    if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') out += char(c);
-    else if (c == ' ') out += '+';
-    else out += {'%', hex[c >> 4], hex[c & 15]};
+    if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_')
+      out += char(c);
+    else if (c == ' ')
+      out += '+';
+    else
+      out += {'%', hex[c >> 4], hex[c & 15]};
   }
   return out;
 }

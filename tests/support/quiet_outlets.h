@@ -46,6 +46,8 @@ struct HeardLine : MatchLine {
 namespace zarnet::testing {
 
 // The game plays a match at an online table.
-inline bool AtOnlineTable(const Game& g) { return g.match->SeriesKind() == kHistoryOnline; }
+inline bool AtOnlineTable(const Game& g) {
+  return g.match->SeriesKind() == kHistoryOnline;
+}
 
 }  // namespace zarnet::testing

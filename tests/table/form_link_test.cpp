@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "table/form_link.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QLabel>
-
-#include "table/form_link.h"
 
 namespace zarnet {
 namespace {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table's areas and card flights, drawn into pictures.
+#include "table/table_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <QGlyphRun>
@@ -8,7 +10,6 @@
 #include <QTextLayout>
 
 #include "table/sprite.h"
-#include "table/table_drawing.h"
 
 namespace zarnet {
 namespace {
@@ -31,7 +32,9 @@ struct DrawingTest : ::testing::Test {
 TEST_F(DrawingTest, ScorePanelFields) {
   const Rect r{8, 110, 155, 95};
   QImage panel = AreaWithBackground(look, r);
-  DrawScorePanelArea(look, panel, r, {.marked = true, .seriesScore = 12, .dealPoints = 33, .trickGain = 7, .full = true});
+  DrawScorePanelArea(
+      look, panel, r,
+      {.marked = true, .seriesScore = 12, .dealPoints = 33, .trickGain = 7, .full = true});
   const QImage before = panel;
   // The fields not given stay; the gain shown again changes nothing.
   DrawScorePanelArea(look, panel, r, {.trickGain = 7});
@@ -85,9 +88,12 @@ TEST(FontSubstitutes, CyrillicBesideComicDigitsTakesAndika) {
   layout.endLayout();
   QStringList families;
   for (const QGlyphRun& run : layout.glyphRuns()) families << run.rawFont().familyName();
-  EXPECT_TRUE(families.contains("Comic Neue", Qt::CaseInsensitive)) << families.join(", ").toStdString();
-  EXPECT_TRUE(families.contains("Andika", Qt::CaseInsensitive)) << families.join(", ").toStdString();
-  EXPECT_FALSE(families.contains("DejaVu Sans", Qt::CaseInsensitive)) << families.join(", ").toStdString();
+  EXPECT_TRUE(families.contains("Comic Neue", Qt::CaseInsensitive))
+      << families.join(", ").toStdString();
+  EXPECT_TRUE(families.contains("Andika", Qt::CaseInsensitive))
+      << families.join(", ").toStdString();
+  EXPECT_FALSE(families.contains("DejaVu Sans", Qt::CaseInsensitive))
+      << families.join(", ").toStdString();
 }
 
 TEST_F(DrawingTest, MessagesLoseTheirFirstCharacterAndLongOnesEndInDots) {

@@ -20,13 +20,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/form_end_game.h"
+#include "app/main_window.h"
 #include "base/atomic_file.h"
 #include "engine/engine.h"
-#include "app/form_end_game.h"
-#include "table/form_options.h"
-#include "app/main_window.h"
 #include "records/player_list.h"
 #include "table/desktop.h"
+#include "table/form_options.h"
 #include "table/settings.h"
 
 using namespace zarnet;
@@ -206,9 +206,10 @@ void FourColourShots(const QString& out, int windowMode, const QString& tag) {
   QImage sheet(10 * (art.CardWidth + 4) + 4, 4 * (art.CardHeight + 4) + 4, QImage::Format_ARGB32);
   sheet.fill(QColor(0x20, 0x60, 0x30));
   for (int n = 1; n <= 40; ++n)
-    art.DrawCard(4 + ((n - 1) % 10) * (art.CardWidth + 4), 4 + ((n - 1) / 10) * (art.CardHeight + 4),
-                 CardFromNumber(n).code, sheet);
-  if (!sheet.save(out + "/fourcolour_deck_" + tag + ".png")) std::fprintf(stderr, "cannot write the sheet\n");
+    art.DrawCard(4 + ((n - 1) % 10) * (art.CardWidth + 4),
+                 4 + ((n - 1) / 10) * (art.CardHeight + 4), CardFromNumber(n).code, sheet);
+  if (!sheet.save(out + "/fourcolour_deck_" + tag + ".png"))
+    std::fprintf(stderr, "cannot write the sheet\n");
 }
 
 // A fixed deal played out with card flights on: each flight's start and
@@ -227,7 +228,8 @@ void Flights(const QString& out, int windowMode, const QString& tag) {
     return;
   }
   form.Table().OnFlightBegins = [&log](QPoint from, QPoint to) {
-    log.write(QString("%1 %2 %3 %4\n").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()).toUtf8());
+    log.write(
+        QString("%1 %2 %3 %4\n").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()).toUtf8());
   };
   form.show();
   form.RunStartUp();
@@ -248,7 +250,8 @@ void DeskShots(const QString& out) {
     QTemporaryDir dir;
     const std::string folder = MakeFolder(dir, 5, language);
     // The libraries the build made, where the program looks for them.
-    for (const QFileInfo& lib : QDir(QCoreApplication::applicationDirPath()).entryInfoList({"*.dll"}))
+    for (const QFileInfo& lib :
+         QDir(QCoreApplication::applicationDirPath()).entryInfoList({"*.dll"}))
       QFile::link(lib.absoluteFilePath(), dir.filePath(lib.fileName()));
     Settings s = LoadSettings(folder, "Mr.X");
     for (FontRole& f : s.Fonts) f.percentage = 150;
@@ -272,8 +275,8 @@ void DeskShots(const QString& out) {
       form.Timer1Timer();
       if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
       form.Timer1Timer();
-      if (form.ProgramShown().game.gs.Turn == kTurnTrickDone && !form.ProgramShown().game.gs.DealOver &&
-          step < 6)
+      if (form.ProgramShown().game.gs.Turn == kTurnTrickDone &&
+          !form.ProgramShown().game.gs.DealOver && step < 6)
         form.Button7Click();
     }
     form.Table().DrawNamePlate(1, "Boris" + std::string(15, ' '), 'y');
@@ -330,18 +333,20 @@ bool MetadataShots(const QString& out) {
     const Shot& shot = shots[i];
     if (shot.image.size() != shot.size) {
       std::fprintf(stderr, "zarnet-screens: %s is %dx%d, not %dx%d (is the screen large enough?)\n",
-                   qPrintable(shot.name), shot.image.width(), shot.image.height(), shot.size.width(),
-                   shot.size.height());
+                   qPrintable(shot.name), shot.image.width(), shot.image.height(),
+                   shot.size.width(), shot.size.height());
       ok = false;
     }
     for (size_t j = 0; j < i; ++j) {
       if (shots[j].image == shot.image) {
-        std::fprintf(stderr, "zarnet-screens: %s and %s are alike\n", qPrintable(shots[j].name), qPrintable(shot.name));
+        std::fprintf(stderr, "zarnet-screens: %s and %s are alike\n", qPrintable(shots[j].name),
+                     qPrintable(shot.name));
         ok = false;
       }
     }
     if (!shot.image.save(out + "/" + shot.name + ".png")) {
-      std::fprintf(stderr, "zarnet-screens: cannot write %s\n", qPrintable(out + "/" + shot.name + ".png"));
+      std::fprintf(stderr, "zarnet-screens: cannot write %s\n",
+                   qPrintable(out + "/" + shot.name + ".png"));
       ok = false;
     }
   }

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "i18n/words.h"
 #include "table/sound.h"
 #include "table/sound_catalogue.h"
-#include "i18n/words.h"
 
 using namespace zarnet;
 

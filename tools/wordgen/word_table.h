@@ -12,8 +12,8 @@ namespace zarnet::wordgen {
 
 inline constexpr int kLanguages = 10;
 // Column order of the file, which is also the language index order.
-inline constexpr std::array<const char*, kLanguages> kColumnCodes = {
-    "en", "ru", "de", "fr", "es", "zh", "it", "cs", "ja", "ko"};
+inline constexpr std::array<const char*, kLanguages> kColumnCodes = {"en", "ru", "de", "fr", "es",
+                                                                     "zh", "it", "cs", "ja", "ko"};
 
 struct WordRow {
   std::string id;
