@@ -133,9 +133,6 @@ using fast::Bit;
 using fast::Mask;
 using Node = fast::Position;  // seat index 0 is seat 1, 1 is seat 2 (whose points count)
 constexpr int kInf = 1000;
-int PointsOf(int id) {
-  return fast::kPoints[id];
-}
 
 }  // namespace
 
