@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holiday calendar beside the menu: today's date panel, the animal of the
 // year and today's holidays, fixed and movable. Plain arithmetic and texts; the
 // pictures are composed in calendar_panel.h.
@@ -71,8 +72,8 @@ std::optional<WordId> KindWord(const std::string& tag);
 Date ResolveHolidayDate(const HolidayEntry& e, const Date& today);
 
 struct HolidayToday {
-  int entry = 0;      // index into HolidayTable()
-  int eventYear = 0;  // the year of the event, 0 when the entry has none
+  int entry = 0;        // index into HolidayTable()
+  int eventYear = 0;    // the year of the event, 0 when the entry has none
   int anniversary = 0;  // years since the event
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/calendar_panel.h"
 
 #include <QFont>
@@ -7,12 +8,15 @@ namespace zarnet {
 
 namespace {
 
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString Utf8(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 void DrawCentred(QPainter& p, const QString& text, const QFont& font, QColor colour, int y) {
   p.setFont(font);
   p.setPen(colour);
-  p.drawText(QRect(0, y, kCalendarWidth, kCalendarHeight - y), Qt::AlignHCenter | Qt::AlignTop, text);
+  p.drawText(QRect(0, y, kCalendarWidth, kCalendarHeight - y), Qt::AlignHCenter | Qt::AlignTop,
+             text);
 }
 
 }  // namespace
@@ -50,7 +54,9 @@ TCalendar::TCalendar(QWidget* mainWindow, std::unique_ptr<PictureSource> source)
   connect(TimerCal, &QTimer::timeout, this, &TCalendar::TimerCalTimer);
 }
 
-bool TCalendar::Shown() const { return !ImCalL->isHidden(); }
+bool TCalendar::Shown() const {
+  return !ImCalL->isHidden();
+}
 
 void TCalendar::SetShown(bool shown) {
   const bool was = Shown();

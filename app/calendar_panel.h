@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar's two pictures beside the menu: the date panel on the left, and
 // on the right the animal of the year and today's holidays, one every ten seconds.
 //
@@ -35,8 +36,8 @@ inline constexpr const char* kCalendarLibrary = "KuvCalendar01.dll";
 inline constexpr int kCalendarWidth = 60;
 inline constexpr int kCalendarHeight = 100;
 // Sizes of the library's pictures and where they sit on "R_BASE".
-inline constexpr int kCalendarSignSize = 26;       // "R_01".."R_12" at (17, 65)
-inline constexpr int kCalendarIconWidth = 54;      // animals and holidays at (3, 27)
+inline constexpr int kCalendarSignSize = 26;   // "R_01".."R_12" at (17, 65)
+inline constexpr int kCalendarIconWidth = 54;  // animals and holidays at (3, 27)
 inline constexpr int kCalendarIconHeight = 70;
 inline constexpr int kCalendarSlots = 8;  // 1 date, 2 animal, 3..8 holidays
 

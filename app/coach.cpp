@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/coach.h"
 
 #include <QAccessible>
@@ -15,7 +16,9 @@
 namespace zarnet {
 namespace {
 
-int Other(int seat) { return seat == 1 ? 2 : 1; }
+int Other(int seat) {
+  return seat == 1 ? 2 : 1;
+}
 
 std::string Trimmed(const std::string& s) {
   const size_t end = s.find_last_not_of(' ');
@@ -26,16 +29,26 @@ QString Reason(const HintWhy& why) {
   switch (why.reason) {
     case HintReason::TakesPoints:
       return WordText(WordId::HintTakesPoints) + QString::number(why.points);
-    case HintReason::TakesLead: return WordText(WordId::HintTakesLead);
-    case HintReason::KeepsTrumpAce: return WordText(WordId::HintKeepsTrumpAce);
-    case HintReason::KeepsTrumpThree: return WordText(WordId::HintKeepsTrumpThree);
-    case HintReason::SavesAce: return WordText(WordId::HintSavesAce);
-    case HintReason::SavesThree: return WordText(WordId::HintSavesThree);
-    case HintReason::GivesLittle: return WordText(WordId::HintGivesLittle);
-    case HintReason::LeadsLow: return WordText(WordId::HintLeadsLow);
-    case HintReason::LeadsTrump: return WordText(WordId::HintLeadsTrump);
-    case HintReason::LeadsPoints: return WordText(WordId::HintLeadsPoints);
-    case HintReason::SwapsDeuce: return WordText(WordId::HintSwapsDeuce);
+    case HintReason::TakesLead:
+      return WordText(WordId::HintTakesLead);
+    case HintReason::KeepsTrumpAce:
+      return WordText(WordId::HintKeepsTrumpAce);
+    case HintReason::KeepsTrumpThree:
+      return WordText(WordId::HintKeepsTrumpThree);
+    case HintReason::SavesAce:
+      return WordText(WordId::HintSavesAce);
+    case HintReason::SavesThree:
+      return WordText(WordId::HintSavesThree);
+    case HintReason::GivesLittle:
+      return WordText(WordId::HintGivesLittle);
+    case HintReason::LeadsLow:
+      return WordText(WordId::HintLeadsLow);
+    case HintReason::LeadsTrump:
+      return WordText(WordId::HintLeadsTrump);
+    case HintReason::LeadsPoints:
+      return WordText(WordId::HintLeadsPoints);
+    case HintReason::SwapsDeuce:
+      return WordText(WordId::HintSwapsDeuce);
   }
   return QString();
 }
@@ -102,8 +115,12 @@ void TLastTrickPanel::paintEvent(QPaintEvent*) {
   QPainter(this).drawImage(0, 0, image);
 }
 
-void TLastTrickPanel::keyPressEvent(QKeyEvent*) { Close(); }
-void TLastTrickPanel::mousePressEvent(QMouseEvent*) { Close(); }
+void TLastTrickPanel::keyPressEvent(QKeyEvent*) {
+  Close();
+}
+void TLastTrickPanel::mousePressEvent(QMouseEvent*) {
+  Close();
+}
 
 void TLastTrickPanel::Close() {
   hide();
@@ -113,7 +130,10 @@ void TLastTrickPanel::Close() {
 // --- The coach -----------------------------------------------------------------
 
 TCoach::TCoach(QWidget* stage, Game& game, CardArt& art, std::string programDir)
-    : stage_(stage), game_(game), art_(art), place_{std::move(programDir), "Zarnet.clb"},
+    : stage_(stage),
+      game_(game),
+      art_(art),
+      place_{std::move(programDir), "Zarnet.clb"},
       cancel_(std::make_shared<std::atomic<bool>>(false)) {
   lastTrick_ = new TLastTrickPanel(art, stage);
   lastTrick_->Closed = [this] { stage_->window()->setFocus(); };
@@ -151,7 +171,9 @@ TCoach::~TCoach() {
   review_ = {};
 }
 
-bool TCoach::AgainstComputer() const { return game_.match->ComputerMoves(); }
+bool TCoach::AgainstComputer() const {
+  return game_.match->ComputerMoves();
+}
 
 void TCoach::SyncButtons() {
   const bool shown = TableShown && TableShown();
@@ -308,22 +330,24 @@ bool TCoach::ShowLastTrick() {
     return false;
   }
   const CardCode led = gs.Played[gs.PlayedNext - 2], answer = gs.Played[gs.PlayedNext - 1];
-  const bool ledWins = TrickWinnerOf(1, gs.Trump, led, answer, RankOrderOf(led.rank),
-                                     RankOrderOf(answer.rank)) == 1;
+  const bool ledWins =
+      TrickWinnerOf(1, gs.Trump, led, answer, RankOrderOf(led.rank), RankOrderOf(answer.rank)) == 1;
   // The winner of the last collected trick leads the trick after it.
   const int winner = gs.Leader;
   const int leader = ledWins ? winner : Other(winner);
   const int points = CardInfoOf(led).points + CardInfoOf(answer).points;
-  lastTrick_->Show(led, answer, WordText(WordId::LastTrick),
-                   {WordText(WordId::LedBy) + name(leader) + " (" + SpokenCard(led) + ")",
-                    name(Other(leader)) + " (" + SpokenCard(answer) + ")",
-                    WordText(WordId::TakenBy) + name(winner),
-                    WordText(WordId::PointsColon) + QString::number(points),
-                    WordText(WordId::PressKeyToGoOn)});
+  lastTrick_->Show(
+      led, answer, WordText(WordId::LastTrick),
+      {WordText(WordId::LedBy) + name(leader) + " (" + SpokenCard(led) + ")",
+       name(Other(leader)) + " (" + SpokenCard(answer) + ")",
+       WordText(WordId::TakenBy) + name(winner),
+       WordText(WordId::PointsColon) + QString::number(points), WordText(WordId::PressKeyToGoOn)});
   return true;
 }
 
-bool TCoach::LastTrickShown() const { return lastTrick_->isVisible(); }
+bool TCoach::LastTrickShown() const {
+  return lastTrick_->isVisible();
+}
 
 // --- The hint --------------------------------------------------------------------
 
@@ -398,8 +422,12 @@ void TCoach::HideHint() {
   hinted_.reset();
 }
 
-bool TCoach::HintShown() const { return hintNote_->isVisible(); }
-QString TCoach::HintText() const { return hintNote_->text(); }
+bool TCoach::HintShown() const {
+  return hintNote_->isVisible();
+}
+QString TCoach::HintText() const {
+  return hintNote_->text();
+}
 
 // --- The review --------------------------------------------------------------------
 

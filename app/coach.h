@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's coach at the table: the last trick shown again, the expert's
 // hint at the player's turn against the computer, and each deal kept for
 // its review and the statistics.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form_count.h"
 
 #include <QGridLayout>
@@ -45,7 +46,8 @@ TFormCount::TFormCount(const TCount& count, const std::string& playerName, const
     grid->addWidget(value, r, 1);
   }
 
-  auto* title = MakeLabel("Label0", WordText(WordId::InformationAboutGame), style.Font(18, true), this);
+  auto* title =
+      MakeLabel("Label0", WordText(WordId::InformationAboutGame), style.Font(18, true), this);
   title->setAlignment(Qt::AlignCenter);
   QVBoxLayout* all = MakeFrame(style);
   all->addWidget(title);

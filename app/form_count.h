@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running-score window: the seven texts of the general count.
 #pragma once
 
 #include <string>
 
-#include "table/form_common.h"
 #include "engine/series.h"
+#include "table/form_common.h"
 
 namespace zarnet {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form_end_game.h"
 
 #include <QFile>
@@ -8,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "engine/game_state.h"
-#include "table/kuv_button.h"
 #include "resources/resources.h"
+#include "table/kuv_button.h"
 
 namespace zarnet {
 
@@ -31,8 +32,12 @@ EndGameKind KindOfSeries(uint8_t seriesKind) {
   return seriesKind == kHistoryAccount ? EndGameKind::Account : EndGameKind::Local;
 }
 
-const char* TFormEndGame::SoundName(Case c) { return kLooks[int(c)].sound; }
-const char* TFormEndGame::AnimationName(Case c) { return kLooks[int(c)].animation; }
+const char* TFormEndGame::SoundName(Case c) {
+  return kLooks[int(c)].sound;
+}
+const char* TFormEndGame::AnimationName(Case c) {
+  return kLooks[int(c)].animation;
+}
 
 int TFormEndGame::StopFrame(Case c, bool animate) {
   // The regrets loop while animated.
@@ -118,8 +123,8 @@ TFormEndGame::TFormEndGame(const EndGameData& d, const FormStyle& style, QWidget
                             QColor(0x80, 0x50, 0x00)};
   column->addStretch();
   for (int i = 0; i < texts.size(); ++i) {
-    auto* l = MakeLabel(QString("Label%1").arg(i + 1), texts[i],
-                        style.Font(i == 0 ? 22 : 16, true), this);
+    auto* l = MakeLabel(QString("Label%1").arg(i + 1), texts[i], style.Font(i == 0 ? 22 : 16, true),
+                        this);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     QPalette pal = l->palette();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-of-game window after a completed 50-deal game: the place in the
 // top ten with its sound, animation, medal and texts.
 #pragma once
@@ -24,11 +25,11 @@ enum class EndGameKind {
 EndGameKind KindOfSeries(uint8_t seriesKind);
 
 struct EndGameData {
-  int place = 0;       // 1..10 in the top ten; 0 not placed; above 10 the account's board place
-  int32_t score = 0;   // the game's final score
-  int bonus = 0;       // account currency won, 0 for none
+  int place = 0;      // 1..10 in the top ten; 0 not placed; above 10 the account's board place
+  int32_t score = 0;  // the game's final score
+  int bonus = 0;      // account currency won, 0 for none
   EndGameKind kind = EndGameKind::Local;
-  bool animate = true; // the animation setting: off shows a still frame
+  bool animate = true;  // the animation setting: off shows a still frame
 };
 
 class TFormEndGame : public TRecordDialog {

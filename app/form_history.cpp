@@ -1,21 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form_history.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
 #include <future>
 
 #include "app/form_review.h"
 #include "app/form_stats.h"
 #include "records/history_stats.h"
-#include "table/kuv_button.h"
 #include "records/player_list.h"
+#include "table/kuv_button.h"
 
 namespace zarnet {
 
@@ -202,12 +202,11 @@ void TFHistory::OpenReview() {
   // Worked out beside the window, which shows the tricks meanwhile; given up
   // when the window closes first.
   auto cancel = std::make_shared<std::atomic<bool>>(false);
-  std::shared_future<DealReview> review =
-      std::async(std::launch::async, [log, cancel] {
-        ReviewOptions options;
-        options.expert.cancel = cancel.get();
-        return ReviewDeal(log, options);
-      }).share();
+  std::shared_future<DealReview> review = std::async(std::launch::async, [log, cancel] {
+                                            ReviewOptions options;
+                                            options.expert.cancel = cancel.get();
+                                            return ReviewDeal(log, options);
+                                          }).share();
   const QString me = FromFile(deals_[i]->name);
   const bool computer = deals_[i]->kind == kHistoryLocal || deals_[i]->kind == kHistoryAccount;
   TFReview window(log, review, {QString(), computer ? "PC" : WordText(WordId::Opponent), me}, *art_,

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history window: the valid history files in a list, the chosen file's
 // series in a grid.
 #pragma once
 
 #include <string>
 
-#include "table/form_common.h"
 #include "records/coach_journal.h"
 #include "records/history.h"
+#include "table/form_common.h"
 
 class QComboBox;
 class QLabel;
@@ -48,7 +49,7 @@ class TFHistory : public TRecordDialog {
   FormStyle style_;
   CardArt* art_ = nullptr;
   CoachJournal journal_;
-  std::vector<std::string> entryLines_;  // the shown file's lines
+  std::vector<std::string> entryLines_;    // the shown file's lines
   std::vector<const JournalDeal*> deals_;  // of the chosen row's series
   QComboBox* DealBox = nullptr;
   TKuvCardsButton* BStats = nullptr;

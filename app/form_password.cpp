@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form_password.h"
 
 #include <QGridLayout>
@@ -5,8 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "base/codec.h"
 #include "base/text_fields.h"
@@ -42,7 +43,9 @@ class Cp1251Validator : public QValidator {
   bool folds_;
 };
 
-std::string ToFile(const QString& text) { return Utf8ToCp1251(text.toStdString()); }
+std::string ToFile(const QString& text) {
+  return Utf8ToCp1251(text.toStdString());
+}
 
 }  // namespace
 
@@ -71,7 +74,8 @@ TFormPassword::TFormPassword(bool renaming, const std::string& listPath, int slo
       storedField_ = p->PasswordField;
     } else {
       name.clear();
-      listError_ = QString::fromStdString(FileMessage(WordUtf8(WordId::TheIncorrectFile), listPath));
+      listError_ =
+          QString::fromStdString(FileMessage(WordUtf8(WordId::TheIncorrectFile), listPath));
     }
   }
   while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -127,7 +131,9 @@ TFormPassword::TFormPassword(bool renaming, const std::string& listPath, int slo
     return passwordRefused_ ? WordText(WordId::PasswordLettersNotAllowed) : QString();
   };
   for (QLineEdit* e : {Edit1, Edit2, Edit3})
-    if (e) connect(e, &QLineEdit::textEdited, this, [this, lettersLine] { ShowMessageLine(lettersLine()); });
+    if (e)
+      connect(e, &QLineEdit::textEdited, this,
+              [this, lettersLine] { ShowMessageLine(lettersLine()); });
   validator->Checked = [this, lettersLine](const QString& letters) {
     if (letters == refused_) return;
     refused_ = letters;
@@ -150,7 +156,8 @@ TFormPassword::TFormPassword(bool renaming, const std::string& listPath, int slo
   connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
   SetDefaultButton(ok);
   // Not while the name holds a letter the list cannot store.
-  connect(Edit1, &QLineEdit::textChanged, ok, [this, ok] { ok->setEnabled(Edit1->hasAcceptableInput()); });
+  connect(Edit1, &QLineEdit::textChanged, ok,
+          [this, ok] { ok->setEnabled(Edit1->hasAcceptableInput()); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok);
@@ -181,9 +188,13 @@ TFormPassword::TFormPassword(bool renaming, const std::string& listPath, int slo
   ShowMessageLine(listError_);
 }
 
-QString TFormPassword::MessageLine() const { return LabelMessage->text(); }
+QString TFormPassword::MessageLine() const {
+  return LabelMessage->text();
+}
 
-void TFormPassword::ShowMessageLine(const QString& text) { LabelMessage->setText(text); }
+void TFormPassword::ShowMessageLine(const QString& text) {
+  LabelMessage->setText(text);
+}
 
 void TFormPassword::LimitNameLength(int characters, const QString& standIn) {
   if (slot_ == kSlotNewPlayer && Edit1->text().size() > characters) Edit1->setText(standIn);
@@ -203,8 +214,10 @@ void TFormPassword::Button1Click() {
   if (renaming_) {
     admitted_ = AdmittedPlayer{};
     const std::string name = ToFile(Edit1->text().trimmed());
-    if (name.empty()) admitted_.result = Admission::IncorrectName;
-    else admitted_.Name = FieldText(name, 20);
+    if (name.empty())
+      admitted_.result = Admission::IncorrectName;
+    else
+      admitted_.Name = FieldText(name, 20);
   } else {
     admitted_ = AdmitPlayer(slot_, ToFile(Edit1->text()), ToFile(Edit2->text()),
                             Edit3 ? ToFile(Edit3->text()) : std::string(), storedField_);

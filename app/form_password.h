@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome dialog: admits a listed player by his password or takes a new
-// player's name and password; the same name box renames a player. A refusal is told in the dialog's message
-// line, which the next edit hides.
+// player's name and password; the same name box renames a player. A refusal is told in the dialog's
+// message line, which the next edit hides.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "table/form_common.h"
 #include "records/player_list.h"
+#include "table/form_common.h"
 
 class QGroupBox;
 class QLabel;

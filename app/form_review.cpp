@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form_review.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -37,9 +38,12 @@ QString ReviewSummary(const DealReview& review) {
   const int diff = review.points.seat2 - review.points.seat1;
   QString s = QString::number(review.CostlyMoves()) + WordText(WordId::ReviewMovesCost) +
               QString::number(review.TotalCost()) + WordText(WordId::ReviewDealWas);
-  if (diff > 0) s += WordText(WordId::ReviewWonBy) + QString::number(diff);
-  else if (diff < 0) s += WordText(WordId::ReviewLostBy) + QString::number(-diff);
-  else s += WordText(WordId::ReviewDrawn);
+  if (diff > 0)
+    s += WordText(WordId::ReviewWonBy) + QString::number(diff);
+  else if (diff < 0)
+    s += WordText(WordId::ReviewLostBy) + QString::number(-diff);
+  else
+    s += WordText(WordId::ReviewDrawn);
   return s;
 }
 
@@ -102,7 +106,10 @@ void TReviewBoard::paintEvent(QPaintEvent*) {
 
 TFReview::TFReview(DealLog log, std::shared_future<DealReview> review, std::array<QString, 3> names,
                    CardArt& art, const FormStyle& style, QWidget* parent)
-    : TRecordDialog(parent), log_(std::move(log)), future_(std::move(review)), names_(std::move(names)) {
+    : TRecordDialog(parent),
+      log_(std::move(log)),
+      future_(std::move(review)),
+      names_(std::move(names)) {
   setObjectName("FReview");
   setWindowTitle(WordText(WordId::ReviewTitle));
   Game g;
@@ -216,8 +223,12 @@ void TFReview::Describe() {
   Analysis->setAccessibleName(text);
 }
 
-QString TFReview::AnalysisText() const { return Analysis->text(); }
-QString TFReview::SummaryText() const { return Summary->text(); }
+QString TFReview::AnalysisText() const {
+  return Analysis->text();
+}
+QString TFReview::SummaryText() const {
+  return Summary->text();
+}
 
 void TFReview::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {

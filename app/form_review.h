@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deal review: a finished deal replayed trick by trick with every card
 // face up, and for each of the player's moves the expert's choice and what
 // the move cost against the best play with every card known.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form_speed.h"
 
 #include <QLabel>
@@ -8,8 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "table/kuv_button.h"
 #include "resources/resources.h"
+#include "table/kuv_button.h"
 
 namespace zarnet {
 
@@ -47,10 +48,12 @@ class FlightIcon : public QWidget {
 // The bar with the numbers under its stops.
 class SpeedBar : public QWidget {
  public:
-  SpeedBar(QSlider* slider, const FormStyle& style, QWidget* parent) : QWidget(parent), slider_(slider) {
+  SpeedBar(QSlider* slider, const FormStyle& style, QWidget* parent)
+      : QWidget(parent), slider_(slider) {
     slider_->setParent(this);
     for (int v = 1; v <= 6; ++v) {
-      auto* l = MakeLabel(QString("Label%1").arg(v), QString::number(v), style.Font(14, true), this);
+      auto* l =
+          MakeLabel(QString("Label%1").arg(v), QString::number(v), style.Font(14, true), this);
       l->setAlignment(Qt::AlignCenter);
       labels_[v - 1] = l;
     }
@@ -68,8 +71,8 @@ class SpeedBar : public QWidget {
     opt.minimum = slider_->minimum();
     opt.maximum = slider_->maximum();
     opt.rect = slider_->rect();
-    const QRect handle = slider_->style()->subControlRect(QStyle::CC_Slider, &opt,
-                                                          QStyle::SC_SliderHandle, slider_);
+    const QRect handle =
+        slider_->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider_);
     const int span = width() - handle.width();
     for (int v = 1; v <= 6; ++v) {
       const int x = QStyle::sliderPositionFromValue(1, 6, v, span) + handle.width() / 2;
@@ -97,8 +100,8 @@ TFormSpeed::TFormSpeed(int* flySpeed, const FormStyle& style, QWidget* parent)
   setWindowTitle(WordText(WordId::ChoiceOfSpeed));
   const int start = flySpeed_ && *flySpeed_ >= 1 && *flySpeed_ <= 6 ? *flySpeed_ : 4;
 
-  auto* label0 = MakeLabel("Label0", WordText(WordId::SelectAFlightSpeedOfCards),
-                           style.Font(16, true), this);
+  auto* label0 =
+      MakeLabel("Label0", WordText(WordId::SelectAFlightSpeedOfCards), style.Font(16, true), this);
   auto* icon = new FlightIcon(style, this);
   TrackBar1 = new QSlider(Qt::Horizontal);
   TrackBar1->setObjectName("TrackBar1");

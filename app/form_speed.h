@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed window: the flight speed of the cards, 1 (slow) to 6 (fast),
 // written back the moment the bar moves.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form_stats.h"
 
 #include <QBarCategoryAxis>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QValueAxis>
-
 #include <algorithm>
 #include <cmath>
 
@@ -130,15 +130,16 @@ void TFStats::Fill() {
   if (s.historyDamaged) notes << WordText(WordId::HistoryDamagedNote);
   Note->setText(notes.join("\n"));
   Note->setVisible(!notes.isEmpty());
-  const QString streaks = WordText(WordId::LongestStreak) + QString::number(s.longestWinningStreak) +
-                          "    " + WordText(WordId::LongestDealStreak) +
-                          QString::number(s.longestDealStreak) + "    " +
-                          WordText(WordId::HintsUsed) + QString::number(s.hintsUsed);
+  const QString streaks =
+      WordText(WordId::LongestStreak) + QString::number(s.longestWinningStreak) + "    " +
+      WordText(WordId::LongestDealStreak) + QString::number(s.longestDealStreak) + "    " +
+      WordText(WordId::HintsUsed) + QString::number(s.hintsUsed);
   Streaks->setText(streaks);
   Streaks->setAccessibleName(streaks);
 
   // Running score and rating over the series, on their own scales.
-  QChart* score = NewChart(WordText(WordId::RunningScore) + " / " + WordText(WordId::Rating), style_);
+  QChart* score =
+      NewChart(WordText(WordId::RunningScore) + " / " + WordText(WordId::Rating), style_);
   auto* scoreLine = new QLineSeries;
   scoreLine->setName(WordText(WordId::RunningScore));
   auto* ratingLine = new QLineSeries;
@@ -179,8 +180,8 @@ void TFStats::Fill() {
                            static_cast<QAbstractAxis*>(y2)})
     a->setLabelsFont(style_.Font(10));
   Replace(ScoreChart, score);
-  QString said = score->title() + ": " + WordText(WordId::SeriesAxis) + " " +
-                 QString::number(s.series.size());
+  QString said =
+      score->title() + ": " + WordText(WordId::SeriesAxis) + " " + QString::number(s.series.size());
   if (!s.series.empty()) {
     said += ", " + WordText(WordId::RunningScore) + " " + QString::number(s.runningScore.back()) +
             ", " + WordText(WordId::Rating) + " " + QString::number(s.series.back().rating, 'f', 2);
@@ -236,7 +237,8 @@ void TFStats::Fill() {
   hx->setLabelsFont(style_.Font(10));
   hx->setTruncateLabels(false);
   auto* hy = new QValueAxis;
-  CountTicks(hy, 0, std::max({1, s.blackHandsOwn, s.swapsOwn, s.blackHandsAgainst, s.swapsAgainst}));
+  CountTicks(hy, 0,
+             std::max({1, s.blackHandsOwn, s.swapsOwn, s.blackHandsAgainst, s.swapsAgainst}));
   hy->setLabelsFont(style_.Font(10));
   hands->addAxis(hx, Qt::AlignBottom);
   hands->addAxis(hy, Qt::AlignLeft);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window: the player's own results from the history files
 // and the coach's journal, drawn as charts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form_top_ten.h"
 
 #include <QFile>
@@ -6,9 +7,9 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "table/kuv_button.h"
 #include "records/player_list.h"
 #include "records/series_files.h"
+#include "table/kuv_button.h"
 
 namespace zarnet {
 
@@ -44,9 +45,9 @@ TFormTopTen::TFormTopTen(const std::string& programDir, bool netList, const Form
   setWindowTitle(WordText(WordId::TopTen));
   const std::vector<std::string> lines = TopTenLines(ProgramFiles{programDir}.ListPath(netList));
 
-  auto* title = MakeLabel("Label0",
-                          WordText(netList ? WordId::WindowsNetGames : WordId::WindowsLocalGamesWithPc),
-                          style.Font(18, true), this);
+  auto* title = MakeLabel(
+      "Label0", WordText(netList ? WordId::WindowsNetGames : WordId::WindowsLocalGamesWithPc),
+      style.Font(18, true), this);
   title->setAlignment(Qt::AlignCenter);
 
   const QFont head = style.Font(15, true);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local top ten of the list in use: ten places, the first three in
 // their own colour.
 #pragma once

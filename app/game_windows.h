@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one seam through which the main window opens the other windows of the
 // game: its menu's records, the web account and the statistics, the world
 // boards and the chat, the tournament, the player's name and the welcome

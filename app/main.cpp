@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zarnet: the program entry.
 #include <QApplication>
 #include <QIcon>
@@ -7,15 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "table/card_art.h"
-#include "base/game_identity.h"
-#include "resources/resources.h"
-#include "table/table_drawing.h"
-#include "base/codec.h"
-#include "base/shared_files.h"
-#include "net/chat_room.h"
-#include "web/account.h"
-#include "web/form_account.h"
 #include "app/form_count.h"
 #include "app/form_end_game.h"
 #include "app/form_help.h"
@@ -25,21 +17,32 @@
 #include "app/form_top_ten.h"
 #include "app/main_window.h"
 #include "app/network_section.h"
-#include "table/desktop.h"
-#include "net/peer_game.h"
 #include "app/program_folder.h"
 #include "app/single_copy.h"
-#include "engine/series.h"
-#include "web/service_client.h"
 #include "app/tour_binding.h"
+#include "base/codec.h"
+#include "base/game_identity.h"
+#include "base/shared_files.h"
+#include "engine/series.h"
 #include "i18n/words.h"
+#include "net/chat_room.h"
+#include "net/peer_game.h"
 #include "net/world_link.h"
+#include "resources/resources.h"
+#include "table/card_art.h"
+#include "table/desktop.h"
+#include "table/table_drawing.h"
+#include "web/account.h"
+#include "web/form_account.h"
+#include "web/service_client.h"
 
 using namespace zarnet;
 
 namespace {
 
-QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
+QString W(WordId id) {
+  return QString::fromStdString(WordUtf8(id));
+}
 
 FormStyle StyleOf(const Program& program, const TForm1& form) {
   FormStyle style;
@@ -64,12 +67,16 @@ class ProgramWindows : public GameWindows {
 
   WelcomeResult OpenWelcome(int slot) override {
     WelcomeResult result;
-    TFormPassword dialog(ListPath(program_), slot, program_.settings.LastPlayerName, Style(), &form_);
+    TFormPassword dialog(ListPath(program_), slot, program_.settings.LastPlayerName, Style(),
+                         &form_);
     if (program_.settings.NetGame) {
       program_.peer->style = Style();
-      TNetworkSection* section = AttachNetworkSection(dialog, *program_.peer, program_.settings, Style());
+      TNetworkSection* section =
+          AttachNetworkSection(dialog, *program_.peer, program_.settings, Style());
       const std::string script = program_.webAddresses.ownAddress;
-      section->ExternalAddress = [script] { return QString::fromStdString(LookUpExternalAddress(script)); };
+      section->ExternalAddress = [script] {
+        return QString::fromStdString(LookUpExternalAddress(script));
+      };
       section->ExternalHint = QUrl(QString::fromStdString(script)).host();
     }
     if (dialog.exec() != QDialog::Accepted) return result;
@@ -79,11 +86,14 @@ class ProgramWindows : public GameWindows {
     result.passwordField = p.PasswordField;
     if (slot == kSlotNewPlayer) {
       const auto end = p.Name.find_last_not_of(' ');
-      program_.settings.LastPlayerName = end == std::string::npos ? std::string() : p.Name.substr(0, end + 1);
+      program_.settings.LastPlayerName =
+          end == std::string::npos ? std::string() : p.Name.substr(0, end + 1);
     }
     return result;
   }
-  std::string AskName(const std::string& current) override { return AskNewName(&form_, current, Style()); }
+  std::string AskName(const std::string& current) override {
+    return AskNewName(&form_, current, Style());
+  }
   void OpenEndOfGame(int place, int32_t score, int bonus) override {
     EndGameData data;
     data.place = place;
@@ -119,14 +129,15 @@ class ProgramWindows : public GameWindows {
   void OpenAccount(bool ratedSwitchable) override {
     static AccountPictures pictures;
     program_.game.Play("WOpenFo", false);
-    TFAcc1 window(program_.account, program_.webAddresses, pictures, ratedSwitchable, Style(), ServiceToday,
-                  &form_);
+    TFAcc1 window(program_.account, program_.webAddresses, pictures, ratedSwitchable, Style(),
+                  ServiceToday, &form_);
     window.Refresh();
     window.exec();
   }
   void OpenStatistics() override {
     program_.game.Play("WOpenFo", false);
-    TFStat window(program_.web, program_.settings, [this] { form_.SaveSettingsOrTell(); }, Style(), &form_);
+    TFStat window(
+        program_.web, program_.settings, [this] { form_.SaveSettingsOrTell(); }, Style(), &form_);
     window.exec();
   }
   void OpenSpeed() override {
@@ -171,9 +182,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::string(argv[1]) == "--help") {
-    std::printf("usage: zarnet [--help | --version]\n\n"
-                "Zarnet, a two-player trick-taking card game. It takes no options besides these two\n"
-                "and Qt's own (such as -platform); everything else is chosen in its windows.\n");
+    std::printf(
+        "usage: zarnet [--help | --version]\n\n"
+        "Zarnet, a two-player trick-taking card game. It takes no options besides these two\n"
+        "and Qt's own (such as -platform); everything else is chosen in its windows.\n");
     return 0;
   }
   QApplication app(argc, argv);
@@ -184,9 +196,10 @@ int main(int argc, char** argv) {
   InitArtResources();
   QApplication::setWindowIcon(
       QIcon::fromTheme(kAppId, QIcon(QPixmap::fromImage(ProgramPicture("ZarnetIcon")))));
-  const ProgramPlace place = FindProgramFolder(QCoreApplication::applicationDirPath(),
-                                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                                               {kUserFileName, kChatSettingsFile});
+  const ProgramPlace place =
+      FindProgramFolder(QCoreApplication::applicationDirPath(),
+                        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                        {kUserFileName, kChatSettingsFile});
   if (place.folder.isEmpty()) {
     std::fprintf(stderr, "zarnet: %s\n", qPrintable(place.error));
     TheDesktop().Tell(nullptr, "Zarnet", place.error, Desktop::Tone::Critical);
@@ -213,8 +226,12 @@ int main(int argc, char** argv) {
   TWorldLink world(&form, program.settings, program.ProgramFolder, program.web);
   world.ChatClosed = [&program] { return program.directoryFlags.chatPaused; };
   const auto loggedIn = [&program] { return program.account.State != AccountState::Guest; };
-  world.AccountNick = [&program, loggedIn] { return loggedIn() ? program.account.User.Nick : std::string(); };
-  world.AccountCity = [&program, loggedIn] { return loggedIn() ? program.account.User.City : std::string(); };
+  world.AccountNick = [&program, loggedIn] {
+    return loggedIn() ? program.account.User.Nick : std::string();
+  };
+  world.AccountCity = [&program, loggedIn] {
+    return loggedIn() ? program.account.User.City : std::string();
+  };
   BindWorld(program, form, world);
   ProgramWindows windows(program, form, world);
   form.UseWindows(windows);
@@ -224,7 +241,8 @@ int main(int argc, char** argv) {
     const TKuvUser& u = program.account.User;
     return TourAccount{u.Nick, u.Country1, u.City, u.Sex};  // the first country
   };
-  windows.tournament = &BindTournament(program, form, [&program, &form] { return StyleOf(program, form); }, tour);
+  windows.tournament = &BindTournament(
+      program, form, [&program, &form] { return StyleOf(program, form); }, tour);
   form.show();
   return app.exec();
 }

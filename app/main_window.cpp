@@ -1,50 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
-#include "base/game_identity.h"
-#include "web/form_account.h"
-#include "web/library_download.h"
-
+#include <QAction>
 #include <QApplication>
-#include <QThread>
-#include <cstring>
-#include <ctime>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QAction>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
 #include <QTime>
-#include <QWindow>
 #include <QToolTip>
+#include <QWindow>
+#include <cstring>
+#include <ctime>
 
 #include "base/atomic_file.h"
-#include "net/chat_room.h"
 #include "base/codec.h"
+#include "base/game_identity.h"
 #include "engine/engine.h"
-#include "table/desktop.h"
-#include "table/message_box.h"
-#include "net/peer_game.h"
 #include "engine/series.h"
 #include "engine/strong_opponent.h"
 #include "i18n/words.h"
+#include "net/chat_room.h"
+#include "net/peer_game.h"
+#include "table/desktop.h"
+#include "table/message_box.h"
+#include "web/form_account.h"
+#include "web/library_download.h"
 
 namespace zarnet {
 
 namespace {
 
-QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
+QString W(WordId id) {
+  return QString::fromStdString(WordUtf8(id));
+}
 
 // Colours of the title letters, $BBGGRR, in ring order.
 constexpr uint32_t kIntroRing[10] = {0x800080, 0xFFFF00, 0x4080FF, 0x800000, 0x0000FF,
                                      0x008000, 0x00FFFF, 0xFF0000, 0x000080, 0x00FF00};
 
 // The program folder as the files and libraries name it, without the separator.
-std::string Bare(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
-QString BareQ(const std::string& folder) { return QString::fromStdString(Bare(folder)); }
+std::string Bare(const std::string& folder) {
+  return folder.substr(0, folder.size() - 1);
+}
+QString BareQ(const std::string& folder) {
+  return QString::fromStdString(Bare(folder));
+}
 
 void RaisedFrame(QPainter& p, QRect r) {
   p.fillRect(r, QColor(0xc0, 0xc0, 0xc0));
@@ -144,7 +150,8 @@ TForm1::TForm1(Program& program)
   QObject::connect(&refit_, &QTimer::timeout, this, [this] {
     if (IntroRunning) return;
     const bool frameMoved = FrameMargins() != frameUsed_;
-    const bool sizeMoved = size() != (Spread() ? spreadSize_ : QSize(Factors.WindowWidth, Factors.WindowHeight));
+    const bool sizeMoved =
+        size() != (Spread() ? spreadSize_ : QSize(Factors.WindowWidth, Factors.WindowHeight));
     // A screen of other pixels (the window moved, or the scale was changed) redraws everything.
     const bool pixelsMoved = devicePixelRatioF() != art.DevicePixelRatio;
     if (frameMoved || sizeMoved || pixelsMoved) ApplyWindowMode();
@@ -187,9 +194,8 @@ TForm1::TForm1(Program& program)
   MAccount = PopupMenu1->addAction(W(WordId::MyAccount), [this] {
     if (!InSeries()) windows_->OpenAccount(false), ShowPlayerListOnMenu();
   });
-  MStatistics = PopupMenu1->addAction(W(WordId::Statistics), [this] {
-    windows_->OpenStatistics();
-  });
+  MStatistics =
+      PopupMenu1->addAction(W(WordId::Statistics), [this] { windows_->OpenStatistics(); });
   // The help's key is shown beside its item; the window itself answers it.
   MHelp->setShortcut(QKeySequence(Qt::Key_F1));
   MHelp->setShortcutContext(Qt::WidgetShortcut);
@@ -200,15 +206,16 @@ TForm1::TForm1(Program& program)
   // 10: cursors.
   LoadCursors();
 
-  program_.sound.CantCreateMusicFile = [this] {
-    Inform(W(WordId::CantCreateMusicFile));
-  };
+  program_.sound.CantCreateMusicFile = [this] { Inform(W(WordId::CantCreateMusicFile)); };
   table->OnPlayEffect = [this](std::string_view name, bool wait, bool enabled) {
     program_.sound.PlayEffect(name, wait, enabled);
   };
-  table->OnSayCard = [this](CardCode card, bool wait) { return program_.sound.SayCard(card, wait); };
-  QObject::connect(&Timer2, &QTimer::timeout, this,
-                   [this] { program_.sound.MusicTimerTick(program_.settings.MusicOn, menuShown_); });
+  table->OnSayCard = [this](CardCode card, bool wait) {
+    return program_.sound.SayCard(card, wait);
+  };
+  QObject::connect(&Timer2, &QTimer::timeout, this, [this] {
+    program_.sound.MusicTimerTick(program_.settings.MusicOn, menuShown_);
+  });
   table->OnLayoutMenu = [this] { LayoutMenuScreen(); };
   table->OnTableLaidOut = [this] {
     // Each deal is recorded from its first picture, once the deal is on the table.
@@ -219,7 +226,8 @@ TForm1::TForm1(Program& program)
   table->OnSeriesMenu = [this](bool on) {
     Quit->setEnabled(on);
     GenCount->setEnabled(on);
-    ChangeName->setEnabled(on && program_.game.opt.PlayerSlot >= 1 && program_.game.opt.PlayerSlot <= 5);
+    ChangeName->setEnabled(on && program_.game.opt.PlayerSlot >= 1 &&
+                           program_.game.opt.PlayerSlot <= 5);
   };
   table->ImageCards[2]->KeyPress = [this](QKeyEvent* e) { return HandKey(e); };
   // The table and the deck take the focus too, for a screen reader; S says their cards.
@@ -228,12 +236,14 @@ TForm1::TForm1(Program& program)
   table->ImageStol->KeyPress = [this](QKeyEvent* e) {
     if (e->key() != Qt::Key_S || e->modifiers() != Qt::NoModifier) return false;
     for (int place = 1; place <= 2; ++place)
-      if (FaceSlot(program_.game.gs.Table[place]) > 0) table->SayCard(program_.game.gs.Table[place], true);
+      if (FaceSlot(program_.game.gs.Table[place]) > 0)
+        table->SayCard(program_.game.gs.Table[place], true);
     return true;
   };
   table->ImageKoloda->KeyPress = [this](QKeyEvent* e) {
     if (e->key() != Qt::Key_S || e->modifiers() != Qt::NoModifier) return false;
-    if (program_.game.gs.DealActive && program_.game.gs.DeckNext <= 40) table->SayCard(program_.game.gs.Deck[40], false);
+    if (program_.game.gs.DealActive && program_.game.gs.DeckNext <= 40)
+      table->SayCard(program_.game.gs.Deck[40], false);
     return true;
   };
   QObject::connect(table->Button7, &QAbstractButton::clicked, this, [this] { Button7Click(); });
@@ -248,9 +258,17 @@ TForm1::TForm1(Program& program)
     return Confirm(W(WordId::CouldNotConnectToServer) + "\n" + W(WordId::Repeat));
   };
 
-
   QObject::connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1.setInterval(20);
+  // A thought-out move is played at once, not a tick later.
+  thinker_.OnReady([this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (thinker_.Ready()) Timer1Timer();
+        },
+        Qt::QueuedConnection);
+  });
 
   program_.peer = std::make_unique<TPeerGame>(program_.game, *table, this);
   program_.peer->BackToMenu = [this] {
@@ -263,7 +281,8 @@ TForm1::TForm1(Program& program)
   fullScreen->setObjectName("FullScreenKey");
   fullScreen->setShortcut(Qt::Key_F11);
   fullScreen->setShortcutContext(Qt::WindowShortcut);
-  connect(fullScreen, &QAction::triggered, this, [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+  connect(fullScreen, &QAction::triggered, this,
+          [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
   addAction(fullScreen);
   SetUpCoach();
 }
@@ -285,8 +304,7 @@ void TForm1::CreateMenuScreen() {
   menu->OnExit = [this] { close(); };
   menu->OnChat = [this] { windows_->OpenChat(); };
   menu->OnIcon = {[this] { windows_->OpenAccount(false), ShowPlayerListOnMenu(); },
-                  [this] { windows_->OpenStatistics(); },
-                  [this] { windows_->OpenTournament(); },
+                  [this] { windows_->OpenStatistics(); }, [this] { windows_->OpenTournament(); },
                   [this] { windows_->OpenWorldTopTen(); }};
   menu->Idle = [this] { return !busy_; };
   menu->CheckChatNews = [this] { return windows_->CheckChatNews(); };
@@ -371,7 +389,8 @@ void TForm1::RunStartUp() {
     }
     if (c.badAttributes) {
       Inform(W(WordId::TheFile) + " \"" + QString::fromStdString(path) + "\"" +
-             W(WordId::HasIncorrectAttributes) + "\n" + W(WordId::TheWorkOfTheProgramWillBeIncorrect));
+             W(WordId::HasIncorrectAttributes) + "\n" +
+             W(WordId::TheWorkOfTheProgramWillBeIncorrect));
     }
     if (c.russian) {
       SetLanguageIndex(1);
@@ -447,10 +466,14 @@ void TForm1::IntroTick() {
     int own = 0;
     if (c == 'I' || c == QChar(0xCD) || c == '-') own = 3;
     xs[k] = 26 * k + shift + own;
-    if (c == 'W' || c == 'M' || c == QChar(0x41C) || c == QChar(0x42E)) shift += 8, x0 -= 5;
-    else if (c == 'Q') shift += 6, x0 -= 4;
-    else if (c == 'I' || c == QChar(0xCD)) shift -= 12, x0 += 6;
-    else if (c == '-') shift -= 10, x0 += 6;
+    if (c == 'W' || c == 'M' || c == QChar(0x41C) || c == QChar(0x42E))
+      shift += 8, x0 -= 5;
+    else if (c == 'Q')
+      shift += 6, x0 -= 4;
+    else if (c == 'I' || c == QChar(0xCD))
+      shift -= 12, x0 += 6;
+    else if (c == '-')
+      shift -= 10, x0 += 6;
   }
   const QFontMetrics m(f);
   for (int k = 0; k < n; ++k) {
@@ -460,10 +483,14 @@ void TForm1::IntroTick() {
   // The suit symbols run round the rectangle (155, 68)-(550, 362).
   for (int s = 0; s < 4; ++s) {
     QPoint& q = SuitPos[s];
-    if (q.y() == 68 && q.x() < 550) q.rx()++;
-    else if (q.x() == 550 && q.y() < 362) q.ry()++;
-    else if (q.y() == 362 && q.x() > 155) q.rx()--;
-    else q.ry()--;
+    if (q.y() == 68 && q.x() < 550)
+      q.rx()++;
+    else if (q.x() == 550 && q.y() < 362)
+      q.ry()++;
+    else if (q.y() == 362 && q.x() > 155)
+      q.rx()--;
+    else
+      q.ry()--;
     if (!art.SmallSuit[s].isNull()) p.drawImage(q, art.SmallSuit[s]);
   }
   p.end();
@@ -524,16 +551,18 @@ void TForm1::ApplyWindowMode() {
   const bool spread = Spread();
   // Maximised, the whole-screen size spreads over the window; any other takes
   // the largest fixed size that fits, centred.
-  const WindowMode mode = !spread                           ? FittingMode(chosen, free.width(), free.height())
-                          : chosen == WindowMode::FullScreen ? WindowMode::FullScreen
-                                                             : FittingMode(WindowMode::Large, width(), height());
+  const WindowMode mode = !spread ? FittingMode(chosen, free.width(), free.height())
+                          : chosen == WindowMode::FullScreen
+                              ? WindowMode::FullScreen
+                              : FittingMode(WindowMode::Large, width(), height());
   const QSize client = spread ? size() : free;
   Factors = FactorsForMode(mode, client.width(), client.height());
   if (!spread) resize(Factors.WindowWidth, Factors.WindowHeight);
   spreadSize_ = spread ? size() : QSize();
   const QSize stage(Factors.WindowWidth, Factors.WindowHeight);
   Stage->setGeometry(spread ? std::max(0, (width() - stage.width()) / 2) : 0,
-                     spread ? std::max(0, (height() - stage.height()) / 2) : 0, stage.width(), stage.height());
+                     spread ? std::max(0, (height() - stage.height()) / 2) : 0, stage.width(),
+                     stage.height());
   art.Scale = Factors.Scale;
   art.SmallWindow = mode == WindowMode::Small;
   art.DevicePixelRatio = devicePixelRatioF();
@@ -570,7 +599,9 @@ QMargins TForm1::FrameMargins() const {
   return windowHandle() && isVisible() ? windowHandle()->frameMargins() : QMargins();
 }
 
-bool TForm1::Spread() const { return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen); }
+bool TForm1::Spread() const {
+  return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
 
 void TForm1::RefitLater() {
   if (!refit_.isActive()) refit_.start();
@@ -621,7 +652,9 @@ void TForm1::LayoutMenuScreen() {
   update();
 }
 
-void TForm1::ShowPlayerListOnMenu() { menu->ShowPlayerList(); }
+void TForm1::ShowPlayerListOnMenu() {
+  menu->ShowPlayerList();
+}
 
 // --- Flow ---
 
@@ -643,6 +676,10 @@ void TForm1::SyncTimer() {
   if (Timer1.interval() != 200) Timer1.setInterval(200);
   if (table->moveDriverRunning && !Timer1.isActive()) Timer1.start();
   if (!table->moveDriverRunning && Timer1.isActive()) Timer1.stop();
+  // A searching opponent starts thinking as soon as it is to move.
+  if (program_.game.opt.Opponent != OpponentLevel::Standard && ComputerToMove(program_.game) &&
+      !thinker_.Ready())
+    thinker_.Start(program_.game, 1, SettingsForLevel(program_.game.opt.Opponent));
 }
 
 namespace {
@@ -702,7 +739,8 @@ void TForm1::MenuLineClick(int slot) {
   program_.game.Play("WOpenFo", false);
   // An empty list line opens nothing.
   if (slot <= 5) {
-    const std::string path = program_.ProgramFolder + (program_.settings.NetGame ? kNetListName : kClubListName);
+    const std::string path =
+        program_.ProgramFolder + (program_.settings.NetGame ? kNetListName : kClubListName);
     const auto player = LoadPlayer(path, slot);
     if (!player || player->Free) return;
   }
@@ -780,7 +818,9 @@ void TForm1::ImageCards2MouseUp(QMouseEvent* e) {
     return;
   }
   if (e->button() == Qt::LeftButton) {
-    if (program_.settings.SaluteCards && program_.game.gs.DealPhase == 2 && program_.game.gs.Turn == 2) TouchEffect();
+    if (program_.settings.SaluteCards && program_.game.gs.DealPhase == 2 &&
+        program_.game.gs.Turn == 2)
+      TouchEffect();
     if (program_.game.gs.DealPhase != 2 || program_.game.gs.Turn != 2) table->HintUpperButton();
     PlaySlot(slot);
   }
@@ -830,7 +870,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent* e) {
 bool TForm1::QuitClick() {
   if (busy_ || !table->TableShown()) return false;
   program_.game.Play("WOpenFo", false);
-  const QString text = W(WordId::YouWantToLeaveInTheMainMenu) + "\n" + W(WordId::AllDatasForWantOfItWillBeLost);
+  const QString text =
+      W(WordId::YouWantToLeaveInTheMainMenu) + "\n" + W(WordId::AllDatasForWantOfItWillBeLost);
   if (!ConfirmLoss(text)) return false;
   const uint8_t slot = program_.game.opt.PlayerSlot;
   RemoveAbandonedLine(slot);
@@ -943,8 +984,8 @@ bool TForm1::WindowKey(QKeyEvent* e) {
   if (e->key() == Qt::Key_N && mods == Qt::ControlModifier) {
     if (menuShown_) {
       MenuLineClick(kSlotNewPlayer);
-    } else if (table->TableShown() && table->upperText == ButtonText::NextGame && table->Button7->isVisible() &&
-               table->Button7->isEnabled()) {
+    } else if (table->TableShown() && table->upperText == ButtonText::NextGame &&
+               table->Button7->isVisible() && table->Button7->isEnabled()) {
       Button7Click();
     }
     return true;
@@ -995,7 +1036,8 @@ void TForm1::HintGameKeys() {
     return names.join(", ");
   };
   table->Button7->setToolTip(keys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Space)}));
-  table->Button8->setToolTip(keys({QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::Key_Escape)}));
+  table->Button8->setToolTip(
+      keys({QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::Key_Escape)}));
   table->Button7->setAccessibleDescription(table->Button7->toolTip());
   table->Button8->setAccessibleDescription(table->Button8->toolTip());
 }
@@ -1011,7 +1053,8 @@ void TForm1::closeEvent(QCloseEvent* e) {
   }
   if (!StartUpFailed && table->TableShown() && program_.game.gs.DealActive) {
     program_.game.Play("WOpenFo", false);
-    const QString text = W(WordId::YouWantToLeaveFromGame) + " " + W(WordId::AllDatasForWantOfItWillBeLost);
+    const QString text =
+        W(WordId::YouWantToLeaveFromGame) + " " + W(WordId::AllDatasForWantOfItWillBeLost);
     if (!ConfirmLoss(text)) {
       e->ignore();
       return;
@@ -1038,8 +1081,9 @@ void TForm1::Button10Click() {
   options.OpenSpeedWindow = [this] { MSpeedClick(); };
   options.OpenPassport = [this] { windows_->OpenPassport(); };
   // The libraries are fetched from the site that serves the service directory.
-  options.DownloadLibraryFile = [base = DownloadBaseUrl(program_.webAddresses.directory), folder = program_.ProgramFolder](
-                                    const std::string& fileName, std::string* error) {
+  options.DownloadLibraryFile = [base = DownloadBaseUrl(program_.webAddresses.directory),
+                                 folder = program_.ProgramFolder](const std::string& fileName,
+                                                                  std::string* error) {
     return DownloadLibrary(base, folder, fileName, error);
   };
   options.exec();
@@ -1054,27 +1098,37 @@ bool TForm1::SaveSettingsOrTell() {
 
 void TForm1::RemoveAbandonedLine(uint8_t slot) {
   if (slot < 1 || slot > 5) return;
-  const std::string path = program_.ProgramFolder + (program_.game.match->SeriesKind() == kHistoryNet ? kNetListName : kClubListName);
+  const std::string path =
+      program_.ProgramFolder +
+      (program_.game.match->SeriesKind() == kHistoryNet ? kNetListName : kClubListName);
   TellListStatus(RemovePlayerLine(path, slot), path);
 }
 
-bool TForm1::Confirm(const QString& text) { return TheDesktop().AskYesNo(this, W(WordId::GameName), text); }
+bool TForm1::Confirm(const QString& text) {
+  return TheDesktop().AskYesNo(this, W(WordId::GameName), text);
+}
 
 bool TForm1::ConfirmLoss(const QString& text) {
   return TheDesktop().AskToLose(this, W(WordId::GameName), text);
 }
 
 bool TForm1::SeriesMayBeFiled() const {
-  return table->TableShown() && program_.game.gs.DealSettled && table->lowerText == ButtonText::ExitToMenu &&
-         table->Button8->isVisible() && table->Button8->isEnabled();
+  return table->TableShown() && program_.game.gs.DealSettled &&
+         table->lowerText == ButtonText::ExitToMenu && table->Button8->isVisible() &&
+         table->Button8->isEnabled();
 }
 
-void TForm1::Inform(const QString& text) { TheDesktop().Tell(this, W(WordId::GameName), text); }
+void TForm1::Inform(const QString& text) {
+  TheDesktop().Tell(this, W(WordId::GameName), text);
+}
 
 void TForm1::TellListStatus(ListStatus status, const std::string& path) {
   switch (status) {
-    case ListStatus::Ok: return;
-    case ListStatus::WriteError: Inform(W(WordId::ErrorOfDiskWriting)); return;
+    case ListStatus::Ok:
+      return;
+    case ListStatus::WriteError:
+      Inform(W(WordId::ErrorOfDiskWriting));
+      return;
     case ListStatus::Missing:
       Inform(QString::fromStdString(FileMessage(WordUtf8(WordId::CantFindTheFile), path)));
       return;
@@ -1084,11 +1138,17 @@ void TForm1::TellListStatus(ListStatus status, const std::string& path) {
   }
 }
 
-void TForm1::SoundChanged() { program_.game.opt.SoundOn = program_.settings.SoundOn; }
+void TForm1::SoundChanged() {
+  program_.game.opt.SoundOn = program_.settings.SoundOn;
+}
 
-void TForm1::MusicChanged() { program_.sound.PlayMusic(program_.settings.MusicOn); }
+void TForm1::MusicChanged() {
+  program_.sound.PlayMusic(program_.settings.MusicOn);
+}
 
-void TForm1::GifAnimationChanged() { menu->AnimationChanged(); }
+void TForm1::GifAnimationChanged() {
+  menu->AnimationChanged();
+}
 
 void TForm1::FlyCardsChanged() {
   program_.game.opt.OptFlyCards = program_.settings.OptFlyCards;
@@ -1137,7 +1197,8 @@ void TForm1::BackModeChanged() {
 bool TForm1::ReloadBackground() {
   art.BgPattern = program_.settings.BgPattern;
   art.BgColour = program_.settings.BgColour;
-  const bool library = table->TableShown() ? program_.settings.TableDesign : program_.settings.MenuDesign;
+  const bool library =
+      table->TableShown() ? program_.settings.TableDesign : program_.settings.MenuDesign;
   const bool ok = art.LoadBackground(library);
   program_.settings.BgPattern = art.BgPattern;
   program_.settings.BgColour = art.BgColour;
@@ -1168,7 +1229,9 @@ void TForm1::FontsChanged() {
   }
 }
 
-void TForm1::DesignChanged() { ReloadBackground(); }
+void TForm1::DesignChanged() {
+  ReloadBackground();
+}
 
 void TForm1::ShowMissingFile(const std::string& fileName) {
   if (art.Notice) art.Notice({W(WordId::CantFindTheFile) + " " + QString::fromStdString(fileName)});
@@ -1188,7 +1251,8 @@ void TForm1::StartRecording() {
         QImage img;
         if (program_.settings.RecordMode == 2) {
           const QPoint at = Stage->mapToGlobal(QPoint(0, 0));
-          if (QScreen* s = screen()) img = s->grabWindow(0, at.x(), at.y(), Stage->width(), Stage->height()).toImage();
+          if (QScreen* s = screen())
+            img = s->grabWindow(0, at.x(), at.y(), Stage->width(), Stage->height()).toImage();
         } else {
           img = Stage->grab().toImage();
         }
@@ -1201,7 +1265,8 @@ void TForm1::StartRecording() {
         frame->height = img.height();
         frame->rgb.resize(size_t(img.width()) * img.height() * 3);
         for (int y = 0; y < img.height(); ++y)
-          std::memcpy(frame->rgb.data() + size_t(y) * img.width() * 3, img.constScanLine(y), size_t(img.width()) * 3);
+          std::memcpy(frame->rgb.data() + size_t(y) * img.width() * 3, img.constScanLine(y),
+                      size_t(img.width()) * 3);
         return true;
       },
       program_.settings.FrameDelay);
@@ -1217,7 +1282,8 @@ void TForm1::FinishRecording() {
   notice.setGeometry((Stage->width() - 175) / 2, (Stage->height() - 40) / 2, 175, 40);
   notice.setAlignment(Qt::AlignCenter);
   notice.setText(W(WordId::CreatingAGif));
-  notice.setStyleSheet("color: red; font-weight: bold; background: #f4ecd0; border: 2px solid #806020;");
+  notice.setStyleSheet(
+      "color: red; font-weight: bold; background: #f4ecd0; border: 2px solid #806020;");
   notice.show();
   notice.repaint();
   const std::time_t t = std::time(nullptr);
@@ -1255,7 +1321,9 @@ void TForm1::ApplyCursors() {
   table->Edit1->setCursor(CurEdit);
 }
 
-void TForm1::CursorChanged() { ApplyCursors(); }
+void TForm1::CursorChanged() {
+  ApplyCursors();
+}
 
 // --- The touch effect: a burst drawn at the mouse ---
 
@@ -1305,7 +1373,8 @@ bool TForm1::BeginRatedSeries() {
     ShowPlayerListOnMenu();
     return false;
   }
-  if (program_.account.State != before || program_.account.User.Nick != nick) ShowPlayerListOnMenu();
+  if (program_.account.State != before || program_.account.User.Nick != nick)
+    ShowPlayerListOnMenu();
   return false;
 }
 
@@ -1323,7 +1392,8 @@ void TForm1::SetUpCoach() {
   coach_->SeatName = [this](int seat) { return FromFile(program_.game.SeatName[seat]); };
   coach_->HandSlotRect = [this](int slot) {
     const GameState& gs = program_.game.gs;
-    const std::vector<int> xs = LayoutHand(table->layout.hand[2].width, gs.HandCount[2], art.CardWidth);
+    const std::vector<int> xs =
+        LayoutHand(table->layout.hand[2].width, gs.HandCount[2], art.CardWidth);
     if (slot < 1 || slot > int(xs.size())) return QRect();
     const QRect hand = table->ImageCards[2]->geometry();
     return QRect(hand.left() + xs[slot - 1], hand.top(), art.CardWidth, art.CardHeight);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the intro, the menu screen and the card table.
 #pragma once
 
@@ -6,32 +7,32 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMovie>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
-#include <QPainter>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
 
-#include "app/game_windows.h"
-#include "app/coach.h"
-#include "app/program.h"
-#include "web/account_outlets.h"
 #include "app/calendar_panel.h"
+#include "app/coach.h"
+#include "app/game_windows.h"
 #include "app/menu_screen.h"
+#include "app/program.h"
+#include "engine/game_state.h"
+#include "engine/move_thinker.h"
+#include "engine/recorder.h"
+#include "records/player_list.h"
+#include "records/series_files.h"
 #include "table/card_art.h"
 #include "table/form_options.h"
-#include "engine/game_state.h"
 #include "table/image_area.h"
 #include "table/kuv_button.h"
-#include "engine/move_thinker.h"
-#include "records/player_list.h"
-#include "engine/recorder.h"
-#include "records/series_files.h"
 #include "table/settings.h"
 #include "table/sound.h"
 #include "table/table_screen.h"
+#include "web/account_outlets.h"
 
 namespace zarnet {
 
@@ -42,7 +43,8 @@ class TPeerGame;
 // write that failed.
 class WindowSeriesFiles : public FolderSeriesFiles {
  public:
-  WindowSeriesFiles(TForm1& form, ProgramFiles files) : FolderSeriesFiles(std::move(files)), form_(form) {}
+  WindowSeriesFiles(TForm1& form, ProgramFiles files)
+      : FolderSeriesFiles(std::move(files)), form_(form) {}
   void WriteHistory(const HisStr& entry) override;
   int FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
                  const HisStr& entry) override;
@@ -54,7 +56,8 @@ class WindowSeriesFiles : public FolderSeriesFiles {
 // The account's books, and the tournament's rating from the tournament binding.
 class WindowAccountBooks : public AccountSeriesBooks {
  public:
-  WindowAccountBooks(TForm1& form, AccountSession& account) : AccountSeriesBooks(account), form_(form) {}
+  WindowAccountBooks(TForm1& form, AccountSession& account)
+      : AccountSeriesBooks(account), form_(form) {}
   bool ReadTourRating(int32_t& score) override;
 
  private:
@@ -223,8 +226,8 @@ class TForm1 : public QWidget, public OptionsHost {
 
   // --- Start-up and intro ---
   void BuildIntro();
-  QImage IntroFrame;  // what the window shows
-  QImage IntroPicture;  // the still part
+  QImage IntroFrame;                  // what the window shows
+  QImage IntroPicture;                // the still part
   std::array<int, 11> IntroColour{};  // colour of each title letter, 1..10
   int IntroTicks = 0;
   std::array<QPoint, 4> SuitPos{};
@@ -294,14 +297,14 @@ class TForm1 : public QWidget, public OptionsHost {
   // The background and its mirror images that fill the margin of a spread window.
   QImage spreadTiles_[4];
   qint64 spreadKey_ = 0;
-  QSize spreadSize_;  // the window's size when the mode was last applied spread
+  QSize spreadSize_;        // the window's size when the mode was last applied spread
   int lastChosenMode_ = 0;  // the window mode of the settings when last applied
   // Re-applies the window mode once the frame, the state or the size moved
   // away from what the last application assumed.
   void RefitLater();
   QMargins frameUsed_;
   QTimer refit_;
-  bool busy_ = false;  // an engine call is running
+  bool busy_ = false;     // an engine call is running
   int collectTicks_ = 0;  // Timer1's ticks a finished trick has waited to be collected
   // The searching players think off this thread; their moves land on Timer1.
   MoveThinker thinker_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/menu_screen.h"
 
 #include <QApplication>
@@ -33,7 +34,9 @@ class SmoothMovieLabel : public QLabel {
   }
 };
 
-QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
+QString W(WordId id) {
+  return QString::fromStdString(WordUtf8(id));
+}
 
 // A list line as a screen reader says it: "Anna, Games 34, Score 1250";
 // an empty line is "Free".
@@ -46,14 +49,20 @@ QString SpokenLine(const QString& shown, int mode) {
   if (name.count('#') == name.size()) return W(WordId::Free);
   auto field = [](const QString& v) { return v.count('#') == v.size() ? QString("0") : v; };
   return QString("%1, %2 %3, %4 %5")
-      .arg(name, W(WordId::Games), field(games), W(mode == 2 ? WordId::Rating : WordId::Score), field(value));
+      .arg(name, W(WordId::Games), field(games), W(mode == 2 ? WordId::Rating : WordId::Score),
+           field(value));
 }
 
 }  // namespace
 
 TMenuScreen::TMenuScreen(QWidget* stage, Program& program, CardArt& art, const TableLook& look,
                          TCalendar& calendar)
-    : QObject(stage), stage_(stage), program_(program), art_(art), look_(look), calendar_(calendar) {
+    : QObject(stage),
+      stage_(stage),
+      program_(program),
+      art_(art),
+      look_(look),
+      calendar_(calendar) {
   auto area = [this] {
     auto* a = new TImageArea(stage_);
     a->hide();
@@ -81,15 +90,23 @@ TMenuScreen::TMenuScreen(QWidget* stage, Program& program, CardArt& art, const T
     ListButton[k] = button(QString("Button%1").arg(k), [this, k] {
       if (OnLineClick) OnLineClick(k);
     });
-  Button9 = button("Button9", [this] { if (OnTopTen) OnTopTen(); });
-  Button10 = button("Button10", [this] { if (OnOptions) OnOptions(); });
-  BHistory = button("BHistory", [this] { if (OnHistory) OnHistory(); });
+  Button9 = button("Button9", [this] {
+    if (OnTopTen) OnTopTen();
+  });
+  Button10 = button("Button10", [this] {
+    if (OnOptions) OnOptions();
+  });
+  BHistory = button("BHistory", [this] {
+    if (OnHistory) OnHistory();
+  });
   BMode = button("BMode", [this] {
     program_.game.Play("WOpenFo", false);
     program_.settings.PlayerListMode = program_.settings.PlayerListMode == 1 ? 2 : 1;
     ShowPlayerList();
   });
-  Button11 = button("Button11", [this] { if (OnExit) OnExit(); });
+  Button11 = button("Button11", [this] {
+    if (OnExit) OnExit();
+  });
   // The top-ten button's hint.
   Button9->setToolTip("50");
   RxGIFAn1 = new SmoothMovieLabel(stage_);
@@ -115,7 +132,8 @@ TMenuScreen::TMenuScreen(QWidget* stage, Program& program, CardArt& art, const T
 std::vector<QWidget*> TMenuScreen::KeyOrder() const {
   std::vector<QWidget*> order;
   for (int k = 1; k <= 6; ++k) order.push_back(ListButton[k]);
-  for (QWidget* w : std::initializer_list<QWidget*>{Button9, BHistory, Button10, BMode, Button11}) order.push_back(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{Button9, BHistory, Button10, BMode, Button11})
+    order.push_back(w);
   for (TImageArea* icon : MenuIcon) order.push_back(icon);
   if (RxGIFAnChat) order.push_back(RxGIFAnChat);
   return order;
@@ -170,22 +188,24 @@ bool TMenuScreen::eventFilter(QObject* watched, QEvent* e) {
 
 void TMenuScreen::NameControls() {
   const int mode = program_.settings.PlayerListMode;
-  for (int k = 1; k <= 5; ++k) ListButton[k]->setAccessibleName(SpokenLine(ListButton[k]->text(), mode));
+  for (int k = 1; k <= 5; ++k)
+    ListButton[k]->setAccessibleName(SpokenLine(ListButton[k]->text(), mode));
   for (int k = 1; k <= 3; ++k) {
     const QString line = topThree_[k].simplified();
-    Panel[k]->setAccessibleName(line.count('#') + line.count(' ') == line.size() ? QString::number(k) + ". " +
-                                                                                       W(WordId::Free)
-                                                                                 : QString::number(k) + ". " + line);
+    Panel[k]->setAccessibleName(line.count('#') + line.count(' ') == line.size()
+                                    ? QString::number(k) + ". " + W(WordId::Free)
+                                    : QString::number(k) + ". " + line);
   }
   ImClock1->setAccessibleName(QTime::currentTime().toString("HH:mm"));
-  ImClock2->setAccessibleName(ImClock2->toolTip().isEmpty() ? W(WordId::InformationAboutGame) : ImClock2->toolTip());
+  ImClock2->setAccessibleName(ImClock2->toolTip().isEmpty() ? W(WordId::InformationAboutGame)
+                                                            : ImClock2->toolTip());
   for (TImageArea* icon : MenuIcon) icon->setAccessibleName(icon->toolTip());
   if (RxGIFAnChat) RxGIFAnChat->setAccessibleName(RxGIFAnChat->toolTip());
 }
 
 void TMenuScreen::Place(QWidget* w, double x, double y, double width, int height) {
-  w->setGeometry(Whole(x * factors_.ScaleX), Whole(y * factors_.ScaleY), Whole(width * factors_.ScaleX),
-                 height);
+  w->setGeometry(Whole(x * factors_.ScaleX), Whole(y * factors_.ScaleY),
+                 Whole(width * factors_.ScaleX), height);
   w->show();
 }
 
@@ -209,15 +229,17 @@ void TMenuScreen::Layout(const ScaleFactors& f, WindowMode mode, const QCursor& 
   // Titles.
   Place(ImTitle, 230, 90 - len(5) / f.ScaleY, 300, 3 * U);
   const double dpr = stage_->devicePixelRatioF();
-  ImTitle->picture = StretchedFine(ProgramPicture("GTitle"), ImTitle->width(), ImTitle->height(), dpr);
+  ImTitle->picture =
+      StretchedFine(ProgramPicture("GTitle"), ImTitle->width(), ImTitle->height(), dpr);
   const QString code = QString::fromStdString(LanguageCode());
   ImCaption->setGeometry(CellLeft(f, 180, 400), CellTop(f, 12, 70), len(400), len(70));
   ImCaption->picture =
-      StretchedFine(RecolourCaption(ProgramPicture("Cap" + code), settings.CaptionColour), len(400), len(70), dpr);
+      StretchedFine(RecolourCaption(ProgramPicture("Cap" + code), settings.CaptionColour), len(400),
+                    len(70), dpr);
   ImCaption->show();
   ImElite->setGeometry(CellLeft(f, 205, 350), CellTop(f, 183, 40), len(350), len(40));
-  ImElite->picture =
-      StretchedFine(ProgramPicture((settings.NetGame ? "Net__" : "Elite") + code), len(350), len(40), dpr);
+  ImElite->picture = StretchedFine(ProgramPicture((settings.NetGame ? "Net__" : "Elite") + code),
+                                   len(350), len(40), dpr);
   ImElite->show();
   // The player list.
   // The three best players stand inside the title's frame, one third each.
@@ -225,8 +247,8 @@ void TMenuScreen::Layout(const ScaleFactors& f, WindowMode mode, const QCursor& 
     const int inset = std::max(3, len(6));
     const int row = (ImTitle->height() - 2 * inset) / 3;
     for (int k = 1; k <= 3; ++k) {
-      Panel[k]->setGeometry(ImTitle->x() + inset, ImTitle->y() + inset + (k - 1) * row, ImTitle->width() - 2 * inset,
-                            row);
+      Panel[k]->setGeometry(ImTitle->x() + inset, ImTitle->y() + inset + (k - 1) * row,
+                            ImTitle->width() - 2 * inset, row);
       Panel[k]->show();
     }
   }
@@ -287,8 +309,9 @@ void TMenuScreen::Layout(const ScaleFactors& f, WindowMode mode, const QCursor& 
     }
   }
   // The clock in the large windows.
-  const bool clocks = mode == WindowMode::Medium2 || mode == WindowMode::Large ||
-                      (mode == WindowMode::FullScreen && f.WindowWidth > 1290 && f.WindowHeight > 850);
+  const bool clocks =
+      mode == WindowMode::Medium2 || mode == WindowMode::Large ||
+      (mode == WindowMode::FullScreen && f.WindowWidth > 1290 && f.WindowHeight > 850);
   ImClock1->setVisible(clocks);
   ImClock2->setVisible(clocks);
   if (clocks) {
@@ -303,7 +326,8 @@ void TMenuScreen::Layout(const ScaleFactors& f, WindowMode mode, const QCursor& 
   for (QWidget* w : std::initializer_list<QWidget*>{ImTitle, ImCaption, ImElite}) w->update();
   // The four pictures in the upper corners, two each side, unscaled.
   static const char* const kIcons[4] = {"Account48", "Stats", "GTourOn", "Earth48"};
-  const WordId hints[4] = {WordId::MyAccount, WordId::Statistics, WordId::OnlineTournament, WordId::WorldTopTen};
+  const WordId hints[4] = {WordId::MyAccount, WordId::Statistics, WordId::OnlineTournament,
+                           WordId::WorldTopTen};
   const double iconX[4] = {16, 74, 638, 696};
   for (int k = 0; k < 4; ++k) {
     TImageArea* icon = MenuIcon[k];
@@ -323,9 +347,9 @@ void TMenuScreen::Layout(const ScaleFactors& f, WindowMode mode, const QCursor& 
 
 void TMenuScreen::Hide() {
   shown_ = false;
-  for (QWidget* w : std::initializer_list<QWidget*>{ImTitle, ImCaption, ImElite, Panel[1], Panel[2], Panel[3],
-                                                    Panel4, Button9, Button10, Button11, BHistory, BMode,
-                                                    RxGIFAn1, RxGIFAn2, ImClock1, ImClock2})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           ImTitle, ImCaption, ImElite, Panel[1], Panel[2], Panel[3], Panel4, Button9, Button10,
+           Button11, BHistory, BMode, RxGIFAn1, RxGIFAn2, ImClock1, ImClock2})
     w->hide();
   for (TImageArea* icon : MenuIcon) icon->hide();
   for (int k = 1; k <= 6; ++k) ListButton[k]->hide();
@@ -359,7 +383,9 @@ void TMenuScreen::ShowChatIndicator() {
     RxGIFAnChat->setFocusPolicy(Qt::StrongFocus);
     RxGIFAnChat->installEventFilter(this);
     RxGIFAnChat->setIconSize(QSize(40, 40));
-    QObject::connect(RxGIFAnChat, &QPushButton::clicked, this, [this] { if (OnChat) OnChat(); });
+    QObject::connect(RxGIFAnChat, &QPushButton::clicked, this, [this] {
+      if (OnChat) OnChat();
+    });
     GifSiren = new QMovie(":/GIF/GSirenaR", QByteArray(), this);
     QObject::connect(GifSiren, &QMovie::frameChanged, this,
                      [this] { RxGIFAnChat->setIcon(GifSiren->currentPixmap()); });
@@ -393,7 +419,8 @@ void TMenuScreen::DrawTopPanel(int k) {
   QImage medal = ProgramPicture(QString("GMEDAL0%1").arg(k)).convertToFormat(QImage::Format_ARGB32);
   // The medal bitmaps stand on a flat ground: its corner colour is keyed out.
   if (!medal.isNull())
-    medal.setAlphaChannel(medal.createMaskFromColor(medal.pixel(0, 0) | 0xff000000u, Qt::MaskOutColor));
+    medal.setAlphaChannel(
+        medal.createMaskFromColor(medal.pixel(0, 0) | 0xff000000u, Qt::MaskOutColor));
   const int h = a->height();
   if (!medal.isNull()) p.drawImage(QRect(4, 2, h - 4, h - 4), medal);
   QFont f = RoleFontPixels(look_, FontRoleId::Serif, std::max(10, Whole(h * 0.6)), true);
@@ -411,7 +438,8 @@ void TMenuScreen::DrawTopPanel(int k) {
   const int right = a->width() - ScaleLen(factors_, 18);
   p.drawText(QRect(right - scoreWidth, 0, scoreWidth, h), Qt::AlignVCenter | Qt::AlignRight, score);
   const QRect nameRoom(h + 2, 0, right - scoreWidth - h - 8, h);
-  p.drawText(nameRoom, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(name, Qt::ElideRight, nameRoom.width()));
+  p.drawText(nameRoom, Qt::AlignVCenter | Qt::AlignLeft,
+             fm.elidedText(name, Qt::ElideRight, nameRoom.width()));
   p.end();
   a->update();
 }
@@ -436,7 +464,7 @@ void TMenuScreen::ShowPlayerList() {
   // The heading is a word, not a list byte: shown from the Unicode text so
   // that no language loses letters to the list's code page.
   Panel4->setText(W(settings.PlayerListMode == 2 ? WordId::TheMembersOfClubGamesRating
-                                                  : WordId::TheMembersOfClubGamesScore));
+                                                 : WordId::TheMembersOfClubGamesScore));
   for (int k = 1; k <= 5; ++k) ListButton[k]->setText(DisplayText(texts_.players[k]));
   // While logged in, the fifth line stands for the account.
   ListButton[5]->SetColorSB(settings.MenuDesign ? TColorSB::DCards : TColorSB::DNavy);
@@ -490,7 +518,8 @@ void TMenuScreen::DrawClock() {
 void TMenuScreen::DrawInfoDial() {
   const int mode = DialMode(QTime::currentTime().minute());
   const DialReading d = ReadDial(mode, program_.account, DialWords());
-  ImClock2->picture = zarnet::DrawInfoDial(d, mode, [](const QString& name) { return ProgramPicture(name); });
+  ImClock2->picture =
+      zarnet::DrawInfoDial(d, mode, [](const QString& name) { return ProgramPicture(name); });
   ImClock2->setToolTip(DisplayText(d.hint));
   ImClock2->update();
 }

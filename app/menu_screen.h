@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu screen on the main window: the titles, the three best players, the
 // player list's lines, the menu buttons, the corner pictures, the animations
 // and the clocks. It draws itself and tells the window what was chosen.
@@ -26,7 +27,8 @@ class Program;
 class TMenuScreen : public QObject {
  public:
   // The controls stand on `stage`, hidden until the first Layout().
-  TMenuScreen(QWidget* stage, Program& program, CardArt& art, const TableLook& look, TCalendar& calendar);
+  TMenuScreen(QWidget* stage, Program& program, CardArt& art, const TableLook& look,
+              TCalendar& calendar);
 
   // --- What the window is told ---
   std::function<void(int slot)> OnLineClick;  // 1..5 a list line, 6 a new player
@@ -88,8 +90,8 @@ class TMenuScreen : public QObject {
   std::array<QString, 4> topThree_;
   QMovie* GifSiren = nullptr;
   QMovie *Gif1 = nullptr, *Gif2 = nullptr;
-  int ticks_ = 0;           // ticks at the menu, for the clock
-  int dialMinute_ = -1;     // the minute the information dial shows
+  int ticks_ = 0;        // ticks at the menu, for the clock
+  int dialMinute_ = -1;  // the minute the information dial shows
 };
 
 }  // namespace zarnet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/network_section.h"
 
 #include <QApplication>
@@ -12,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "app/form_password.h"
-#include "table/desktop.h"
-#include "table/kuv_button.h"
 #include "net/peer_connection.h"
 #include "net/peer_game.h"
+#include "table/desktop.h"
+#include "table/kuv_button.h"
 #include "table/settings.h"
 
 namespace zarnet {
@@ -37,8 +38,8 @@ std::vector<QString> InterfaceAddresses() {
   return out;
 }
 
-TNetworkSection::TNetworkSection(std::string& lastAddress, std::string& lastPort, const FormStyle& style,
-                                 QWidget* parent)
+TNetworkSection::TNetworkSection(std::string& lastAddress, std::string& lastPort,
+                                 const FormStyle& style, QWidget* parent)
     : QWidget(parent), lastAddress_(lastAddress), lastPort_(lastPort) {
   setObjectName("NetworkSection");
   const QFont font = style.Font(14);
@@ -78,7 +79,8 @@ TNetworkSection::TNetworkSection(std::string& lastAddress, std::string& lastPort
   grid->addWidget(EditGames, 2, 1, Qt::AlignLeft);
   LabelFieldsOfGrid(grid);
 
-  ButtonAddresses = MakeButton("ButtonAddresses", WordText(WordId::ToReceiveTheIpAddresses), 220, style, this);
+  ButtonAddresses =
+      MakeButton("ButtonAddresses", WordText(WordId::ToReceiveTheIpAddresses), 220, style, this);
   ButtonHelp = MakeButton("ButtonHelp", "?", 30, style, this);
   ButtonHelp->setEnabled(false);
   auto* boxes = new QGridLayout;
@@ -100,8 +102,12 @@ TNetworkSection::TNetworkSection(std::string& lastAddress, std::string& lastPort
   all->addLayout(addressRow);
   all->addLayout(boxes);
 
-  connect(RadioServer, &QRadioButton::toggled, this, [this](bool on) { if (on) ChooseRole(1); });
-  connect(RadioClient, &QRadioButton::toggled, this, [this](bool on) { if (on) ChooseRole(2); });
+  connect(RadioServer, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) ChooseRole(1);
+  });
+  connect(RadioClient, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) ChooseRole(2);
+  });
   connect(EditAddress, &QLineEdit::textEdited, this, &TNetworkSection::AddressEdited);
   connect(EditPort, &QLineEdit::textEdited, this, &TNetworkSection::PortEdited);
   connect(ButtonAddresses, &QAbstractButton::clicked, this, &TNetworkSection::ReceiveAddresses);
@@ -148,14 +154,19 @@ QString TNetworkSection::Check(QWidget** focus) const {
   return {};
 }
 
-QString TNetworkSection::Address() const { return EditAddress->text(); }
+QString TNetworkSection::Address() const {
+  return EditAddress->text();
+}
 
-quint16 TNetworkSection::Port() const { return static_cast<quint16>(EditPort->text().toUInt()); }
+quint16 TNetworkSection::Port() const {
+  return static_cast<quint16>(EditPort->text().toUInt());
+}
 
 void TNetworkSection::ReceiveAddresses() {
   std::vector<std::pair<QString, QString>> shown;  // text, hint
   const std::vector<QString> own = InterfaceAddresses();
-  for (size_t i = 0; i < own.size() && i < 6 && static_cast<int>(shown.size()) < kInterfaceBoxes; ++i)
+  for (size_t i = 0; i < own.size() && i < 6 && static_cast<int>(shown.size()) < kInterfaceBoxes;
+       ++i)
     if (!own[i].isEmpty()) shown.push_back({own[i], QString()});
   QString external;
   if (ExternalAddress) {
@@ -181,7 +192,8 @@ void TNetworkSection::SetHelpPage(const QString& url) {
 TNetworkSection* AttachNetworkSection(TFormPassword& dialog, TPeerGame& peer, Settings& settings,
                                       const FormStyle& style) {
   QGroupBox* box = dialog.NetworkBox();
-  auto* section = new TNetworkSection(settings.LastServerAddress, settings.LastServerPort, style, box);
+  auto* section =
+      new TNetworkSection(settings.LastServerAddress, settings.LastServerPort, style, box);
   auto* layout = new QVBoxLayout(box);
   layout->addWidget(section);
   box->show();
@@ -200,7 +212,8 @@ TNetworkSection* AttachNetworkSection(TFormPassword& dialog, TPeerGame& peer, Se
     if (section->NetRole() == 2) section->RememberAddress();
     QString error;
     const std::string name = dialog.Admitted().Name;
-    const bool start = peer.StartLink(section->NetRole(), section->Address(), section->Port(), name, &error);
+    const bool start =
+        peer.StartLink(section->NetRole(), section->Address(), section->Port(), name, &error);
     if (!error.isEmpty()) dialog.ShowMessageLine(error);
     return start;
   };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome dialog's fields for a net game: the role, the server's address
 // and port, the deals of a series, and the machine's own addresses.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's state apart from its windows: the settings, the game, the
 // web services and the account, the records and books, the sound, the
 // recorder and the peer link. main() builds it and hands it to the windows.

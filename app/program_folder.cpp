@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program_folder.h"
 
 #include <QDir>
@@ -49,7 +50,8 @@ ProgramPlace FindProgramFolder(const QString& programDir, const QString& dataHom
     return place;
   }
   for (const char* name : {kClubListName, kNetListName}) {
-    const QString error = CopyList(QDir(place.installedLibraries).filePath(name), QDir(folder).filePath(name));
+    const QString error =
+        CopyList(QDir(place.installedLibraries).filePath(name), QDir(folder).filePath(name));
     if (!error.isEmpty()) {
       place.error = error;
       return place;

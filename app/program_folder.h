@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game keeps its files: the folder of the program file, as the build
 // lays it out, or, for a program installed into a prefix, a folder of the user's.
 #pragma once

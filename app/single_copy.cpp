@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/single_copy.h"
 
 #include <QCryptographicHash>
@@ -15,15 +16,17 @@ constexpr char kShowAnswer[] = "shown\n";
 // One name per folder, short enough for a socket path wherever the folder is.
 QString SocketNameFor(const QString& folder) {
   const QString canonical = QFileInfo(folder).canonicalFilePath();
-  const QByteArray hash =
-      QCryptographicHash::hash((canonical.isEmpty() ? folder : canonical).toUtf8(), QCryptographicHash::Sha256);
+  const QByteArray hash = QCryptographicHash::hash(
+      (canonical.isEmpty() ? folder : canonical).toUtf8(), QCryptographicHash::Sha256);
   return "zarnet-" + QString::fromLatin1(hash.toHex().left(24));
 }
 
 }  // namespace
 
 SingleCopy::SingleCopy(const QString& folder, QObject* parent)
-    : QObject(parent), lock_(QDir(folder).filePath(kLockFileName)), socketName_(SocketNameFor(folder)) {
+    : QObject(parent),
+      lock_(QDir(folder).filePath(kLockFileName)),
+      socketName_(SocketNameFor(folder)) {
   // The lock of a copy whose process is gone is taken over; a running
   // game's lock never grows stale, however long it runs.
   lock_.setStaleLockTime(0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running game per program folder: a lock file in the folder, and a local
 // socket through which a second start asks the running copy to come forward.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tour_binding.h"
 
 #include <QDir>
@@ -5,14 +6,14 @@
 #include <QTimer>
 #include <memory>
 
-#include "table/card_art.h"
-#include "table/form_link.h"
-#include "net/form_tour.h"
 #include "app/main_window.h"
 #include "engine/engine.h"
-#include "web/service_client.h"
-#include "table/table_drawing.h"
 #include "i18n/words.h"
+#include "net/form_tour.h"
+#include "table/card_art.h"
+#include "table/form_link.h"
+#include "table/table_drawing.h"
+#include "web/service_client.h"
 
 namespace zarnet {
 namespace {
@@ -134,8 +135,8 @@ void Tournament::OpenLobby() {
   TForm1& f = form;
   Program& p = program;
   if (!(t->binding.loggedIn ? t->binding.loggedIn() : p.books.LoggedIn)) {
-    TFormLink::Show({QString::fromStdString(WordUtf8(WordId::LogInToYourAccount))},
-                    LanguageIndex(), &f);
+    TFormLink::Show({QString::fromStdString(WordUtf8(WordId::LogInToYourAccount))}, LanguageIndex(),
+                    &f);
     return;
   }
   p.game.Play("WOpenFo", false);

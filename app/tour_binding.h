@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binds the online tournament to the main window: the lobby from the menu,
 // the table link during a match, and the lobby again after it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/atomic_file.h"
 
 #include <dirent.h>
@@ -34,7 +35,9 @@ bool WriteAll(int fd, const std::string& content) {
 
 }  // namespace
 
-std::string TemporaryPathFor(const std::string& path) { return path + kTemporarySuffix; }
+std::string TemporaryPathFor(const std::string& path) {
+  return path + kTemporarySuffix;
+}
 
 namespace {
 
@@ -95,7 +98,8 @@ void RemoveStrayTemporaries(const std::string& folder) {
   const std::string suffix = kTemporarySuffix;
   while (const dirent* e = readdir(d)) {
     const std::string name = e->d_name;
-    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    if (name.size() <= suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;
     const std::string path = folder + "/" + name;
     struct stat st;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/cipher.h"
 
 #include <array>
@@ -15,12 +16,14 @@ constexpr std::array<int8_t, 256> kSymbolValue = [] {
 }();
 
 static_assert(kSixBitAlphabet.size() == 64);
-static_assert([] {
-  for (size_t i = 0; i < 64; ++i)
-    for (size_t j = i + 1; j < 64; ++j)
-      if (kSixBitAlphabet[i] == kSixBitAlphabet[j]) return false;
-  return true;
-}(), "every symbol once");
+static_assert(
+    [] {
+      for (size_t i = 0; i < 64; ++i)
+        for (size_t j = i + 1; j < 64; ++j)
+          if (kSixBitAlphabet[i] == kSixBitAlphabet[j]) return false;
+      return true;
+    }(),
+    "every symbol once");
 
 // FNV-1a over the key seeds a xorshift64* stream.
 class KeyStream {
@@ -53,8 +56,8 @@ std::string EncodeSixBit(std::string_view bytes) {
   out.reserve((bytes.size() * 4 + 2) / 3);
   size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
-    const uint32_t v = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) |
-                       uint8_t(bytes[i + 2]);
+    const uint32_t v = (uint32_t(uint8_t(bytes[i])) << 16) |
+                       (uint32_t(uint8_t(bytes[i + 1])) << 8) | uint8_t(bytes[i + 2]);
     for (int s = 18; s >= 0; s -= 6) out += kSixBitAlphabet[(v >> s) & 63];
   }
   const size_t rest = bytes.size() - i;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyed byte cipher and 6-bit text encoding of the service addresses, the
 // remembered password and the service directory. Plain C++: the game and the
 // services share it.

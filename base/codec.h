@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 1251: the 8-bit text of every file and wire message.
 #pragma once
 

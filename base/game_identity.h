@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who this game is to the maker's services, to a peer and to the player: its
 // fixed numbers and the version the build sets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/number_text.h"
 
 #include <charconv>
@@ -26,8 +27,8 @@ std::string RatingText10(double rating) {
 std::string TwoDecimalText(double value, int width) {
   const long long n = std::llround(std::nearbyint(value * 100.0));
   const long long a = std::llabs(n);
-  std::string s = std::to_string(a / 100) + "," + (a % 100 < 10 ? "0" : "") +
-                  std::to_string(a % 100);
+  std::string s =
+      std::to_string(a / 100) + "," + (a % 100 < 10 ? "0" : "") + std::to_string(a % 100);
   if (n < 0) s.insert(0, 1, '-');
   if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
   return s;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/shared_files.h"
 
 #include <atomic>
@@ -15,6 +16,8 @@ std::string SharedFilesFolder(const std::string& programFolder) {
   return (inside ? p : p.parent_path()).string();
 }
 
-void KeepSharedFilesInside(bool keep) { inside = keep; }
+void KeepSharedFilesInside(bool keep) {
+  inside = keep;
+}
 
 }  // namespace zarnet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files kept beside the program folder (the remembered login, the chat
 // settings): in the folder above it, which a portable copy shares with the
 // maker's other games, or inside it for an installed game, whose folder's

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Crowds for the services' load run, on loopback only, each bounded in time.
 
   crowd.py hold PORT IDLE SLOW SECONDS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole deals with a view that shows nothing, and the shuffle alone.
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loopback latency of the network play: zarnet-netbot's answer to a move, and
 // a table server relaying two frames sent back to back. Each is reported with
 // a reference round trip (a bare echo through a loopback socket pair) measured
 // in the same run; the peers here are raw sockets writing the message layouts.
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -11,12 +13,11 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
-#include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/services/service_fixture.h"
 
@@ -59,7 +60,9 @@ int Listen(int* port) {
   return fd;
 }
 
-void Send(int fd, const std::string& bytes) { send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+void Send(int fd, const std::string& bytes) {
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
 
 std::string Read(int fd, size_t n) {
   std::string out;
@@ -78,7 +81,9 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // The reference: the median of a byte there and back through a loopback pair
 // within one process, in milliseconds.
@@ -111,7 +116,9 @@ void Report(benchmark::State& state, const std::vector<double>& samples) {
 }
 
 // cp1251 bytes of a card: rank letter, then suit letter.
-std::string Card(char rank, char suit) { return std::string{rank, suit}; }
+std::string Card(char rank, char suit) {
+  return std::string{rank, suit};
+}
 constexpr char kHearts = '\xF7';
 
 // A deck in which the host (cards 4-6 and every draw it makes first) holds
@@ -227,11 +234,13 @@ void BM_TableRelayTwoFrames(benchmark::State& state) {
   for (int s = 1; s <= 2; ++s) {
     const std::string n = std::to_string(s), nick = s == 1 ? "Tom" : "Ada";
     service.RegisterPlayer(nick);
-    service.Post("/tournament", "clienton" + n + "=0&gid=88&num=" + std::to_string(table) + "&can=1&nick" + n + "=" +
-                                    nick + "&score" + n + "=0&kon" + n + "=0&rating" + n + "=0&country" + n +
-                                    "=Russia&city" + n + "=Omsk&sex" + n + "=M&ip" + n + "=10.0.0." + n);
+    service.Post("/tournament", "clienton" + n + "=0&gid=88&num=" + std::to_string(table) +
+                                    "&can=1&nick" + n + "=" + nick + "&score" + n + "=0&kon" + n +
+                                    "=0&rating" + n + "=0&country" + n + "=Russia&city" + n +
+                                    "=Omsk&sex" + n + "=M&ip" + n + "=10.0.0." + n);
   }
-  const int one = Connect(service.tablesBase() + table), two = Connect(service.tablesBase() + table);
+  const int one = Connect(service.tablesBase() + table),
+            two = Connect(service.tablesBase() + table);
   Send(one, TableFrame("connect1", 1));
   Send(two, TableFrame("connect2", 2));
   if (Read(one, 241).size() != 241 || Read(two, 241).size() != 241) {

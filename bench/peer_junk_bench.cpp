@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a peer's junk costs the receiver: the game's peer connection (in this
 // process, on its own thread's CPU clock) and zarnet-netbot (a child, by its
 // rusage), for growing amounts of bytes that make no message; likewise the
@@ -5,6 +6,7 @@
 // with the cost of the same run without junk, measured alongside; a cost that
 // grows with the square of what arrives shows as a ratio far above the size's.
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -90,13 +91,15 @@ double WindowCost(size_t junkBytes) {
   QObject::connect(&conn, &PeerConnection::chatLine,
                    [&](const std::string& text, int) { chatCame = chatCame || text == "End"; });
   const int fd = ConnectLoopback(conn.ListeningPort());
-  const std::string hello = HelloPrefix() + std::string("Guest").append(kHelloLength - 5 - HelloPrefix().size(), ' ');
+  const std::string hello =
+      HelloPrefix() + std::string("Guest").append(kHelloLength - 5 - HelloPrefix().size(), ' ');
   const std::string bytes = hello + Junk(junkBytes) + "sEnd";
   const double start = ThreadCpu();
   std::thread sender([&] { SendAll(fd, bytes); });
   QElapsedTimer wall;
   wall.start();
-  while (!chatCame && wall.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  while (!chatCame && wall.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   const double cost = ThreadCpu() - start;
   sender.join();
   close(fd);
@@ -146,7 +149,8 @@ double TableCost(size_t junkBytes) {
   table.ConnectTable(1, 2, "127.0.0.1", ntohs(a.sin_port));
   QElapsedTimer wall;
   wall.start();
-  while (!chatCame && wall.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  while (!chatCame && wall.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   const double cost = ThreadCpu() - start;
   shutdown(server, SHUT_RDWR);
   sender.join();
@@ -216,19 +220,40 @@ void Measure(benchmark::State& state, const char* who, double (*cost)(size_t)) {
   state.counters["junk_cpu_s"] = junk - reference;
   if (junk - reference > kBudgetSeconds) {
     // An error hides the counters: the figures go to the log first.
-    std::fprintf(stderr, "%s, %zu bytes: junk cost %.3f s of CPU (without junk %.3f s)\n", who, bytes,
-                 junk - reference, reference);
+    std::fprintf(stderr, "%s, %zu bytes: junk cost %.3f s of CPU (without junk %.3f s)\n", who,
+                 bytes, junk - reference, reference);
     state.SkipWithError("junk costs more than the budget");
   }
 }
 
-void BM_WindowReadsJunk(benchmark::State& state) { Measure(state, "window", WindowCost); }
-void BM_BotReadsJunk(benchmark::State& state) { Measure(state, "bot", BotCost); }
-void BM_TableReadsJunk(benchmark::State& state) { Measure(state, "table link", TableCost); }
+void BM_WindowReadsJunk(benchmark::State& state) {
+  Measure(state, "window", WindowCost);
+}
+void BM_BotReadsJunk(benchmark::State& state) {
+  Measure(state, "bot", BotCost);
+}
+void BM_TableReadsJunk(benchmark::State& state) {
+  Measure(state, "table link", TableCost);
+}
 
-BENCHMARK(BM_WindowReadsJunk)->Arg(256 << 10)->Arg(2 << 20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BotReadsJunk)->Arg(256 << 10)->Arg(2 << 20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableReadsJunk)->Arg(256 << 10)->Arg(2 << 20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowReadsJunk)
+    ->Arg(256 << 10)
+    ->Arg(2 << 20)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BotReadsJunk)
+    ->Arg(256 << 10)
+    ->Arg(2 << 20)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableReadsJunk)
+    ->Arg(256 << 10)
+    ->Arg(2 << 20)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

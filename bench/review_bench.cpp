@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach's analyses, timed on one core: the review of a whole deal with
 // every card known, the expert's move at each of the player's turns (what a
 // hint costs), and the deal played out as the reference of the same run.
@@ -28,9 +29,12 @@ std::vector<DealLog> PlayedDeals(int count) {
     DealLog log = BeginDealLog(g);
     GameState& gs = g.gs;
     for (int guard = 0; guard < 200 && !gs.DealOver; ++guard) {
-      if (gs.Turn == kTurnTrickDone) CollectTrick(g);
-      else if (gs.Turn == 1) LevelComputerMove(g, 1, OpponentLevel::Strong);
-      else ComputerMove(g, 2);
+      if (gs.Turn == kTurnTrickDone)
+        CollectTrick(g);
+      else if (gs.Turn == 1)
+        LevelComputerMove(g, 1, OpponentLevel::Strong);
+      else
+        ComputerMove(g, 2);
       NoteDealProgress(log, gs);
     }
     logs.push_back(log);
@@ -51,7 +55,8 @@ const std::vector<std::map<size_t, StrongChoice>>& ExpertMoves() {
     for (const DealLog& log : Deals()) {
       const DealReview r = ReviewDeal(log);
       std::map<size_t, StrongChoice> at;
-      for (const ReviewedMove& m : r.moves) at[m.played.replaceDeuce ? m.step - 1 : m.step] = m.expert;
+      for (const ReviewedMove& m : r.moves)
+        at[m.played.replaceDeuce ? m.step - 1 : m.step] = m.expert;
       all.push_back(at);
     }
     return all;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Throughput of the scaled-out services through nginx: one HTTP instance
 # against three, each on a fresh private PostgreSQL, with the same wrk load
 # and the CPU time each part used. Bounded in time (about a minute and a

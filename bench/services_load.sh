@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Load run of zarnet-services on loopback, beside nginx serving a static file
 # of the same size, with the same load tool (wrk). Bounded in time (about
 # three minutes per database); not a test.

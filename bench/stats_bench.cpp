@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window opened over a long history: 1,000 series in the
 // history files and 1,000 deals in the coach's journal, against the history
 // window over the same files as the reference of the same run.
@@ -46,8 +47,10 @@ const std::string& Folder() {
       JournalDeal deal;
       deal.log = BeginDealLog(g);
       for (int guard = 0; guard < 200 && !g.gs.DealOver; ++guard) {
-        if (g.gs.Turn == kTurnTrickDone) CollectTrick(g);
-        else ComputerMove(g, g.gs.Turn);
+        if (g.gs.Turn == kTurnTrickDone)
+          CollectTrick(g);
+        else
+          ComputerMove(g, g.gs.Turn);
         NoteDealProgress(deal.log, g.gs);
       }
       deal.name = "Tester";

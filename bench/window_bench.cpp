@@ -1,15 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's costs: one step of a card flight in each card size, the cards
-// of a screen of device pixel ratio 2, and the cold start up to the intro's
-// first frame.
+// of a screen of device pixel ratio 2, the cold start up to the intro's
+// first frame, and how long the computer takes to answer at the table at the
+// standard level and at the expert one (flights off, wall clock).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 
-#include "base/atomic_file.h"
+#include "app/game_windows.h"
 #include "app/main_window.h"
+#include "base/atomic_file.h"
 #include "records/player_list.h"
+#include "table/settings.h"
 #include "table/sprite.h"
 #include "tests/support/form_access.h"
 
@@ -65,11 +71,22 @@ void BM_FineCardsOfADesign(benchmark::State& state) {
     art.LoadFaceDesign();
     for (painted = 0; art.PaintAhead();) ++painted;
   }
-  state.SetLabel(QString("design %1, %2 pictures of %3 x %4").arg(design).arg(painted).arg(art.CardWidth * 2)
-                     .arg(art.CardHeight * 2).toStdString());
+  state.SetLabel(QString("design %1, %2 pictures of %3 x %4")
+                     .arg(design)
+                     .arg(painted)
+                     .arg(art.CardWidth * 2)
+                     .arg(art.CardHeight * 2)
+                     .toStdString());
 }
 // Built in, then decks from the lightest to the heaviest.
-BENCHMARK(BM_FineCardsOfADesign)->Arg(0)->Arg(8)->Arg(2)->Arg(35)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FineCardsOfADesign)
+    ->Arg(0)
+    ->Arg(8)
+    ->Arg(2)
+    ->Arg(35)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // From nothing to the intro's first frame: the window, the settings, the art.
 void BM_ColdStartToIntro(benchmark::State& state) {
@@ -86,6 +103,66 @@ void BM_ColdStartToIntro(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ColdStartToIntro)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From the player's card (or the collected trick that gives seat 1 the lead)
+// to seat 1's card, averaged over a deal's moves, with flights and pauses
+// off. Run it with the standard level first: that is the reference.
+void BM_ComputerAnswer(benchmark::State& state) {
+  const auto level = static_cast<OpponentLevel>(state.range(0));
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  ReplaceFile(folder + "/" + kClubListName, InstallationList());
+  ReplaceFile(folder + "/" + kNetListName, InstallationList());
+  Settings settings = DefaultSettings("Bench");
+  settings.OptFlyCards = settings.SoundOn = settings.MusicOn = false;
+  settings.Opponent = level;
+  SaveSettings(folder, settings);
+  Program program(folder);
+  // The welcome dialog starts the new player's series at once.
+  struct Welcoming : NoWindows {
+    WelcomeResult OpenWelcome(int) override { return {true, "Bench", {}}; }
+  } windows;
+  TForm1 form(program);
+  form.UseWindows(windows);
+  form.Table().PauseScale = 0;
+  form.show();
+  form.RunStartUp();
+  form.EndIntro();
+  form.MenuLineClick(kSlotNewPlayer);
+  GameState& gs = form.ProgramShown().game.gs;
+  double totalMs = 0, worstMs = 0;
+  long long answers = 0;
+  for (auto _ : state) {
+    for (int guard = 0; guard < 400 && !gs.DealOver; ++guard) {
+      if (form.Table().Button7->isEnabled() && (gs.DealPhase == 1 || gs.Turn != 1)) {
+        form.Button7Click();
+      } else if (gs.DealPhase == 2 && gs.Turn == 2) {
+        form.PlaySlot(1);
+      }
+      if (gs.DealOver || gs.DealPhase != 2 || gs.Turn != 1) continue;
+      QElapsedTimer clock;
+      clock.start();
+      while (gs.Turn == 1 && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(200);
+      }
+      const double ms = clock.nsecsElapsed() / 1e6;
+      totalMs += ms;
+      worstMs = std::max(worstMs, ms);
+      ++answers;
+    }
+    if (gs.DealOver && form.Table().Button7->isEnabled()) form.Button7Click();  // next deal
+  }
+  state.counters["answer_avg_ms"] = answers ? totalMs / answers : 0;
+  state.counters["answer_worst_ms"] = worstMs;
+  state.counters["answers"] = static_cast<double>(answers);
+  state.SetLabel(level == OpponentLevel::Standard ? "standard (reference)" : "expert");
+}
+BENCHMARK(BM_ComputerAnswer)
+    ->Arg(static_cast<int>(OpponentLevel::Standard))
+    ->Arg(static_cast<int>(OpponentLevel::Expert))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cmath>
 
 #include "engine/engine.h"
@@ -18,8 +19,8 @@ void BookDealResult(Game& g) {
   gs.ScoreDiff = gs.GameScore[2] - gs.GameScore[1];
   gs.SeriesScore = gs.ScoreBase + gs.ScoreDiff;
   if (g.match->RatesLocally()) {
-    gs.SeriesRating = LocalRating(gs.KonNo, gs.ScoreDiff, g.player.StoredRating,
-                                  g.player.StoredKon);
+    gs.SeriesRating =
+        LocalRating(gs.KonNo, gs.ScoreDiff, g.player.StoredRating, g.player.StoredKon);
   }
   if (g.opt.Recording && g.hooks) g.hooks->RecordFinalFrame();
 }

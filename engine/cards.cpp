@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/cards.h"
 
 #include "base/codec.h"
 
 namespace zarnet {
 
-std::string CardToUtf8(CardCode c) { return Cp1251ToUtf8(c.Bytes()); }
+std::string CardToUtf8(CardCode c) {
+  return Cp1251ToUtf8(c.Bytes());
+}
 
 bool CardsFromUtf8(std::string_view text, std::string* bytesOut) {
   std::string bytes = Utf8ToCp1251(text);

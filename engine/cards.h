@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cards of the 40-card deck: codes, strength and points.
 #pragma once
 
@@ -22,7 +23,7 @@ inline constexpr char kAce = '\xD2';    // Т
 // 1-based: kSuitChars[1..4] in card-number order.
 inline constexpr std::array<char, 5> kSuitChars = {0, kHearts, kDiamonds, kClubs, kSpades};
 // 1-based by RankOrder: kRankChars[1] is the two, kRankChars[10] the ace.
-inline constexpr std::array<char, 11> kRankChars = {0,   '2',   '4',    '5',   '6', '7',
+inline constexpr std::array<char, 11> kRankChars = {0,     '2',    '4',   '5', '6', '7',
                                                     kJack, kQueen, kKing, '3', kAce};
 inline constexpr std::array<uint8_t, 11> kRankPoints = {0, 0, 0, 0, 0, 0, 2, 3, 4, 10, 11};
 
@@ -61,12 +62,14 @@ namespace detail {
 // Byte-indexed tables: rank order and suit index of every cp1251 byte.
 inline constexpr std::array<uint8_t, 256> kRankOrderByByte = [] {
   std::array<uint8_t, 256> t{};
-  for (int i = 1; i <= 10; ++i) t[static_cast<unsigned char>(kRankChars[i])] = static_cast<uint8_t>(i);
+  for (int i = 1; i <= 10; ++i)
+    t[static_cast<unsigned char>(kRankChars[i])] = static_cast<uint8_t>(i);
   return t;
 }();
 inline constexpr std::array<uint8_t, 256> kSuitIndexByByte = [] {
   std::array<uint8_t, 256> t{};
-  for (int i = 1; i <= 4; ++i) t[static_cast<unsigned char>(kSuitChars[i])] = static_cast<uint8_t>(i);
+  for (int i = 1; i <= 4; ++i)
+    t[static_cast<unsigned char>(kSuitChars[i])] = static_cast<uint8_t>(i);
   return t;
 }();
 }  // namespace detail

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstring>
 
-#include "engine/engine.h"
-#include "engine/deck.h"
 #include "base/number_text.h"
+#include "engine/deck.h"
+#include "engine/engine.h"
 
 namespace zarnet {
 namespace {
@@ -33,7 +34,9 @@ void LoadSeriesPlayer(Game& g) {
   const uint8_t slot = g.opt.PlayerSlot;
   g.player.ListedName.clear();
   if (slot >= 1 && slot <= 5) {
-    std::string line = g.records.lists ? g.records.lists->PlayerLine(g.match->SeriesKind() == kHistoryNet, slot) : std::string();
+    std::string line = g.records.lists
+                           ? g.records.lists->PlayerLine(g.match->SeriesKind() == kHistoryNet, slot)
+                           : std::string();
     line = PadRight(std::move(line), 59);
     g.player.Name = line.substr(0, 20);
     g.player.StoredRating = ReadDecimal(line.substr(20, 10)).value_or(0.0);
@@ -50,7 +53,8 @@ void LoadSeriesPlayer(Game& g) {
     gs.SeriesRating = g.player.StoredRating;
   } else if (slot == kSlotAccount) {
     const TKuvGame acc = g.records.account ? g.records.account->AccountGame() : TKuvGame{};
-    g.player.Name = PadRight(g.records.account ? g.records.account->AccountNick() : std::string(), 20);
+    g.player.Name =
+        PadRight(g.records.account ? g.records.account->AccountNick() : std::string(), 20);
     if (acc.Kon == 0) {
       StartFromZero(g);
     } else {
@@ -97,7 +101,9 @@ std::array<CardInfo, 40> ShuffledDeck(RandomSource& rng) {
 
 }  // namespace
 
-void ShuffleDeck(Game& g) { SetDeck(g.gs, ShuffledDeck(g.rng)); }
+void ShuffleDeck(Game& g) {
+  SetDeck(g.gs, ShuffledDeck(g.rng));
+}
 
 void ResetDeal(GameState& gs) {
   gs.DealSettled = false;
@@ -125,6 +131,7 @@ void StartDeal(Game& g, bool continueSeries) {
     gs.GameScore[1] = gs.GameScore[2] = 0;
     gs.Turn = 0;
     g.opponentPlays = {};
+    g.opponentModels = {};
     LoadSeriesPlayer(g);
   }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/deal_review.h"
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 namespace zarnet {
 namespace {
 
-int Other(int seat) { return seat == 1 ? 2 : 1; }
+int Other(int seat) {
+  return seat == 1 ? 2 : 1;
+}
 
 // The seat that leads trick `trick` (0-based) of `cards`, with the winners
 // read from the cards before it.
@@ -19,8 +22,8 @@ int LeaderOf(const std::vector<CardCode>& cards, size_t trick, int firstLeader, 
   int leader = firstLeader;
   for (size_t t = 0; t < trick && 2 * t + 1 < cards.size(); ++t) {
     const CardCode led = cards[2 * t], answer = cards[2 * t + 1];
-    leader = TrickWinnerOf(leader, trump, led, answer, RankOrderOf(led.rank),
-                           RankOrderOf(answer.rank));
+    leader =
+        TrickWinnerOf(leader, trump, led, answer, RankOrderOf(led.rank), RankOrderOf(answer.rank));
   }
   return leader;
 }
@@ -130,7 +133,6 @@ using fast::Bit;
 using fast::Mask;
 using Node = fast::Position;  // seat index 0 is seat 1, 1 is seat 2 (whose points count)
 constexpr int kInf = 1000;
-int PointsOf(int id) { return fast::kPoints[id]; }
 
 }  // namespace
 
@@ -223,40 +225,9 @@ struct PerfectSolver::Impl {
   // Leads as moves: the card id, plus 64 for a swap first.
   static constexpr int kSwap = 64;
 
-  int OrderLeads(Mask hand, int* out, int flag) const {
-    int count = 0, keys[4];
-    for (Mask h = hand; h; h &= h - 1) {
-      const int id = std::countr_zero(h);
-      const int key = (fast::Suit(id) == trump ? 100 : 0) + PointsOf(id) * 4 + fast::Row(id);
-      int i = count++;
-      while (i > 0 && keys[i - 1] > key) {
-        keys[i] = keys[i - 1];
-        out[i] = out[i - 1];
-        --i;
-      }
-      keys[i] = key;
-      out[i] = id | flag;
-    }
-    return count;
-  }
-
+  int OrderLeads(Mask hand, int* out, int flag) const { return rules->OrderLeads(hand, out, flag); }
   int OrderAnswers(Mask hand, int led, int* out) const {
-    int count = 0, keys[4];
-    for (Mask h = hand; h; h &= h - 1) {
-      const int id = std::countr_zero(h);
-      const int trick = PointsOf(led) + PointsOf(id);
-      int key = LedWins(led, id) ? -trick * 4 - PointsOf(id) : trick * 4;
-      if (fast::Suit(id) == trump) key -= 6;
-      int i = count++;
-      while (i > 0 && keys[i - 1] < key) {
-        keys[i] = keys[i - 1];
-        out[i] = out[i - 1];
-        --i;
-      }
-      keys[i] = key;
-      out[i] = id;
-    }
-    return count;
+    return rules->OrderAnswers(hand, led, out);
   }
 
   // A trick's start: fail-soft alpha-beta over seat 2's points from here.
@@ -297,8 +268,10 @@ struct PerfectSolver::Impl {
         best = v;
         bestMove = moves[i];
       }
-      if (maxing) alpha = std::max(alpha, v);
-      else beta = std::min(beta, v);
+      if (maxing)
+        alpha = std::max(alpha, v);
+      else
+        beta = std::min(beta, v);
       if (alpha >= beta) break;
     }
     Entry& slot = table[Index(a, b)];  // Answer may have reused it
@@ -356,8 +329,10 @@ struct PerfectSolver::Impl {
     while (lo < hi) {
       const int beta = g == lo ? g + 1 : g;
       g = search(beta - 1, beta);
-      if (g < beta) hi = g;
-      else lo = g;
+      if (g < beta)
+        hi = g;
+      else
+        lo = g;
     }
     lastValue = g + pts2;
     return g;
@@ -408,9 +383,15 @@ struct PerfectSolver::Impl {
 };
 
 PerfectSolver::PerfectSolver() : impl_(new Impl) {}
-PerfectSolver::~PerfectSolver() { delete impl_; }
-long long PerfectSolver::Nodes() const { return impl_->nodes; }
-void PerfectSolver::SetCancel(const std::atomic<bool>* cancel) { impl_->cancel = cancel; }
+PerfectSolver::~PerfectSolver() {
+  delete impl_;
+}
+long long PerfectSolver::Nodes() const {
+  return impl_->nodes;
+}
+void PerfectSolver::SetCancel(const std::atomic<bool>* cancel) {
+  impl_->cancel = cancel;
+}
 
 namespace {
 
@@ -460,7 +441,8 @@ std::optional<int> PerfectSolver::ValueAfter(const GameState& gs, bool blackHand
   if (led < 0) {
     return n.pts[1] + m.Exact([&](int a, int b) { return m.Answer(n, card, a, b); }, n.pts[1]);
   }
-  return n.pts[1] + m.Exact([&](int a, int b) { return m.AfterAnswer(n, led, card, a, b); }, n.pts[1]);
+  return n.pts[1] +
+         m.Exact([&](int a, int b) { return m.AfterAnswer(n, led, card, a, b); }, n.pts[1]);
 }
 
 std::vector<StrongChoice> PerfectSolver::Moves(const GameState& gs, bool replaceDeuceRule) {
@@ -562,8 +544,8 @@ HintWhy ExplainMove(const GameState& gs, const StrongChoice& move) {
     return {fallback, 0};
   };
   if (gs.Leader != seat && !(gs.Table[1] == EmptyCard)) {
-    const int winner = TrickWinnerOf(gs.Leader, gs.Trump, gs.Table[1], move.card,
-                                     gs.TableOrder[1], card.order);
+    const int winner =
+        TrickWinnerOf(gs.Leader, gs.Trump, gs.Table[1], move.card, gs.TableOrder[1], card.order);
     if (winner == seat) {
       const int p = gs.TablePoints[1] + card.points;
       return p > 0 ? HintWhy{HintReason::TakesPoints, p} : HintWhy{HintReason::TakesLead, 0};
@@ -585,8 +567,10 @@ std::string DealLogText(const DealLog& log) {
   for (int i = 1; i <= 40; ++i) out += log.deck[i].Bytes();
   for (const DealStep& s : log.steps) {
     out += static_cast<char>('0' + s.seat);
-    if (s.swap) out += "**";
-    else out += s.card.Bytes();
+    if (s.swap)
+      out += "**";
+    else
+      out += s.card.Bytes();
   }
   return out;
 }
@@ -594,8 +578,7 @@ std::string DealLogText(const DealLog& log) {
 std::optional<DealLog> DealLogFromText(std::string_view text) {
   if (text.size() < 83 || (text.size() - 83) % 3 != 0) return std::nullopt;
   DealLog log;
-  if ((text[0] != '0' && text[0] != '1') || (text[1] != '0' && text[1] != '1'))
-    return std::nullopt;
+  if ((text[0] != '0' && text[0] != '1') || (text[1] != '0' && text[1] != '1')) return std::nullopt;
   log.blackHandRule = text[0] == '1';
   log.replaceDeuceRule = text[1] == '1';
   if (text[2] != '1' && text[2] != '2') return std::nullopt;

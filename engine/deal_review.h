@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach's look back at one deal: a log of what was played, the deal
 // replayed to any move, the best play from there with every card known, and
 // what each of the player's moves cost against it.
@@ -99,13 +100,13 @@ class PerfectSolver {
 
 // One of the player's moves, looked back at.
 struct ReviewedMove {
-  size_t step = 0;                 // index into the log's steps: the card's step
-  StrongChoice played;             // the swap (if any) and the card
-  StrongChoice expert;             // the expert's move from what the player saw
-  bool expertKnown = false;        // false when the expert was not asked
-  StrongChoice best;               // a best move with every card known
-  int bestValue = 0;               // seat 2's deal points after the best move
-  int playedValue = 0;             // and after the move played
+  size_t step = 0;           // index into the log's steps: the card's step
+  StrongChoice played;       // the swap (if any) and the card
+  StrongChoice expert;       // the expert's move from what the player saw
+  bool expertKnown = false;  // false when the expert was not asked
+  StrongChoice best;         // a best move with every card known
+  int bestValue = 0;         // seat 2's deal points after the best move
+  int playedValue = 0;       // and after the move played
   int Cost() const { return bestValue - playedValue; }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A deck laid into the hands: the host's own shuffle, and every deck that
 // arrives from a peer, a table server or a replay, checked once the same way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of play on bitmasks, for the searching players: a trick, the draws
 // after it, Black Hand, Replace deuce and the deal's end, fast enough to play
 // out many deals per move. A test keeps them move for move equal to the rules
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/cards.h"
@@ -17,9 +19,15 @@ namespace zarnet::fast {
 using Mask = uint64_t;
 inline constexpr Mask kAllCards = (Mask{1} << 40) - 1;
 
-constexpr Mask Bit(int id) { return Mask{1} << id; }
-constexpr int Suit(int id) { return id & 3; }
-constexpr int Row(int id) { return id >> 2; }  // 0 = two .. 9 = ace
+constexpr Mask Bit(int id) {
+  return Mask{1} << id;
+}
+constexpr int Suit(int id) {
+  return id & 3;
+}
+constexpr int Row(int id) {
+  return id >> 2;
+}  // 0 = two .. 9 = ace
 
 inline constexpr std::array<int, 40> kPoints = [] {
   std::array<int, 40> p{};
@@ -28,8 +36,12 @@ inline constexpr std::array<int, 40> kPoints = [] {
 }();
 
 // -1 for a code that is no card.
-constexpr int IdOf(CardCode c) { return CardNumberOf(c) - 1; }
-constexpr CardCode CodeOf(int id) { return kDeckTable[id + 1].code; }
+constexpr int IdOf(CardCode c) {
+  return CardNumberOf(c) - 1;
+}
+constexpr CardCode CodeOf(int id) {
+  return kDeckTable[id + 1].code;
+}
 
 // A deal between moves. Seats are 0 and 1.
 struct Position {
@@ -59,9 +71,7 @@ class Rules {
   int Deuce() const { return deuce_; }
 
   // Cards still to draw, the turned-up one included.
-  int DeckLeft(const Position& n) const {
-    return n.lastCard < 0 ? 0 : deckCount_ - n.deckPos + 1;
-  }
+  int DeckLeft(const Position& n) const { return n.lastCard < 0 ? 0 : deckCount_ - n.deckPos + 1; }
 
   bool CanSwap(const Position& n, int seat) const {
     return replaceDeuce_ && (n.hand[seat] & Bit(deuce_)) && DeckLeft(n) >= 2;
@@ -77,6 +87,47 @@ class Rules {
   bool LedWins(int led, int answer) const {
     if (Suit(led) == Suit(answer)) return led > answer;
     return Suit(led) == trump_ || Suit(answer) != trump_;
+  }
+
+  // Move ordering for the searches. Leads: plain cards before trumps,
+  // cheapest first (the usual good lead); flag is added to every move.
+  int OrderLeads(Mask hand, int* out, int flag = 0) const {
+    int count = 0;
+    int keys[4];
+    for (Mask h = hand; h; h &= h - 1) {
+      const int id = std::countr_zero(h);
+      const int key = (Suit(id) == trump_ ? 100 : 0) + kPoints[id] * 4 + Row(id);
+      int i = count++;
+      while (i > 0 && keys[i - 1] > key) {
+        keys[i] = keys[i - 1];
+        out[i] = out[i - 1];
+        --i;
+      }
+      keys[i] = key;
+      out[i] = id | flag;
+    }
+    return count;
+  }
+
+  // Answers: by what the trick alone gains the follower, best first.
+  int OrderAnswers(Mask hand, int led, int* out) const {
+    int count = 0;
+    int keys[4];
+    for (Mask h = hand; h; h &= h - 1) {
+      const int id = std::countr_zero(h);
+      const int trick = kPoints[led] + kPoints[id];
+      int key = LedWins(led, id) ? -trick * 4 - kPoints[id] : trick * 4;
+      if (Suit(id) == trump_) key -= 6;  // spending a trump costs
+      int i = count++;
+      while (i > 0 && keys[i - 1] < key) {
+        keys[i] = keys[i - 1];
+        out[i] = out[i - 1];
+        --i;
+      }
+      keys[i] = key;
+      out[i] = id;
+    }
+    return count;
   }
 
   // Plays the trick and the draws after it, the winner first. Returns the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/engine.h"
 #include "engine/series.h"
 #include "engine/strong_opponent.h"
@@ -51,9 +52,13 @@ void SetUpButtonsAfterDeal(Game& g) {
   g.View().EnableButton(GameButton::Lower, b.lower);
 }
 
-void BeginSeries(Game& g) { g.gs.DealActive = true; }
+void BeginSeries(Game& g) {
+  g.gs.DealActive = true;
+}
 
-void EndSeries(Game& g) { g.gs.DealActive = false; }
+void EndSeries(Game& g) {
+  g.gs.DealActive = false;
+}
 
 void UpperButtonClick(Game& g) {
   GameState& gs = g.gs;
@@ -98,7 +103,6 @@ bool PlayerPlayCard(Game& g, int slot) {
   }
   return true;
 }
-
 
 bool LowerButtonClick(Game& g, SeriesBooks& books, const SeriesOutlets& out) {
   GameState& gs = g.gs;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/game_state.h"
 
 namespace zarnet {
@@ -38,8 +39,8 @@ void ArrangeHand(GameState& gs, int seat) {
   }
   uint32_t out[5] = {kEmptyPacked, kEmptyPacked, kEmptyPacked, kEmptyPacked, 0};
   for (int i = 0; i < 4; ++i) {
-    const int place = (keys[0] < keys[i]) + (keys[1] < keys[i]) + (keys[2] < keys[i]) +
-                      (keys[3] < keys[i]);
+    const int place =
+        (keys[0] < keys[i]) + (keys[1] < keys[i]) + (keys[2] < keys[i]) + (keys[3] < keys[i]);
     out[keys[i] != 0xFFFF ? place : 4] = packed[i];
   }
   int firstEmpty = 0;

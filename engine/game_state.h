@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one record of a deal in progress, and what the engine reads around it.
 #pragma once
 
@@ -7,6 +8,7 @@
 
 #include "engine/cards.h"
 #include "engine/match.h"
+#include "engine/opponent_model.h"
 #include "engine/player_records.h"
 #include "engine/random_source.h"
 #include "engine/table_view.h"
@@ -83,7 +85,7 @@ struct SeriesPlayer {
   std::string KonText;        // deal count, 7 characters right-aligned
   std::string ScoreText;      // running score, 6 characters right-aligned
   std::string PasswordField;  // 15 encoded digits, kept as read
-  std::string ListedName;     // the name as the list held it; a renamed player's line is found by it
+  std::string ListedName;  // the name as the list held it; a renamed player's line is found by it
 };
 
 // What happens beyond the table apart from the match: the recorder.
@@ -129,6 +131,9 @@ struct Game {
     int32_t differed = 0;
   };
   std::array<OpponentPlays, 3> opponentPlays{};
+  // What each seat's searching player has learned of its opponent's kind of
+  // play in this series.
+  std::array<OpponentModel, 3> opponentModels{};
 
   explicit Game(TableView* v = nullptr);
   TableView& View() { return *view; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/match.h"
 
 #include "engine/engine.h"
@@ -5,7 +6,9 @@
 namespace zarnet {
 namespace {
 
-bool OddDeal(const Game& g) { return g.gs.KonNo % 2 != 0; }
+bool OddDeal(const Game& g) {
+  return g.gs.KonNo % 2 != 0;
+}
 
 }  // namespace
 
@@ -26,10 +29,14 @@ LocalMatch& LocalMatch::ForSlot(uint8_t slot) {
   return slot == kSlotAccount ? account : Plain();
 }
 
-void LocalMatch::CountDeal(Game& g, bool) { ++g.gs.KonNo; }
+void LocalMatch::CountDeal(Game& g, bool) {
+  ++g.gs.KonNo;
+}
 
 // An odd deal number lets the player lead.
-uint8_t LocalMatch::FirstLeader(const Game& g) const { return static_cast<uint8_t>(g.gs.KonNo % 2 + 1); }
+uint8_t LocalMatch::FirstLeader(const Game& g) const {
+  return static_cast<uint8_t>(g.gs.KonNo % 2 + 1);
+}
 
 DealOverButtons LocalMatch::ButtonsAfterDeal(const Game& g) const {
   // A rated account's deals come in pairs; a game ends after every 50th deal.
@@ -39,15 +46,25 @@ DealOverButtons LocalMatch::ButtonsAfterDeal(const Game& g) const {
 
 // --- A net game ---
 
-void PeerMatch::Tell(Game&, PeerEvent event, CardCode card) { line_.TellPeer(event, card); }
+void PeerMatch::Tell(Game&, PeerEvent event, CardCode card) {
+  line_.TellPeer(event, card);
+}
 
-void PeerHostMatch::CountDeal(Game& g, bool) { ++g.gs.KonNo; }
+void PeerHostMatch::CountDeal(Game& g, bool) {
+  ++g.gs.KonNo;
+}
 
-uint8_t PeerHostMatch::FirstLeader(const Game& g) const { return static_cast<uint8_t>(g.gs.KonNo % 2 + 1); }
+uint8_t PeerHostMatch::FirstLeader(const Game& g) const {
+  return static_cast<uint8_t>(g.gs.KonNo % 2 + 1);
+}
 
-void PeerHostMatch::DeckLaid(Game&) { line_.SendDeckToPeer(); }
+void PeerHostMatch::DeckLaid(Game&) {
+  line_.SendDeckToPeer();
+}
 
-DealOverButtons PeerHostMatch::ButtonsAfterDeal(const Game& g) const { return {OddDeal(g), !OddDeal(g)}; }
+DealOverButtons PeerHostMatch::ButtonsAfterDeal(const Game& g) const {
+  return {OddDeal(g), !OddDeal(g)};
+}
 
 // The guest counts the call that starts its series and each deck that
 // arrives after a finished deal.
@@ -56,13 +73,17 @@ void PeerGuestMatch::CountDeal(Game& g, bool continueSeries) {
 }
 
 // The host's leader, in the guest's seat numbers.
-uint8_t PeerGuestMatch::FirstLeader(const Game& g) const { return g.gs.KonNo % 2 == 0 ? 2 : 1; }
+uint8_t PeerGuestMatch::FirstLeader(const Game& g) const {
+  return g.gs.KonNo % 2 == 0 ? 2 : 1;
+}
 
 void PeerGuestMatch::Tell(Game& g, PeerEvent event, CardCode card) {
   if (event != PeerEvent::Begin) PeerMatch::Tell(g, event, card);
 }
 
-DealOverButtons PeerGuestMatch::ButtonsAfterDeal(const Game& g) const { return {false, !OddDeal(g)}; }
+DealOverButtons PeerGuestMatch::ButtonsAfterDeal(const Game& g) const {
+  return {false, !OddDeal(g)};
+}
 
 // --- An online table ---
 
@@ -78,18 +99,26 @@ uint8_t TableMatch::FirstLeader(const Game& g) const {
 }
 
 // Only the deal's leader starts it.
-bool TableMatch::MayBegin(const GameState& gs) const { return gs.Turn == 2; }
+bool TableMatch::MayBegin(const GameState& gs) const {
+  return gs.Turn == 2;
+}
 
-void TableMatch::Tell(Game&, PeerEvent event, CardCode card) { line_.TellPeer(event, card); }
+void TableMatch::Tell(Game&, PeerEvent event, CardCode card) {
+  line_.TellPeer(event, card);
+}
 
-void TableMatch::NextDeal(Game& g) { Tell(g, PeerEvent::NextDeal, EmptyCard); }
+void TableMatch::NextDeal(Game& g) {
+  Tell(g, PeerEvent::NextDeal, EmptyCard);
+}
 
 DealOverButtons TableMatch::ButtonsAfterDeal(const Game& g) const {
   const bool matchRunning = g.gs.KonNo - g.gs.KonAtStart < 2;
   return {matchRunning && g.TablePlace == 1, !matchRunning};
 }
 
-void TableMatch::DealBooked(Game&) { line_.OnlineDealEnded(); }
+void TableMatch::DealBooked(Game&) {
+  line_.OnlineDealEnded();
+}
 
 void TableMatch::SeriesClosed(Game& g) {
   g.match = &LocalMatch::Plain();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mode a series is played in, as one object the flow asks: who deals or
 // waits for a deck, who leads, what the peer or the table server is told,
 // what the buttons allow after a deal and whether the computer moves.

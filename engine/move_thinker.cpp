@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/move_thinker.h"
 
 namespace zarnet {
@@ -37,6 +38,7 @@ void MoveThinker::Start(const Game& g, int seat, const StrongSettings& wanted) {
     choice_ = StrongChoose(copy, seat, settings);
     rngAfter_ = copy.strongRng;
     done_.store(true, std::memory_order_release);
+    if (ready_ && !cancel_.load(std::memory_order_relaxed)) ready_();
   });
 }
 

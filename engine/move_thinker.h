@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thinks out seat 1's move on a worker thread, so that the table keeps
 // drawing, flying cards and answering clicks while a searching player thinks.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -36,6 +38,10 @@ class MoveThinker {
   // Stops the worker and forgets its work; returns at once when idle.
   void Cancel();
 
+  // Called on the worker's thread as soon as a move is thought out, so the
+  // table can take it at once instead of on its next tick. Set while idle.
+  void OnReady(std::function<void()> ready) { ready_ = std::move(ready); }
+
  private:
   struct Position {
     int32_t kon = 0;
@@ -53,6 +59,7 @@ class MoveThinker {
   Position position_;
   RandomSource rngAfter_;
   StrongChoice choice_;
+  std::function<void()> ready_;
 };
 
 }  // namespace zarnet

@@ -1,13 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/engine.h"
 
 namespace zarnet {
 namespace {
 
-bool IsTrump(CardCode c, char trump) { return c.suit == trump; }
+bool IsTrump(CardCode c, char trump) {
+  return c.suit == trump;
+}
 
 }  // namespace
 
-int ChooseLead(const CardCode* hand, const uint8_t* orders, char trump, const CardCode* /*played*/) {
+int ChooseLead(const CardCode* hand, const uint8_t* orders, char trump,
+               const CardCode* /*played*/) {
   // Three passes in order: a plain card two..king, a trump, a plain three or
   // ace; by rising level within a pass and by slot within a level. Ranking each
   // card by (pass, level) and taking the first minimum picks the same slot.
@@ -35,8 +39,8 @@ int ChooseLead(const CardCode* hand, const uint8_t* orders, char trump, const Ca
   return best;
 }
 
-int ChooseAnswer(const CardCode* hand, const uint8_t* orders, const uint8_t* /*points*/,
-                 char trump, CardCode ledCard, int ledOrder, int ledPoints, bool* beep) {
+int ChooseAnswer(const CardCode* hand, const uint8_t* orders, const uint8_t* /*points*/, char trump,
+                 CardCode ledCard, int ledOrder, int ledPoints, bool* beep) {
   int n = 0;
   int win[4] = {0, 0, 0, 0};
   for (int k = 1; k <= 3; ++k) {
@@ -98,16 +102,16 @@ bool ComputerMove(Game& g, int seat) {
   const int other = seat == 1 ? 2 : 1;
   if (gs.Leader == seat) {
     if (CanReplaceDeuce(g, seat)) ReplaceDeuce(g, seat);
-    const int slot = ChooseLead(gs.Hand[seat].data(), gs.HandOrder[seat].data(), gs.Trump,
-                                gs.Played.data());
+    const int slot =
+        ChooseLead(gs.Hand[seat].data(), gs.HandOrder[seat].data(), gs.Trump, gs.Played.data());
     if (slot == 0) return false;
     PlayCard(g, seat, slot);
     gs.Turn = static_cast<uint8_t>(other);
   } else {
     bool beep = false;
-    const int slot = ChooseAnswer(gs.Hand[seat].data(), gs.HandOrder[seat].data(),
-                                  gs.HandPoints[seat].data(), gs.Trump, gs.Table[1],
-                                  gs.TableOrder[1], gs.TablePoints[1], &beep);
+    const int slot =
+        ChooseAnswer(gs.Hand[seat].data(), gs.HandOrder[seat].data(), gs.HandPoints[seat].data(),
+                     gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1], &beep);
     if (beep) g.View().Beep();
     PlayCard(g, seat, slot);
     gs.Turn = kTurnTrickDone;

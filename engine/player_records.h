@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored player records a series starts from, as the engine sees them.
 #pragma once
 

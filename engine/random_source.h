@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random source of the shuffle: small, fast and reproducible for a seed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/recorder.h"
 
 #include <gif_lib.h>
@@ -119,8 +120,10 @@ bool WriteAnimatedGif(const std::string& path, const std::vector<RecordedFrame>&
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;
     ok = EGifGCBToSavedExtension(&gcb, gif, gif->ImageCount - 1) == GIF_OK;
   }
-  if (ok) ok = EGifSpew(gif) == GIF_OK;  // closes the file and frees the image
-  else EGifCloseFile(gif, &error);
+  if (ok)
+    ok = EGifSpew(gif) == GIF_OK;  // closes the file and frees the image
+  else
+    EGifCloseFile(gif, &error);
   if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(temp.c_str());
   return ok;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game recorder: frames of the table grabbed while a deal is played,
 // unchanged ones dropped, written as one animated GIF when the deal ends.
 #pragma once

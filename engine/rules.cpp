@@ -1,11 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/engine.h"
 
 namespace zarnet {
 namespace {
 
-int Other(int seat) { return seat == 1 ? 2 : 1; }
+int Other(int seat) {
+  return seat == 1 ? 2 : 1;
+}
 
-void Fly(Game& g, const Place& from, const Place& to, CardCode card) { g.View().MoveCard(card, from, to); }
+void Fly(Game& g, const Place& from, const Place& to, CardCode card) {
+  g.View().MoveCard(card, from, to);
+}
 
 constexpr CardCode kBackCode{'0', '0'};
 
@@ -25,7 +30,9 @@ void EndDeal(Game& g) {
 }
 
 // The hand as the state holds it, already arranged by the rules.
-void ShowHand(Game& g, int seat) { g.View().DrawHand(seat, seat == 1 && g.RevealSeat1); }
+void ShowHand(Game& g, int seat) {
+  g.View().DrawHand(seat, seat == 1 && g.RevealSeat1);
+}
 
 // A card flies from the deck to the seat's hand before each draw after a trick.
 class DrawFlights : public core::DrawWatcher {
@@ -78,9 +85,12 @@ void PlayCard(Game& g, int seat, int slot) {
   if (core::HandsPlayedOut(gs)) EndDeal(g);
   const int w = gs.TrickWinner;
   const int l = Other(w);
+  v.DrawScorePanel(w, {.marked = true,
+                       .seriesScore = gs.GameScore[w],
+                       .dealPoints = gs.TrickPoints[w],
+                       .trickGain = p});
   v.DrawScorePanel(
-      w, {.marked = true, .seriesScore = gs.GameScore[w], .dealPoints = gs.TrickPoints[w], .trickGain = p});
-  v.DrawScorePanel(l, {.marked = false, .seriesScore = gs.GameScore[l], .dealPoints = gs.TrickPoints[l]});
+      l, {.marked = false, .seriesScore = gs.GameScore[l], .dealPoints = gs.TrickPoints[l]});
 }
 
 void DrawFromDeck(Game& g, int seat) {
@@ -142,7 +152,8 @@ void CheckBlackHand(Game& g) {
   g.Play("WPlMore", true);
   core::SettleBlackHand(gs, seat);
   for (int s = 1; s <= 2; ++s)
-    v.DrawScorePanel(s, {.marked = seat == s, .seriesScore = gs.GameScore[s], .dealPoints = gs.TrickPoints[s]});
+    v.DrawScorePanel(
+        s, {.marked = seat == s, .seriesScore = gs.GameScore[s], .dealPoints = gs.TrickPoints[s]});
   g.Play(seat == 1 ? "WKoBadX" : "WKoGutX", false);
   v.ShowDealResult(seat, seat == 1 ? 120 : 0, seat == 2 ? 120 : 0);
   SetUpButtonsAfterDeal(g);

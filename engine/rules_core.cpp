@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/rules_core.h"
 
 namespace zarnet {
 namespace {
 
-int Other(int seat) { return seat == 1 ? 2 : 1; }
+int Other(int seat) {
+  return seat == 1 ? 2 : 1;
+}
 
 bool HoldsBlackHand(const GameState& gs, int seat) {
   const auto& h = gs.Hand[seat];
@@ -48,15 +51,16 @@ void PlaceCard(GameState& gs, int seat, int slot) {
 }
 
 int ScoreTrick(GameState& gs) {
-  gs.TrickWinner = static_cast<uint8_t>(TrickWinnerOf(gs.Leader, gs.Trump, gs.Table[1],
-                                                      gs.Table[2], gs.TableOrder[1],
-                                                      gs.TableOrder[2]));
+  gs.TrickWinner = static_cast<uint8_t>(TrickWinnerOf(gs.Leader, gs.Trump, gs.Table[1], gs.Table[2],
+                                                      gs.TableOrder[1], gs.TableOrder[2]));
   const int points = gs.TablePoints[1] + gs.TablePoints[2];
   gs.TrickPoints[gs.TrickWinner] += points;
   return points;
 }
 
-bool HandsPlayedOut(const GameState& gs) { return gs.HandCount[1] == 0 && gs.HandCount[2] == 0; }
+bool HandsPlayedOut(const GameState& gs) {
+  return gs.HandCount[1] == 0 && gs.HandCount[2] == 0;
+}
 
 DealEnd SettleDeal(GameState& gs) {
   DealEnd end;
@@ -89,7 +93,9 @@ void TakeTrick(GameState& gs) {
   gs.PlayedNext += 2;
 }
 
-bool CanDraw(const GameState& gs, int seat) { return gs.HandCount[seat] < 3 && gs.DeckNext <= 40; }
+bool CanDraw(const GameState& gs, int seat) {
+  return gs.HandCount[seat] < 3 && gs.DeckNext <= 40;
+}
 
 void DrawCard(GameState& gs, int seat) {
   const int slot = gs.HandCount[seat] + 1;

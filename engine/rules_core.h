@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of play on the game state alone: no view, no sound, no timer.
 // The table (engine/rules.cpp) shows each step around these calls; the
 // referee and the tests call them directly. Turn is the caller's: it is the

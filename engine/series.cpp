@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/series.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "base/number_text.h"
 #include "base/text_fields.h"
+#include "engine/engine.h"
 
 namespace zarnet {
 namespace {
@@ -19,7 +20,9 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
-bool CycleEnded(int32_t konNo) { return konNo > 0 && konNo % kCycle == 0; }
+bool CycleEnded(int32_t konNo) {
+  return konNo > 0 && konNo % kCycle == 0;
+}
 
 // 1..50: the place within the 50-deal cycle.
 int CyclePlace(long long n) {

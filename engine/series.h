@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The books of a series: account ratings, the close of a series in its
 // order, the general count and the deal counter's hint.
 #pragma once
@@ -107,8 +108,8 @@ struct SeriesBooks {
 };
 
 struct SeriesCloseResult {
-  int place = 0;        // top-ten place shown by the end-of-game window
-  int bonus = 0;        // account currency won with the cycle
+  int place = 0;  // top-ten place shown by the end-of-game window
+  int bonus = 0;  // account currency won with the cycle
   bool accountSettled = false;
   bool cycleEnded = false;
   HisStr history;

@@ -1,14 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/strong_opponent.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/fast_rules.h"
+#include "engine/opponent_model.h"
 
 namespace zarnet {
 namespace {
@@ -33,29 +36,17 @@ constexpr long long kBudgetCap = 4;
 constexpr std::array<int, 10> kTrumpHeld = {250, 250, 250, 300, 300, 400, 450, 500, 800, 900};
 constexpr std::array<int, 10> kPlainHeld = {0, 0, 0, 0, 0, 300, 300, 600, 900, 900};
 
+// CPU time of this thread: what a move's time limit counts.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 // The card the standard rules play from `hand` (leading when `led` is -1).
 // They read an arranged hand: plain cards then trumps, each weakest first.
 int StandardPick(char trump, Mask hand, int led) {
-  std::array<CardCode, 5> codes;
-  std::array<uint8_t, 5> orders{}, points{};
-  std::array<int, 5> ids{};
-  codes.fill(EmptyCard);
-  int slot = 1;
-  for (int trumps = 0; trumps < 2; ++trumps) {
-    for (Mask h = hand; h; h &= h - 1) {
-      const int id = std::countr_zero(h);
-      if ((CodeOf(id).suit == trump) != (trumps == 1) || slot > 3) continue;
-      codes[slot] = CodeOf(id);
-      orders[slot] = static_cast<uint8_t>(Row(id) + 1);
-      points[slot] = static_cast<uint8_t>(kPoints[id]);
-      ids[slot++] = id;
-    }
-  }
-  const int chosen =
-      led < 0 ? ChooseLead(codes.data(), orders.data(), trump, nullptr)
-              : ChooseAnswer(codes.data(), orders.data(), points.data(), trump, CodeOf(led),
-                             Row(led) + 1, kPoints[led]);
-  return chosen >= 1 && chosen < slot ? ids[chosen] : -1;
+  return StandardRulesCard(hand, led, SuitIndexOf(trump) - 1);
 }
 
 // Whether `card` may be the standard rules' play when StandardPick gives
@@ -63,9 +54,7 @@ int StandardPick(char trump, Mask hand, int led) {
 // take the one in the lower slot, and the slots keep the order the cards came
 // in, which the other seat does not know.
 bool RulesMayPlay(char trump, int pick, int card) {
-  const int trumpSuit = SuitIndexOf(trump) - 1;
-  return pick == card || (pick >= 0 && Row(pick) == Row(card) &&
-                          (Suit(pick) == trumpSuit) == (Suit(card) == trumpSuit));
+  return StandardRulesMayPlay(pick, card, SuitIndexOf(trump) - 1);
 }
 
 // One deal of the unseen cards, played out by both seats with all cards known.
@@ -78,7 +67,8 @@ class Solver : public fast::Rules {
       : fast::Rules(trumpSuit, blackHand, replaceDeuce),
         trump_(trumpSuit),
         winBonus_(settings.winBonus),
-        trust_(static_cast<int>(std::lround(std::clamp(settings.ruleTrust, 0.0, 0.95) * kTrustScale))),
+        trust_(
+            static_cast<int>(std::lround(std::clamp(settings.ruleTrust, 0.0, 0.95) * kTrustScale))),
         trumpCode_(CodeOf(trumpSuit).suit),
         plain_(settings.plainSearch),
         cancel_(settings.cancel) {
@@ -106,6 +96,11 @@ class Solver : public fast::Rules {
     overLimit_ = false;
   }
   bool OverLimit() const { return overLimit_; }
+  // Past this CPU time of the thread (ms) the search gives up for good.
+  void SetDeadline(double cpuMs) { deadline_ = cpuMs; }
+  bool TimeUp() const { return timeUp_; }
+  // The kind of player whose move the opponent's turns trust.
+  void Predict(PlayerKind kind) { predict_ = kind; }
 
   // Plays the trick and the draws after it; returns true when a Black Hand
   // ends the deal, with its value in *terminal.
@@ -121,9 +116,11 @@ class Solver : public fast::Rules {
   int Lead(const Node& n, int depth, int alpha, int beta) {
     if ((n.hand[0] | n.hand[1]) == 0) return Final(n);
     if (depth == 0) return Eval(n);
-    if (++nodes_ % 1024 == 0 && cancel_ && cancel_->load(std::memory_order_relaxed))
-      cancelled_ = true;
-    if (nodes_ > nodeLimit_) overLimit_ = true;
+    if (++nodes_ % 1024 == 0) {
+      if (cancel_ && cancel_->load(std::memory_order_relaxed)) cancelled_ = true;
+      if (deadline_ > 0 && ThreadCpuMs() > deadline_) timeUp_ = true;
+    }
+    if (nodes_ > nodeLimit_ || timeUp_) overLimit_ = true;
     if (cancelled_ || overLimit_) return 0;
     const int L = n.leader;
     const bool maxing = L == 0;
@@ -169,7 +166,7 @@ class Solver : public fast::Rules {
     if (!maxing && trust_ > 0 && count > 1) {
       // The standard rules swap whenever they can, then lead.
       const Node& from = swapOk ? swapped : n;
-      const int pick = StandardPick(trumpCode_, from.hand[L], -1);
+      const int pick = Predicted(from.hand[L], -1);
       const int rule = pick < 0 ? -1 : swapOk ? pick | kSwapFlag : pick;
       best = Mixed(moves, count, rule, alpha, beta, &bestMove, [&](int move, int lo, int hi) {
         return Answer((move & kSwapFlag) ? swapped : n, move & kCardMask, depth, lo, hi);
@@ -209,10 +206,9 @@ class Solver : public fast::Rules {
     const int count = OrderAnswers(n.hand[F], led, moves);
     if (!maxing && trust_ > 0 && count > 1) {
       int bestMove;
-      return Mixed(moves, count, StandardPick(trumpCode_, n.hand[F], led), alpha, beta, &bestMove,
-                   [&](int move, int lo, int hi) {
-                     return AfterAnswer(n, led, move, depth, lo, hi);
-                   });
+      return Mixed(
+          moves, count, Predicted(n.hand[F], led), alpha, beta, &bestMove,
+          [&](int move, int lo, int hi) { return AfterAnswer(n, led, move, depth, lo, hi); });
     }
     for (int i = 0; i < count; ++i) {
       const int value = AfterAnswer(n, led, moves[i], depth, alpha, beta);
@@ -237,48 +233,13 @@ class Solver : public fast::Rules {
     return Lead(m, depth - 1, alpha, beta);
   }
 
-  // Leads: plain cards before trumps, cheapest first (the usual good lead).
-  int OrderLeads(Mask hand, int* out) const {
-    int count = 0;
-    int keys[4];
-    for (Mask h = hand; h; h &= h - 1) {
-      const int id = std::countr_zero(h);
-      const int key = (Suit(id) == trump_ ? 100 : 0) + kPoints[id] * 4 + Row(id);
-      int i = count++;
-      while (i > 0 && keys[i - 1] > key) {
-        keys[i] = keys[i - 1];
-        out[i] = out[i - 1];
-        --i;
-      }
-      keys[i] = key;
-      out[i] = id;
-    }
-    return count;
-  }
-
-  // Answers: by what the trick alone gains the follower, best first.
-  int OrderAnswers(Mask hand, int led, int* out) const {
-    int count = 0;
-    int keys[4];
-    for (Mask h = hand; h; h &= h - 1) {
-      const int id = std::countr_zero(h);
-      const int trick = kPoints[led] + kPoints[id];
-      int key = LedWins(led, id) ? -trick * 4 - kPoints[id] : trick * 4;
-      if (Suit(id) == trump_) key -= 6;  // spending a trump costs
-      int i = count++;
-      while (i > 0 && keys[i - 1] < key) {
-        keys[i] = keys[i - 1];
-        out[i] = out[i - 1];
-        --i;
-      }
-      keys[i] = key;
-      out[i] = id;
-    }
-    return count;
-  }
-
  private:
   static constexpr int kTrustScale = 64;
+
+  int Predicted(Mask hand, int led) const {
+    return predict_ == PlayerKind::Standard ? StandardPick(trumpCode_, hand, led)
+                                            : KindChoice(predict_, hand, led, trump_);
+  }
 
   static int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
   static int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
@@ -339,8 +300,8 @@ class Solver : public fast::Rules {
   };
 
   static Key KeyOf(const Node& n, int depth) {
-    return {n.hand[0] | Mask(n.deckPos) << 40 | Mask(n.lastCard + 1) << 46 |
-                Mask(n.leader) << 52 | Mask(depth) << 53,
+    return {n.hand[0] | Mask(n.deckPos) << 40 | Mask(n.lastCard + 1) << 46 | Mask(n.leader) << 52 |
+                Mask(depth) << 53,
             n.hand[1] | Mask(n.pts[0]) << 40};
   }
   static size_t Index(const Key& k) {
@@ -377,6 +338,9 @@ class Solver : public fast::Rules {
   const std::atomic<bool>* cancel_;
   bool cancelled_ = false;
   bool overLimit_ = false;
+  bool timeUp_ = false;
+  double deadline_ = 0;
+  PlayerKind predict_ = PlayerKind::Standard;
   long long nodeLimit_ = std::numeric_limits<long long>::max();
   long long nodes_ = 0;
   uint32_t* generation_;
@@ -386,19 +350,21 @@ class Solver : public fast::Rules {
 // Everything the seat can see or remember of the deal.
 struct Knowledge {
   Mask mine = 0;
-  Mask gone = 0;       // played or on the table
-  Mask oppKnown = 0;   // cards it knows the opponent holds
+  Mask gone = 0;      // played or on the table
+  Mask oppKnown = 0;  // cards it knows the opponent holds
   Mask unseen = 0;
-  int led = -1;        // the opponent's card on the table when answering
-  int turned = -1;     // the turned-up card while it is under the deck
-  int oppUnknown = 0;  // opponent's cards among the unseen
-  int deckUnknown = 0; // deck cards among the unseen
+  int led = -1;         // the opponent's card on the table when answering
+  int turned = -1;      // the turned-up card while it is under the deck
+  int oppUnknown = 0;   // opponent's cards among the unseen
+  int deckUnknown = 0;  // deck cards among the unseen
   int pts[2] = {0, 0};
   bool leading = false;
   bool consistent = true;
 };
 
-int Other(int seat) { return seat == 1 ? 2 : 1; }
+int Other(int seat) {
+  return seat == 1 ? 2 : 1;
+}
 
 Knowledge Observe(const Game& g, int seat) {
   const GameState& gs = g.gs;
@@ -442,8 +408,7 @@ Knowledge Observe(const Game& g, int seat) {
   // A two of trumps turned up where another card was at the deal: whoever
   // swapped it took that card, and if it is not ours the opponent holds it.
   const int atDeal = IdOf(g.TurnedAtDeal);
-  if (atDeal >= 0 && atDeal != deuce && lastTurned == deuce &&
-      !((k.mine | k.gone) & Bit(atDeal)))
+  if (atDeal >= 0 && atDeal != deuce && lastTurned == deuce && !((k.mine | k.gone) & Bit(atDeal)))
     k.oppKnown |= Bit(atDeal);
 
   k.oppUnknown = gs.HandCount[opp] - std::popcount(k.oppKnown);
@@ -452,8 +417,8 @@ Knowledge Observe(const Game& g, int seat) {
   if (k.turned >= 0) seen |= Bit(k.turned);
   k.unseen = kAllCards & ~seen;
   k.consistent = k.oppUnknown >= 0 && (k.turned >= 0) == deckLasts &&
-                 std::popcount(k.unseen) == k.oppUnknown + k.deckUnknown &&
-                 !(k.mine & k.gone) && (k.leading || k.led >= 0);
+                 std::popcount(k.unseen) == k.oppUnknown + k.deckUnknown && !(k.mine & k.gone) &&
+                 (k.leading || k.led >= 0);
   k.pts[0] = gs.TrickPoints[seat];
   k.pts[1] = gs.TrickPoints[opp];
   return k;
@@ -546,9 +511,8 @@ StrongChoice StandardChoice(const Game& g, int seat) {
   if (gs.Leader == seat) {
     slot = ChooseLead(gs.Hand[seat].data(), gs.HandOrder[seat].data(), gs.Trump, gs.Played.data());
   } else {
-    slot = ChooseAnswer(gs.Hand[seat].data(), gs.HandOrder[seat].data(),
-                        gs.HandPoints[seat].data(), gs.Trump, gs.Table[1], gs.TableOrder[1],
-                        gs.TablePoints[1]);
+    slot = ChooseAnswer(gs.Hand[seat].data(), gs.HandOrder[seat].data(), gs.HandPoints[seat].data(),
+                        gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
   }
   if (slot >= 1 && slot <= 3) c.card = gs.Hand[seat][slot];
   return c;
@@ -568,8 +532,10 @@ StrongSettings SettingsForLevel(OpponentLevel level) {
     s.readOpponent = true;
     // Against the standard player this trust is worth several points of
     // deals won; against a searching one it soon falls to nothing.
-    s.ruleTrust = 0.8;
+    s.ruleTrust = 0.85;
     s.learnTrust = true;
+    s.learnKinds = true;
+    s.cpuLimitMs = 150;
     // Its results are counted in deals won: a win weighs more than points.
     s.winBonus = 80;
   }
@@ -611,6 +577,13 @@ class MoveSearch {
 
   double HandWeight(Mask hand) { return history_.plays.empty() ? 1.0 : Weight(hand); }
 
+  // Weighs the deals by every kind of player in the shares `mix`, instead of
+  // the standard and greedy kinds alone.
+  void UseKinds(const KindWeights& mix) {
+    kinds_ = true;
+    mix_ = mix;
+  }
+
   // Deals a fresh sample and adds each action's value, weighed, to its total.
   void Sample(bool shuffle, int depth, Action* actions, int count) {
     if (shuffle && settings_.readOpponent && k_.oppUnknown > 0) {
@@ -644,7 +617,8 @@ class MoveSearch {
   // Shuffles unseen_[from..].
   void Shuffle(int from) {
     for (int i = unseenCount_ - 1; i > from; --i) {
-      const int j = from + static_cast<int>(g_.strongRng.Below(static_cast<uint32_t>(i - from + 1)));
+      const int j =
+          from + static_cast<int>(g_.strongRng.Below(static_cast<uint32_t>(i - from + 1)));
       std::swap(unseen_[i], unseen_[j]);
     }
   }
@@ -666,7 +640,8 @@ class MoveSearch {
         pool_.push_back({hand & ~k_.oppKnown, total});
       }
     }
-    const double u = static_cast<double>(g_.strongRng.Next() >> 11) * 0x1.0p-53 * pool_.back().weightSum;
+    const double u =
+        static_cast<double>(g_.strongRng.Next() >> 11) * 0x1.0p-53 * pool_.back().weightSum;
     const auto it = std::upper_bound(pool_.begin(), pool_.end(), u,
                                      [](double v, const Candidate& c) { return v < c.weightSum; });
     const Mask hand = (it == pool_.end() ? pool_.back() : *it).cards;
@@ -692,26 +667,57 @@ class MoveSearch {
   double Weight(Mask hand) {
     constexpr int kTricksBack = 6;
     constexpr int kMaxStates = 64;
-    // Both kinds of player stay possible: a deal's weight is its likelihood
-    // under each, half and half unless the series has shown the rules kept,
-    // so plays that no standard player would make leave the greedy kind to
-    // decide.
+    // Every kind of player stays possible: a deal's weight is its likelihood
+    // under each, in the shares the series has taught (without the model:
+    // the standard and greedy kinds, half and half unless the series has
+    // shown the rules kept).
     struct State {
       Mask held;
-      double standard, greedy;
+      std::array<double, kReadings> odds;
     };
     std::array<State, kMaxStates> states, next;
     int count = 1;
-    states[0] = {hand, 1.0, 1.0};
+    states[0] = {hand, {1.0, 1.0, 1.0, 1.0, 1.0, 1.0}};
+    const int trumpSuit = SuitIndexOf(trump_) - 1;
     auto account = [&](State& st, const PastPlay& p) {
+      if (kinds_) {
+        for (int k = 0; k < kPlayerKinds; ++k) {
+          if (mix_[k] <= kMinorKind) continue;
+          if (k == static_cast<int>(PlayerKind::Uniform)) {
+            // A player no kind explains (a searching one, say) is read as the
+            // standard rules or a soft greedy taker, as the series suggests:
+            // reading it as any card at all gave up the hand reading.
+            const PlayOdds odds = PlayLikelihood(solver_, trump_, st.held, p);
+            st.odds[kUnexplainedRules] *= odds.standard;
+            st.odds[kUnexplainedGreedy] *= odds.greedy;
+            continue;
+          }
+          st.odds[k] *= KindOdds(static_cast<PlayerKind>(k), st.held, p.led ? -1 : p.other,
+                                 trumpSuit, p.card);
+        }
+        return;
+      }
       const PlayOdds odds = PlayLikelihood(solver_, trump_, st.held, p);
-      st.standard *= odds.standard;
-      st.greedy *= odds.greedy;
+      st.odds[0] *= odds.standard;
+      st.odds[1] *= odds.greedy;
     };
+    std::array<double, kReadings> mix{};
+    if (kinds_) {
+      // Kinds the series has all but ruled out are left out: they cost time
+      // and move the weights by little.
+      for (int k = 0; k < kPlayerKinds; ++k) mix[k] = mix_[k] > kMinorKind ? mix_[k] : 0;
+      const double unexplained = mix[static_cast<int>(PlayerKind::Uniform)];
+      mix[kUnexplainedRules] = unexplained * rulesOdds_;
+      mix[kUnexplainedGreedy] = unexplained * (1 - rulesOdds_);
+      mix[static_cast<int>(PlayerKind::Uniform)] = 0;
+    } else {
+      mix[0] = rulesOdds_;
+      mix[1] = 1 - rulesOdds_;
+    }
     auto total = [&] {
       double w = 0;
       for (int s = 0; s < count; ++s)
-        w += rulesOdds_ * states[s].standard + (1 - rulesOdds_) * states[s].greedy;
+        for (int k = 0; k < kReadings; ++k) w += mix[k] * states[s].odds[k];
       return w;
     };
     const auto& plays = history_.plays;
@@ -746,8 +752,7 @@ class MoveSearch {
           State step = st;
           if (m) step.held &= ~(m & -m);
           step.held |= Bit(plays[i].card);
-          step.standard /= c;
-          step.greedy /= c;
+          for (double& o : step.odds) o /= c;
           // Three cards while the deck lasted, then one fewer each trick.
           if (std::popcount(step.held) != std::min(3, 21 - t)) {
             complete = false;
@@ -760,10 +765,9 @@ class MoveSearch {
               complete = false;
               break;
             }
-            next[made++] = {step.held, 0.0, 0.0};
+            next[made++] = {step.held, {}};
           }
-          next[at].standard += step.standard;
-          next[at].greedy += step.greedy;
+          for (int k = 0; k < kReadings; ++k) next[at].odds[k] += step.odds[k];
           if (m == 0 || (m & (m - 1)) == 0) break;
         }
       }
@@ -787,6 +791,13 @@ class MoveSearch {
   int lastTurned_ = -1;
   int atDeal_ = -1;
   double rulesOdds_ = 0.5;  // the share of the standard kind of player
+  static constexpr double kMinorKind = 0.05;
+  // A deal's likelihood under each kind of player, then under the two
+  // readings of a player no kind explains.
+  static constexpr int kUnexplainedRules = kPlayerKinds, kUnexplainedGreedy = kPlayerKinds + 1;
+  static constexpr int kReadings = kPlayerKinds + 2;
+  bool kinds_ = false;
+  KindWeights mix_{};
 };
 
 }  // namespace
@@ -803,9 +814,24 @@ double StandardPlayerOdds(const Game::OpponentPlays& seen) {
 
 StrongChoice StrongChoose(Game& g, int seat, const StrongSettings& wanted) {
   const GameState& gs = g.gs;
+  const double started = ThreadCpuMs();
   StrongSettings settings = wanted;
-  if (settings.learnTrust && (seat == 1 || seat == 2))
+  // The opponent's turns trust the move of the likeliest kind that has one,
+  // as far as the series makes it likely.
+  PlayerKind predict = PlayerKind::Standard;
+  KindWeights mix{};
+  if (settings.learnKinds && (seat == 1 || seat == 2)) {
+    OpponentModel model = g.opponentModels[seat];
+    CatchUpOpponent(model, g, seat);
+    mix = model.Weights();
+    for (PlayerKind kind : {PlayerKind::Greedy, PlayerKind::Hoarder})
+      if (mix[static_cast<int>(kind)] > mix[static_cast<int>(predict)]) predict = kind;
+    settings.ruleTrust *= mix[static_cast<int>(predict)];
+    // A trust this small moves no decision; the plain search is faster.
+    if (settings.ruleTrust < 0.1) settings.ruleTrust = 0;
+  } else if (settings.learnTrust && (seat == 1 || seat == 2)) {
     settings.ruleTrust *= StandardPlayerOdds(g.opponentPlays[seat]);
+  }
   if ((seat != 1 && seat != 2) || gs.Turn != seat || gs.DealOver) return {};
   const Knowledge k = Observe(g, seat);
   if (k.mine == 0) return {};
@@ -825,6 +851,10 @@ StrongChoice StrongChoose(Game& g, int seat, const StrongSettings& wanted) {
   if (actionCount == 1) return {actions[0].swap, CodeOf(actions[0].card)};
 
   MoveSearch search(g, k, settings, seat);
+  if (settings.learnKinds) search.UseKinds(mix);
+  search.solver().Predict(predict);
+  if (settings.cpuLimitMs > 0) search.solver().SetDeadline(started + settings.cpuLimitMs);
+  bool anyDeal = true;
   const int tricksLeft = std::popcount(k.mine) + (k.deckUnknown + (k.turned >= 0)) / 2;
   bool exact = tricksLeft <= settings.exactTricks;
   // With the deck gone the opponent's hand is all that is unseen: one deal.
@@ -854,7 +884,7 @@ StrongChoice StrongChoose(Game& g, int seat, const StrongSettings& wanted) {
     int done = exact && !(tricksLeft <= settings.exactTricks) ? 1 : 0;
     // However hard the deals, a budgeted move stops at this many nodes once
     // it has one deal: a deal cut short there is left out.
-    const long long hardCap = !budgeted                ? std::numeric_limits<long long>::max()
+    const long long hardCap = !budgeted              ? std::numeric_limits<long long>::max()
                               : settings.nodeCap > 0 ? settings.nodeCap
                                                      : budget * kBudgetCap;
     while (done < maxSamples && !search.solver().Cancelled()) {
@@ -868,7 +898,10 @@ StrongChoice StrongChoose(Game& g, int seat, const StrongSettings& wanted) {
       }
       ++done;
     }
+    anyDeal = done > 0;
   }
+  // Out of time before a single deal was searched: the rules' move.
+  if (!anyDeal) return StandardChoice(g, seat);
 
   int best = 0;
   for (int a = 1; a < actionCount; ++a)
@@ -892,6 +925,11 @@ double OpponentHandWeight(Game& g, int seat, const std::vector<CardCode>& hand) 
     return 0;
   const StrongSettings settings = SettingsForLevel(OpponentLevel::Expert);
   MoveSearch search(g, k, settings, seat);
+  if (settings.learnKinds) {
+    OpponentModel model = g.opponentModels[seat];
+    CatchUpOpponent(model, g, seat);
+    search.UseKinds(model.Weights());
+  }
   return search.HandWeight(cards);
 }
 
@@ -936,7 +974,8 @@ bool ApplyChoice(Game& g, int seat, const StrongChoice& c) {
   if (leading && c.replaceDeuce) {
     const CardCode deuce{'2', gs.Trump};
     bool holds = c.card == gs.Deck[40];
-    for (int k = 1; k <= 3; ++k) holds = holds || (gs.Hand[seat][k] == c.card && !(c.card == deuce));
+    for (int k = 1; k <= 3; ++k)
+      holds = holds || (gs.Hand[seat][k] == c.card && !(c.card == deuce));
     if (!CanReplaceDeuce(g, seat) || !holds) return false;
     ReplaceDeuce(g, seat);
   }
@@ -945,7 +984,9 @@ bool ApplyChoice(Game& g, int seat, const StrongChoice& c) {
     if (gs.Hand[seat][k] == c.card) slot = k;
   if (slot == 0) return false;
   NoteOpponentPlays(g, seat);
+  CatchUpOpponent(g.opponentModels[seat], g, seat);
   PlayCard(g, seat, slot);
+  if (leading) NoteOwnLead(g.opponentModels[seat], g, seat);
   gs.Turn = leading ? static_cast<uint8_t>(Other(seat)) : kTurnTrickDone;
   return true;
 }

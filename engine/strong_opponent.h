@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stronger computer players. They deal the cards they cannot see at random
 // (consistently with what they have seen), solve every such deal by alpha-beta
 // and play the move whose average result is best. The strong level uses a fixed
@@ -15,9 +16,9 @@
 namespace zarnet {
 
 struct StrongSettings {
-  int samples = 40;      // deals of the unseen cards per move while the deck lasts
-  int depthTricks = 3;   // tricks looked ahead while the deck lasts
-  int exactTricks = 5;   // from this many tricks left, each sample is solved to the end
+  int samples = 40;     // deals of the unseen cards per move while the deck lasts
+  int depthTricks = 3;  // tricks looked ahead while the deck lasts
+  int exactTricks = 5;  // from this many tricks left, each sample is solved to the end
   // With a node budget the number of deals is not fixed: at least `samples`,
   // then more while the budget lasts, up to `maxSamples`.
   long long nodeBudget = 0;
@@ -38,6 +39,13 @@ struct StrongSettings {
   // Scales that trust by how likely the opponent's plays checked so far in
   // the series make it that it keeps to those rules.
   bool learnTrust = false;
+  // Reads the opponent's kind of play from the mixture the series has taught
+  // (Game::opponentModels): the likeliest kind's move is the one trusted at
+  // its turns, and every kind weighs the deals. Replaces learnTrust.
+  bool learnKinds = false;
+  // A move's limit in CPU time of the thread that thinks it (0: none), on
+  // top of the node limits; a move cut short plays what its finished deals say.
+  double cpuLimitMs = 0;
   // What winning the deal is worth beyond its points (in point-difference units).
   int winBonus = 30;
   // The search restarts every trick with a full window and keeps no table of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations through which the engine changes what the table shows.
 // Every call returns only after its visible effect (or its sound, when asked
 // to wait) is complete; the engine's pacing relies on that.
@@ -44,7 +45,9 @@ struct Place {
   int slot = 0;
   int cards = 0;
 
-  static Place HandSlot(int seat, int slot, int cards) { return {Kind::HandSlot, seat, slot, cards}; }
+  static Place HandSlot(int seat, int slot, int cards) {
+    return {Kind::HandSlot, seat, slot, cards};
+  }
   static Place Hand(int seat) { return {Kind::Hand, seat, 0, 0}; }
   static Place Deck() { return {Kind::Deck, 0, 0, 0}; }
   static Place Table(int seat) { return {Kind::Table, seat, 0, 0}; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "i18n/words.h"
 
 #include "i18n/words_data.h"
@@ -20,12 +21,20 @@ const std::string& WordUtf8(WordId id, int language) {
   return detail::kWordsUtf8[language][static_cast<int>(id)];
 }
 
-int LanguageIndex() { return gLanguage; }
+int LanguageIndex() {
+  return gLanguage;
+}
 
-void SetLanguageIndex(int index) { gLanguage = (index >= 0 && index < kLanguageCount) ? index : 0; }
+void SetLanguageIndex(int index) {
+  gLanguage = (index >= 0 && index < kLanguageCount) ? index : 0;
+}
 
-std::string LanguageCode() { return Word(WordId::PictureCode); }
+std::string LanguageCode() {
+  return Word(WordId::PictureCode);
+}
 
-const char* WordIdName(WordId id) { return detail::kWordIdNames[static_cast<int>(id)]; }
+const char* WordIdName(WordId id) {
+  return detail::kWordIdNames[static_cast<int>(id)];
+}
 
 }  // namespace zarnet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word tables: every text the player sees, in ten languages.
 #pragma once
 

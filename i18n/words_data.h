@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compiled word tables; only words.cpp and the generated source use this.
 #pragma once
 

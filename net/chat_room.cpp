@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/chat_room.h"
 
 #include <QCheckBox>
@@ -13,12 +14,12 @@
 #include "base/atomic_file.h"
 #include "base/codec.h"
 #include "base/shared_files.h"
-#include "table/kuv_button.h"
-#include "table/desktop.h"
 #include "net/passport.h"
-#include "resources/resources.h"
-#include "table/table_drawing.h"
 #include "net/world_pictures.h"
+#include "resources/resources.h"
+#include "table/desktop.h"
+#include "table/kuv_button.h"
+#include "table/table_drawing.h"
 
 namespace zarnet {
 
@@ -135,7 +136,8 @@ QImage DrawChatList(const RecordList* list, int lastSeen, bool atBottom) {
     p.drawImage(60, y0 + 6, FlagFor(e.Country));
     p.drawImage(80, y0 + 4, FaceFor(e.R07));
     text(105, y0 + 4, QColor(128, 0, 0),
-         FromFile(e.City) + " : " + ChatShown(e.R09) + " " + FromFile(e.R08) + " : " + FromFile(e.Nick));
+         FromFile(e.City) + " : " + ChatShown(e.R09) + " " + FromFile(e.R08) + " : " +
+             FromFile(e.Nick));
     text(5, y0 + 29, QColor(0, 0, 128), ChatShown(e.R10));
     if (e.Score > lastSeen) {
       p.drawImage(650, y0 + 5, fresh);
@@ -152,9 +154,13 @@ bool CheckChatNews(WebServices& web, const std::string& programFolder, ChatState
   return state->settings.LastSeen < state->Newest;
 }
 
-TFormChat::TFormChat(Settings& settings, WebServices& web, ChatState& state, std::string programFolder,
-                     const FormStyle& style, QWidget* parent)
-    : TRecordDialog(parent), settings_(settings), web_(web), state_(state), folder_(std::move(programFolder)) {
+TFormChat::TFormChat(Settings& settings, WebServices& web, ChatState& state,
+                     std::string programFolder, const FormStyle& style, QWidget* parent)
+    : TRecordDialog(parent),
+      settings_(settings),
+      web_(web),
+      state_(state),
+      folder_(std::move(programFolder)) {
   InitArtResources();
   setWindowTitle(WordText(WordId::KuvGamesChat));
   QVBoxLayout* frame = MakeFrame(style);
@@ -219,7 +225,8 @@ TFormChat::TFormChat(Settings& settings, WebServices& web, ChatState& state, std
 
 void TFormChat::ShowChatMessages() {
   BoardRead = web_.ReadRecords(kChatBoard, &Board);
-  List = DrawChatList(BoardRead ? &Board : nullptr, state_.settings.LastSeen, state_.settings.AtBottom);
+  List = DrawChatList(BoardRead ? &Board : nullptr, state_.settings.LastSeen,
+                      state_.settings.AtBottom);
   Image2->setPixmap(QPixmap::fromImage(List));
   if (BoardRead) state_.Newest = Board[1].Score;
 }

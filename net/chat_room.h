@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat room shared by the players of the maker's games: ten messages
 // on record board 100, read on demand and posted one request each.
 #pragma once
@@ -9,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "table/form_common.h"
 #include "net/passport.h"
-#include "web/service_requests.h"
+#include "table/form_common.h"
 #include "table/settings.h"
+#include "web/service_requests.h"
 
 class QCheckBox;
 class QLabel;
@@ -53,7 +54,9 @@ std::string ChatStamp(const QDateTime& when);
 // A stored text for display: '_' shown as blanks.
 QString ChatShown(std::string_view stored);
 // The list row 1..10 of board entry 1..10.
-inline int ChatRow(int entry, bool atBottom) { return atBottom ? 11 - entry : entry; }
+inline int ChatRow(int entry, bool atBottom) {
+  return atBottom ? 11 - entry : entry;
+}
 // Draws the ten bands and the entries; a failed reading shows "No Connect".
 QImage DrawChatList(const RecordList* list, int lastSeen, bool atBottom);
 
@@ -107,6 +110,5 @@ class TFormChat : public TRecordDialog {
   ChatState& state_;
   std::string folder_;
 };
-
 
 }  // namespace zarnet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six continents' country lists of the passport and the boards: the
 // account's tables, under the names the passport and the boards use.
 #pragma once

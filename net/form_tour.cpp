@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/form_tour.h"
 
 #include <QCloseEvent>
@@ -7,12 +8,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "web/account.h"
-#include "web/form_account.h"
+#include "i18n/words.h"
 #include "table/form_link.h"
 #include "table/kuv_button.h"
 #include "table/table_drawing.h"
-#include "i18n/words.h"
+#include "web/account.h"
+#include "web/form_account.h"
 
 namespace zarnet {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament lobby: ten tables of two seats, the server's state and
 // welcome text, the player's own results; and the tournament top ten.
 #pragma once
@@ -10,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "table/form_common.h"
 #include "net/online_table.h"
 #include "net/tour_service.h"
+#include "table/form_common.h"
 
 namespace zarnet {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/online_table.h"
 
 #include <sys/ioctl.h>
@@ -26,9 +27,11 @@ std::vector<std::string> MatchEndLines(MatchEnd why, const std::string& opponent
 void ReadSeatsForDeal(Game& g, TourService& service, int table, int playSeat, TKuvClient* players) {
   TKuvClient seat[3];
   for (int s : {1, 2}) {
+    // An empty or unread seat is the free seat "X".
     if (!service.ReadSeat(table, s == 1 ? 3 - playSeat : playSeat, &seat[s]) ||
-        seat[s].Nick.empty())
-      seat[s].Nick = "X";
+        seat[s].Nick.empty()) {
+      seat[s].Nick.assign(1, 'X');
+    }
     if (seat[s].Nick != "X") g.SeatName[s] = seat[s].Nick;
     if (players) players[s] = seat[s];
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's side of a tournament table: the socket to the table's game
 // server, the move clock, and the engine hooks that put the player's actions
 // on the wire.

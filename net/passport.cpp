@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/passport.h"
 
 #include <QComboBox>
@@ -7,10 +8,10 @@
 
 #include "base/codec.h"
 #include "net/countries.h"
-#include "table/kuv_button.h"
-#include "resources/resources.h"
-#include "table/table_drawing.h"
 #include "net/world_pictures.h"
+#include "resources/resources.h"
+#include "table/kuv_button.h"
+#include "table/table_drawing.h"
 
 namespace zarnet {
 
@@ -37,11 +38,15 @@ bool PassportValid(const Settings& s, int level) {
   return NickCheck(s.PassportNick) >= level && CityCheck(s.PassportCity) >= 2;
 }
 
-std::string ContinentCode(int continent) { return world::CountryCode(continent, 0); }
+std::string ContinentCode(int continent) {
+  return world::CountryCode(continent, 0);
+}
 
 namespace {
 
-QString LampName(int check) { return check >= 3 ? "LampG24" : check == 2 ? "LampY24" : "LampR24"; }
+QString LampName(int check) {
+  return check >= 3 ? "LampG24" : check == 2 ? "LampY24" : "LampR24";
+}
 
 // Drops what the character check refuses, as if it had not been typed.
 void DropRefused(QLineEdit* edit) {
@@ -62,8 +67,8 @@ TFormServerInfo::TFormServerInfo(Settings& settings, const FormStyle& style, QWi
   InitArtResources();
   setWindowTitle(WordText(WordId::MyPassport));
   QVBoxLayout* frame = MakeFrame(style);
-  frame->addWidget(MakeLabel("LabelHead", WordText(WordId::Passport), style.Font(20, true), this), 0,
-                   Qt::AlignHCenter);
+  frame->addWidget(MakeLabel("LabelHead", WordText(WordId::Passport), style.Font(20, true), this),
+                   0, Qt::AlignHCenter);
   auto* grid = new QGridLayout;
   frame->addLayout(grid);
   const QFont font = style.Font(15);
@@ -85,8 +90,8 @@ TFormServerInfo::TFormServerInfo(Settings& settings, const FormStyle& style, QWi
   LampCity = new QLabel(this);
   ComboContinent = new QComboBox(this);
   ComboContinent->setObjectName("ComboContinent");
-  for (WordId w : {WordId::Europe, WordId::Asia, WordId::NorthAmerica, WordId::SouthAmerica, WordId::Oceania,
-                   WordId::Africa})
+  for (WordId w : {WordId::Europe, WordId::Asia, WordId::NorthAmerica, WordId::SouthAmerica,
+                   WordId::Oceania, WordId::Africa})
     ComboContinent->addItem(WordText(w));
   ComboCountry = new QComboBox(this);
   ComboCountry->setObjectName("ComboCountry");
@@ -111,11 +116,18 @@ TFormServerInfo::TFormServerInfo(Settings& settings, const FormStyle& style, QWi
   ComboCountry->setCurrentIndex(index);
   filling_ = false;
 
-  connect(EditNick, &QLineEdit::textEdited, this, [this] { DropRefused(EditNick); FieldEdited(); });
-  connect(EditCity, &QLineEdit::textEdited, this, [this] { DropRefused(EditCity); FieldEdited(); });
+  connect(EditNick, &QLineEdit::textEdited, this, [this] {
+    DropRefused(EditNick);
+    FieldEdited();
+  });
+  connect(EditCity, &QLineEdit::textEdited, this, [this] {
+    DropRefused(EditCity);
+    FieldEdited();
+  });
   connect(ComboContinent, &QComboBox::activated, this, &TFormServerInfo::ContinentChosen);
   connect(ComboCountry, &QComboBox::activated, this, &TFormServerInfo::CountryChosen);
-  connect(ComboSex, &QComboBox::activated, this, [this](int r) { s_.PassportSex = r == 1 ? 'W' : 'M'; });
+  connect(ComboSex, &QComboBox::activated, this,
+          [this](int r) { s_.PassportSex = r == 1 ? 'W' : 'M'; });
 
   ButtonOk = AddOkButton(frame, style, [this] { accept(); });
   FieldEdited();
@@ -143,7 +155,8 @@ void TFormServerInfo::ContinentChosen(int row) {
 void TFormServerInfo::CountryChosen(int row) {
   if (filling_) return;
   int continent = 1, index = 0;
-  if (!world::ParseCountryCode(s_.PassportCountry, &continent, &index)) continent = ComboContinent->currentIndex() + 1;
+  if (!world::ParseCountryCode(s_.PassportCountry, &continent, &index))
+    continent = ComboContinent->currentIndex() + 1;
   if (row < 0 || row >= world::CountryCount(continent)) return;
   s_.PassportCountry = world::CountryCode(continent, row);
   if (ComboCountry->currentIndex() != row) ComboCountry->setCurrentIndex(row);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The passport the player is listed under on the world boards and in the
 // chat room, and its window.
 #pragma once
@@ -22,8 +23,12 @@ bool PassportCharAllowed(unsigned char c);
 bool HasCyrillic(std::string_view cp1251);
 // 1 refused, 2 accepted with Cyrillic letters, 3 accepted; `text` is cp1251.
 int PassportFieldCheck(std::string_view text, size_t minLength, size_t maxLength);
-inline int NickCheck(std::string_view nick) { return PassportFieldCheck(nick, 2, 12); }
-inline int CityCheck(std::string_view city) { return PassportFieldCheck(city, 2, 15); }
+inline int NickCheck(std::string_view nick) {
+  return PassportFieldCheck(nick, 2, 12);
+}
+inline int CityCheck(std::string_view city) {
+  return PassportFieldCheck(city, 2, 15);
+}
 // The nick check gives at least `level` and the city check at least 2.
 bool PassportValid(const Settings& s, int level);
 // "c-000" for continent c: choosing a continent starts at its first entry.

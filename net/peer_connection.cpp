@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/peer_connection.h"
 
 #include <QHostAddress>
-#include <algorithm>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace zarnet {
 
@@ -27,7 +28,9 @@ QString FilterEdit(const QString& text, const QString& lastValid, bool allowDot)
 
 // Moves are small and sent one behind another: none may wait for the
 // peer's delayed acknowledgement of the one before.
-void NoDelay(QTcpSocket* s) { s->setSocketOption(QAbstractSocket::LowDelayOption, 1); }
+void NoDelay(QTcpSocket* s) {
+  s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+}
 
 // Lets go of a socket without losing what was written to it last.
 void Release(QObject* owner, QTcpSocket* s) {
@@ -56,7 +59,9 @@ QString FilterPortEdit(const QString& text, const QString& lastValid) {
 PeerConnection::PeerConnection(Game& game, PeerLink& link, QObject* parent)
     : QObject(parent), game_(game), link_(link) {}
 
-PeerConnection::~PeerConnection() { Close(); }
+PeerConnection::~PeerConnection() {
+  Close();
+}
 
 bool PeerConnection::Listen(quint16 port, const QHostAddress& address) {
   Close();
@@ -70,7 +75,9 @@ bool PeerConnection::Listen(quint16 port, const QHostAddress& address) {
   return true;
 }
 
-quint16 PeerConnection::ListeningPort() const { return server_ ? server_->serverPort() : 0; }
+quint16 PeerConnection::ListeningPort() const {
+  return server_ ? server_->serverPort() : 0;
+}
 
 void PeerConnection::OnNewConnection() {
   while (QTcpSocket* s = server_->nextPendingConnection()) {
@@ -96,7 +103,8 @@ void PeerConnection::OnNewConnection() {
 }
 
 void PeerConnection::OnCallerRead(QTcpSocket* socket) {
-  auto it = std::find_if(callers_.begin(), callers_.end(), [socket](const Caller& c) { return c.socket == socket; });
+  auto it = std::find_if(callers_.begin(), callers_.end(),
+                         [socket](const Caller& c) { return c.socket == socket; });
   if (it == callers_.end()) return;
   const QByteArray data = socket->readAll();
   it->received += static_cast<size_t>(data.size());
@@ -129,7 +137,8 @@ void PeerConnection::TakePeer(QTcpSocket* s) {
 }
 
 void PeerConnection::DropCaller(QTcpSocket* socket) {
-  auto it = std::find_if(callers_.begin(), callers_.end(), [socket](const Caller& c) { return c.socket == socket; });
+  auto it = std::find_if(callers_.begin(), callers_.end(),
+                         [socket](const Caller& c) { return c.socket == socket; });
   if (it == callers_.end()) return;
   callers_.erase(it);
   socket->disconnect(this);
@@ -188,9 +197,13 @@ void PeerConnection::DropPeer() {
   link_.DropPending();
 }
 
-bool PeerConnection::HasPeer() const { return !peer_.isNull(); }
+bool PeerConnection::HasPeer() const {
+  return !peer_.isNull();
+}
 
-bool PeerConnection::Active() const { return server_ != nullptr || peer_ != nullptr; }
+bool PeerConnection::Active() const {
+  return server_ != nullptr || peer_ != nullptr;
+}
 
 void PeerConnection::Write(const std::string& bytes) {
   if (!peer_) return;

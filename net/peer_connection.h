@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two sockets of a peer game: the host listens, the guest connects. All
 // events arrive on the UI thread; reads go to the peer message receiver.
 #pragma once

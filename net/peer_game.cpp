@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/peer_game.h"
 
 #include <QEvent>
@@ -11,10 +12,10 @@
 
 #include "base/codec.h"
 #include "engine/engine.h"
+#include "i18n/words.h"
 #include "table/desktop.h"
 #include "table/kuv_button.h"
 #include "table/table_screen.h"
-#include "i18n/words.h"
 
 namespace zarnet {
 
@@ -27,7 +28,8 @@ constexpr std::string_view kRevealCode = "40917";
 
 // --- The wait window ---
 
-TFormWait::TFormWait(const FormStyle& style, QWidget* parent) : TRecordDialog(parent), motion_(style.motion) {
+TFormWait::TFormWait(const FormStyle& style, QWidget* parent)
+    : TRecordDialog(parent), motion_(style.motion) {
   setObjectName("FormWait");
   setWindowTitle(WordText(WordId::PleaseWait));
   QVBoxLayout* all = MakeFrame(style);
@@ -49,9 +51,11 @@ TFormWait::TFormWait(const FormStyle& style, QWidget* parent) : TRecordDialog(pa
   LabelStatus->setMinimumWidth(style.Len(330));
   lines->addWidget(LabelStatus);
   const WordId playerWords[5] = {WordId::Ok, WordId::Ok, WordId::TheSecondPlayerWasConnected,
-                                 WordId::TheThirdPlayerWasConnected, WordId::TheFourthPlayerWasConnected};
+                                 WordId::TheThirdPlayerWasConnected,
+                                 WordId::TheFourthPlayerWasConnected};
   for (int k = 2; k <= 4; ++k) {
-    LabelPlayer[k] = MakeLabel(QString("LabelPlayer%1").arg(k), WordText(playerWords[k]), style.Font(14), this);
+    LabelPlayer[k] =
+        MakeLabel(QString("LabelPlayer%1").arg(k), WordText(playerWords[k]), style.Font(14), this);
     QPalette p = LabelPlayer[k]->palette();
     p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
     LabelPlayer[k]->setPalette(p);
@@ -85,8 +89,10 @@ void TFormWait::Prepare(const QString& status, bool noGames) {
   SetDefaultButton(Button2);
   NoGamesFlag = noGames;
   StartSeries = false;
-  if (movie_->isValid() && motion_) movie_->start();
-  else if (movie_->isValid()) movie_->jumpToFrame(0);
+  if (movie_->isValid() && motion_)
+    movie_->start();
+  else if (movie_->isValid())
+    movie_->jumpToFrame(0);
   Timer1.start();
 }
 
@@ -102,7 +108,9 @@ void TFormWait::Timer1Timer() {
   if (NoGamesFlag) LabelStatus->setText(WordText(WordId::ThereAreNoAccessibleGames));
 }
 
-QString TFormWait::Status() const { return LabelStatus->text(); }
+QString TFormWait::Status() const {
+  return LabelStatus->text();
+}
 
 void TFormWait::Finish(bool start) {
   StartSeries = start;
@@ -170,11 +178,12 @@ TPeerGame::TPeerGame(Game& game, TTableScreen& table, QWidget* window)
     EnableChat(true);
     // The deal about to be laid shows the peer's hand face down; a revealed
     // table turns it up again once it is laid.
-    if (reveal_) QTimer::singleShot(0, this, [this] {
-      if (!reveal_ || game_.gs.DealOver) return;
-      game_.RevealSeat1 = true;
-      table_.DrawHand(1, true);
-    });
+    if (reveal_)
+      QTimer::singleShot(0, this, [this] {
+        if (!reveal_ || game_.gs.DealOver) return;
+        game_.RevealSeat1 = true;
+        table_.DrawHand(1, true);
+      });
   });
   connect(&connection, &PeerConnection::peerOutOfStep, this, [this] { game_.View().Beep(); });
 
@@ -189,8 +198,8 @@ TPeerGame::~TPeerGame() {
     game_.match = &LocalMatch::Plain();
 }
 
-bool TPeerGame::StartLink(uint8_t role, const QString& address, quint16 port, const std::string& playerName,
-                          QString* error) {
+bool TPeerGame::StartLink(uint8_t role, const QString& address, quint16 port,
+                          const std::string& playerName, QString* error) {
   if (role > 2) role = 2;
   if (role == 0) role = 1;
   link = PeerLink{};
@@ -224,7 +233,9 @@ void TPeerGame::CancelLink() {
   link.LinkState = 0;
 }
 
-bool TPeerGame::Linked() const { return link.LinkState >= 2 && connection.HasPeer(); }
+bool TPeerGame::Linked() const {
+  return link.LinkState >= 2 && connection.HasPeer();
+}
 
 void TPeerGame::BindSeries() {
   if (!Linked()) return;
@@ -270,8 +281,8 @@ void TPeerGame::OnPeerLeft(bool broken) {
   if (!broken && (!gs.DealActive || gs.DealSettled)) return;
   game_.Play("WWrongs", false);
   const QString who = WordText(role == 1 ? WordId::Client : WordId::Server);
-  const QString text =
-      who + " " + WordText(WordId::HasInterruptedGame) + "\n\r" + WordText(WordId::PressOkForExitToTheMainMenu);
+  const QString text = who + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
+                       WordText(WordId::PressOkForExitToTheMainMenu);
   TheDesktop().Tell(window_, WordText(WordId::GameName), text, Desktop::Tone::Critical);
   if (role == 1) {
     // The listening socket is not closed inside one of its own events.
@@ -289,7 +300,9 @@ void TPeerGame::EnableChat(bool on) {
 }
 
 // Called before the deal lays the table, which draws the panel.
-void TPeerGame::ClearChat() { table_.memo = MessagePanel{}; }
+void TPeerGame::ClearChat() {
+  table_.memo = MessagePanel{};
+}
 
 void TPeerGame::AddChatLine(int index, const std::string& text) {
   table_.AddMessageLine(index, Cp1251ToUtf8(text));

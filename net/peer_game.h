@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peer game as the main window runs it: the link with its wait window,
 // the engine's hooks bound to the socket, the peer leaving, and the table chat.
 #pragma once
@@ -10,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "table/form_common.h"
 #include "net/peer_connection.h"
 #include "net/peer_protocol.h"
+#include "table/form_common.h"
 
 class QLabel;
 class QMovie;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/peer_protocol.h"
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 namespace zarnet {
 namespace {
 
-std::string TwoDigits(int v) { return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; }
+std::string TwoDigits(int v) {
+  return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+}
 
 bool ReadTwoDigits(std::string_view s, uint8_t* v) {
   if (s[0] < '0' || s[0] > '9' || s[1] < '0' || s[1] > '9') return false;
@@ -39,11 +42,13 @@ bool MoveAllowed(const Game& g, const PeerLink& link, std::string_view f, int sl
   if (!gs.DealActive || g.WaitingForDeck) return false;
   // The peer's card of this trick, if it has played one.
   const CardCode peerCard = gs.Leader == 1 ? gs.Table[1] : gs.Table[2];
-  const bool peerToPlay = !gs.DealOver && gs.Turn == 1 && gs.DealPhase != 1 && peerCard == EmptyCard;
+  const bool peerToPlay =
+      !gs.DealOver && gs.Turn == 1 && gs.DealPhase != 1 && peerCard == EmptyCard;
   if (f.substr(0, 4) == "hhod")
     return peerToPlay && slot != 0 && (gs.Leader == 1 || gs.Table[1] != EmptyCard);
   if (f.substr(0, 5) == "hnext")
-    return !gs.DealOver && gs.Turn == 1 && gs.Leader == 1 && gs.Table[1] != EmptyCard && gs.Table[2] == EmptyCard;
+    return !gs.DealOver && gs.Turn == 1 && gs.Leader == 1 && gs.Table[1] != EmptyCard &&
+           gs.Table[2] == EmptyCard;
   if (f.substr(0, 5) == "hslit")
     return !gs.DealOver && gs.Turn == kTurnTrickDone && gs.Leader == 1 && gs.Table[2] != EmptyCard;
   if (f.substr(0, 6) == "hchan2") return peerToPlay && !gs.DealSettled && CanReplaceDeuce(g, 1);
@@ -108,7 +113,9 @@ bool ReadDeckBlocks(std::string_view m, std::vector<CardInfo>* cards) {
 // Skipped bytes shown to the outlet per read: enough to see what came.
 constexpr size_t kStrayShown = 256;
 
-std::string HelloPrefix() { return "kuv" + TwoDigits(kGameId) + TwoDigits(kLinkCode) + "connect1"; }
+std::string HelloPrefix() {
+  return "kuv" + TwoDigits(kGameId) + TwoDigits(kLinkCode) + "connect1";
+}
 
 bool TakeGreeting(std::string& buffer, std::string_view prefix, size_t length, std::string* tail) {
   for (size_t i = 0; i < buffer.size(); ++i) {
@@ -140,9 +147,13 @@ std::string PadName(std::string_view name) {
   return s;
 }
 
-std::string HelloMessage(std::string_view playerName) { return HelloPrefix() + PadName(playerName); }
+std::string HelloMessage(std::string_view playerName) {
+  return HelloPrefix() + PadName(playerName);
+}
 
-std::string WelcomeMessage(std::string_view playerName) { return "connect2" + PadName(playerName); }
+std::string WelcomeMessage(std::string_view playerName) {
+  return "connect2" + PadName(playerName);
+}
 
 std::string DeckMessage(const GameState& gs, bool blackHand, bool replaceDeuce) {
   std::string m = "b" + DeckBlocks(gs);
@@ -151,25 +162,39 @@ std::string DeckMessage(const GameState& gs, bool blackHand, bool replaceDeuce) 
   return m;
 }
 
-std::string PlayMessage(CardCode card) { return "hhod" + card.Bytes() + "####"; }
+std::string PlayMessage(CardCode card) {
+  return "hhod" + card.Bytes() + "####";
+}
 
-std::string ChatMessage(std::string_view text) { return "s" + std::string(text.substr(0, 15)); }
+std::string ChatMessage(std::string_view text) {
+  return "s" + std::string(text.substr(0, 15));
+}
 
 std::string PeerEventMessage(PeerEvent event, CardCode card) {
   switch (event) {
-    case PeerEvent::Play: return PlayMessage(card);
-    case PeerEvent::Next: return std::string(kNextMessage);
-    case PeerEvent::Collect: return std::string(kCollectMessage);
-    case PeerEvent::ChangeDeuce: return std::string(kChangeDeuceMessage);
-    case PeerEvent::Begin: return std::string(kBeginMessage);
-    case PeerEvent::NextDeal: break;  // a peer game's host simply deals
+    case PeerEvent::Play:
+      return PlayMessage(card);
+    case PeerEvent::Next:
+      return std::string(kNextMessage);
+    case PeerEvent::Collect:
+      return std::string(kCollectMessage);
+    case PeerEvent::ChangeDeuce:
+      return std::string(kChangeDeuceMessage);
+    case PeerEvent::Begin:
+      return std::string(kBeginMessage);
+    case PeerEvent::NextDeal:
+      break;  // a peer game's host simply deals
   }
   return {};
 }
 
-void PeerHooks::SendDeckToPeer() { SendDeck(g_, link_, out_); }
+void PeerHooks::SendDeckToPeer() {
+  SendDeck(g_, link_, out_);
+}
 
-void PeerHooks::TellPeer(PeerEvent event, CardCode card) { out_.Write(PeerEventMessage(event, card)); }
+void PeerHooks::TellPeer(PeerEvent event, CardCode card) {
+  out_.Write(PeerEventMessage(event, card));
+}
 
 void SendDeck(Game& g, PeerLink& link, PeerOutlet& out) {
   link.LinkState = 3;
@@ -186,12 +211,15 @@ bool IsRank(char c) {
   return false;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // A move frame at the front: a known command, or a play of a real card.
 Scan MoveAt(std::string_view b) {
-  static constexpr std::string_view kCommands[] = {kNextMessage.substr(0, 5), kCollectMessage.substr(0, 5),
-                                                   kChangeDeuceMessage.substr(0, 6), kBeginMessage.substr(0, 8)};
+  static constexpr std::string_view kCommands[] = {
+      kNextMessage.substr(0, 5), kCollectMessage.substr(0, 5), kChangeDeuceMessage.substr(0, 6),
+      kBeginMessage.substr(0, 8)};
   const size_t n = std::min(b.size(), kMoveLength);
   bool fits = false;
   for (std::string_view c : kCommands) {
@@ -233,12 +261,23 @@ Scan FixedAt(std::string_view b, std::string_view start, size_t length) {
 Scan MessageAt(std::string_view b, size_t* length) {
   static const std::string hello = HelloPrefix();
   switch (b[0]) {
-    case 'h': *length = kMoveLength; return MoveAt(b);
-    case 'b': *length = kDeckLength; return DeckAt(b);
-    case 'a': *length = 5; return FixedAt(b, "abort", 5);
-    case 'k': *length = kHelloLength; return FixedAt(b, hello, kHelloLength);
-    case 'c': *length = kWelcomeLength; return FixedAt(b, "connect2", kWelcomeLength);
-    default: return Scan::None;
+    case 'h':
+      *length = kMoveLength;
+      return MoveAt(b);
+    case 'b':
+      *length = kDeckLength;
+      return DeckAt(b);
+    case 'a':
+      *length = 5;
+      return FixedAt(b, "abort", 5);
+    case 'k':
+      *length = kHelloLength;
+      return FixedAt(b, hello, kHelloLength);
+    case 'c':
+      *length = kWelcomeLength;
+      return FixedAt(b, "connect2", kWelcomeLength);
+    default:
+      return Scan::None;
   }
 }
 
@@ -327,8 +366,8 @@ void OnPeerRead(Game& g, PeerLink& link, PeerOutlet& out, std::string_view bytes
       at = 0;
       const size_t before = buf.size();
       std::string tail;
-      const bool found =
-          host ? TakeGreeting(buf, HelloPrefix(), kHelloLength, &tail) : TakeGreeting(buf, "connect2", kWelcomeLength, &tail);
+      const bool found = host ? TakeGreeting(buf, HelloPrefix(), kHelloLength, &tail)
+                              : TakeGreeting(buf, "connect2", kWelcomeLength, &tail);
       if (!found) {
         if (buf.size() < before) ++link.ignored;
         break;

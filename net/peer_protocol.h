@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The messages two copies of the game exchange over one TCP connection, and
 // the receiver that applies them to the engine.
 #pragma once

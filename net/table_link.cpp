@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/table_link.h"
 
-#include "engine/engine.h"
 #include "base/number_text.h"
+#include "engine/engine.h"
 #include "net/peer_protocol.h"
 
 namespace zarnet {
@@ -85,12 +86,14 @@ std::string TableFrame(std::string_view payload, int playSeat) {
 }
 
 std::string OutcomeFrame(int scoreSeat1, int scoreSeat2, int playSeat) {
-  return TableFrame("o" + RightAligned(scoreSeat1 - scoreSeat2, 5) +
-                        RightAligned(scoreSeat2 - scoreSeat1, 5),
-                    playSeat);
+  return TableFrame(
+      "o" + RightAligned(scoreSeat1 - scoreSeat2, 5) + RightAligned(scoreSeat2 - scoreSeat1, 5),
+      playSeat);
 }
 
-std::string TableDeckFrame(const GameState& gs) { return "b" + DeckBlocks(gs); }
+std::string TableDeckFrame(const GameState& gs) {
+  return "b" + DeckBlocks(gs);
+}
 
 void StartMyClock(Game& g, TableLink& link) {
   g.View().DrawTurnTimer(1, -1);
@@ -135,7 +138,8 @@ void OnTableRead(Game& g, TableLink& link, TableOutlet& out, std::string_view by
     if (f[0] == 's') {
       g.Play("WToMenK", false);
       const size_t fill = f.find('#');
-      const std::string text = f.substr(1, fill == std::string::npos ? kTableFrameLength - 2 : fill - 1);
+      const std::string text =
+          f.substr(1, fill == std::string::npos ? kTableFrameLength - 2 : fill - 1);
       out.ChatLine(text, f[19] - '0');
     } else if (f[0] == 'h') {
       ApplyMove(g, link, out, f);
@@ -170,12 +174,18 @@ void OnTableDisconnect(Game& g, TableLink& link, TableOutlet& out, bool inMenu) 
 
 std::string TablePayload(PeerEvent event, CardCode card) {
   switch (event) {
-    case PeerEvent::Play: return "hhod" + card.Bytes();
-    case PeerEvent::Next: return "hnext";
-    case PeerEvent::Collect: return "hslit";
-    case PeerEvent::ChangeDeuce: return "hchan2";
-    case PeerEvent::Begin: return "hsitkon2";
-    case PeerEvent::NextDeal: return "bnext";
+    case PeerEvent::Play:
+      return "hhod" + card.Bytes();
+    case PeerEvent::Next:
+      return "hnext";
+    case PeerEvent::Collect:
+      return "hslit";
+    case PeerEvent::ChangeDeuce:
+      return "hchan2";
+    case PeerEvent::Begin:
+      return "hsitkon2";
+    case PeerEvent::NextDeal:
+      return "bnext";
   }
   return {};
 }
@@ -189,7 +199,9 @@ void TableHooks::TellPeer(PeerEvent event, CardCode card) {
   if (event == PeerEvent::NextDeal) g_.View().EnableButton(GameButton::Upper, false);
 }
 
-void TableHooks::OnlineDealEnded() { AfterTableDeal(g_, link_, out_); }
+void TableHooks::OnlineDealEnded() {
+  AfterTableDeal(g_, link_, out_);
+}
 
 void AfterTableDeal(Game& g, TableLink& link, TableOutlet& out) {
   GameState& gs = g.gs;

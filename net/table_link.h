@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link to a tournament table's game server: 20-character frames, the
 // deck the server deals, the opponent's relayed moves and the move clock.
 #pragma once
@@ -19,7 +20,7 @@ struct TableLink {
   uint8_t TimerSeat = 0;       // 1 the opponent's clock runs, 2 our own
   int MoveCountdown = 0;
   bool TimerRunning = false;
-  std::string pending;         // a deck frame not yet complete
+  std::string pending;  // a deck frame not yet complete
   // The match the server's first deck puts the game in.
   Match* match = nullptr;
 };
@@ -71,7 +72,8 @@ std::string TablePayload(PeerEvent event, CardCode card);
 // link's decks start.
 class TableHooks : public MatchLine {
  public:
-  TableHooks(Game& g, TableLink& link, TableOutlet& out) : g_(g), link_(link), out_(out), match_(*this) {
+  TableHooks(Game& g, TableLink& link, TableOutlet& out)
+      : g_(g), link_(link), out_(out), match_(*this) {
     link.match = &match_;
   }
   void TellPeer(PeerEvent event, CardCode card) override;

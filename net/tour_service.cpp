@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/tour_service.h"
 
 #include "base/cipher.h"
 #include "base/game_identity.h"
-
 #include "base/number_text.h"
 
 namespace zarnet {
@@ -35,9 +35,13 @@ std::string SpacedList(const FormPairs& pairs) {
 
 }  // namespace
 
-std::string ReadTablesBody() { return SpacedList({{"readtable10", kGid}, {"gid", kGid}}); }
+std::string ReadTablesBody() {
+  return SpacedList({{"readtable10", kGid}, {"gid", kGid}});
+}
 
-std::string ReadServerInfoBody() { return SpacedList({{"serverinforead", "0"}, {"gid", kGid}}); }
+std::string ReadServerInfoBody() {
+  return SpacedList({{"serverinforead", "0"}, {"gid", kGid}});
+}
 
 std::string SetSeatBody(int table, int seat, int can, const TKuvClient& c) {
   const std::string s = std::to_string(seat);
@@ -79,7 +83,9 @@ bool ParseTables(std::string_view reply, TableList* tables) {
   for (size_t r = 0; r < records.size() && r < 10; ++r) {
     const auto& f = records[r];
     TKuvTable& t = (*tables)[10 - r];
-    auto field = [&](size_t n) -> const std::string* { return n <= f.size() ? &f[n - 1] : nullptr; };
+    auto field = [&](size_t n) -> const std::string* {
+      return n <= f.size() ? &f[n - 1] : nullptr;
+    };
     if (auto v = field(2)) t.IP = *v;
     if (auto v = field(3); v && !Int(*v, &t.Port)) return false;
     if (auto v = field(4)) t.Free = *v;

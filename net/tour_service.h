@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament service's requests: the ten tables, the server's state,
 // the seats, and the players' tournament scores, places and top ten.
 #pragma once
@@ -60,7 +61,8 @@ bool ParseTourTopTen(std::string_view reply, std::array<TKuvRecord, 11>* top);
 // The requests over the shared client; each sets the user agent first.
 class TourService {
  public:
-  TourService(ServiceClient& client, std::string address) : client_(client), address_(std::move(address)) {}
+  TourService(ServiceClient& client, std::string address)
+      : client_(client), address_(std::move(address)) {}
   bool ReadTables(TableList* tables);
   bool ReadServerInfo(char* status, std::string* welcome);
   int SetSeat(int table, int seat, int can, const TKuvClient& client);

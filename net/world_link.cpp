@@ -1,23 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/world_link.h"
 
 #include <QWidget>
 
-#include "table/form_options.h"
-#include "table/desktop.h"
 #include "net/passport.h"
-#include "records/player_list.h"
 #include "net/world_top.h"
+#include "records/player_list.h"
+#include "table/desktop.h"
+#include "table/form_options.h"
 
 namespace zarnet {
 
-TWorldLink::TWorldLink(QWidget* window, Settings& settings, std::string programFolder, WebServices& web,
-                       TourService* tour)
-    : QObject(window), window_(window), s_(settings), folder_(std::move(programFolder)), web_(web), tour_(tour) {
+TWorldLink::TWorldLink(QWidget* window, Settings& settings, std::string programFolder,
+                       WebServices& web, TourService* tour)
+    : QObject(window),
+      window_(window),
+      s_(settings),
+      folder_(std::move(programFolder)),
+      web_(web),
+      tour_(tour) {
   ChatTimer.setInterval(10000);
   connect(&ChatTimer, &QTimer::timeout, this, &TWorldLink::ChatTimerTick);
 }
 
-void TWorldLink::ShowPassport() { zarnet::ShowPassport(s_, Style(), window_); }
+void TWorldLink::ShowPassport() {
+  zarnet::ShowPassport(s_, Style(), window_);
+}
 
 void TWorldLink::ShowWorldTopTen(int category) {
   PlaySound("WOpenFo");
@@ -43,7 +51,8 @@ void TWorldLink::SubmitResult(int32_t score) {
 void TWorldLink::OpenChatRoom() {
   PlaySound("WOpenFo");
   if (ChatClosed()) {
-    TheDesktop().Tell(window_, window_->windowTitle(), WordText(WordId::ChatIsTemporarilyUnavailable));
+    TheDesktop().Tell(window_, window_->windowTitle(),
+                      WordText(WordId::ChatIsTemporarilyUnavailable));
     return;
   }
   // The file holds the options and the last message seen; re-reading it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window reaches of the world boards and the chat room: the
 // windows, the unread check and its poll.
 #pragma once
@@ -9,8 +10,8 @@
 
 #include "net/chat_room.h"
 #include "table/form_common.h"
-#include "web/service_requests.h"
 #include "table/settings.h"
+#include "web/service_requests.h"
 
 class QWidget;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small pictures of a player's row on the boards and in the chat room.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/world_top.h"
 
 #include <QGridLayout>
@@ -8,11 +9,11 @@
 
 #include "base/atomic_file.h"
 #include "net/countries.h"
-#include "table/kuv_button.h"
-#include "table/desktop.h"
-#include "records/player_list.h"
 #include "net/tour_service.h"
 #include "net/world_pictures.h"
+#include "records/player_list.h"
+#include "table/desktop.h"
+#include "table/kuv_button.h"
 
 namespace zarnet {
 
@@ -26,10 +27,14 @@ WordId CategoryHeading(int category) {
 
 int CategoryBoard(int category) {
   switch (category) {
-    case 2: return kAccountBoard;
-    case 3: return kWindowsBoard;
-    case 4: return kAndroidBoard;
-    default: return 0;
+    case 2:
+      return kAccountBoard;
+    case 3:
+      return kWindowsBoard;
+    case 4:
+      return kAndroidBoard;
+    default:
+      return 0;
   }
 }
 
@@ -67,7 +72,8 @@ struct RowPainter {
 
 void Bands(QPainter& p, int rows, int top) {
   for (int r = 0; r < rows; ++r)
-    p.fillRect(0, top + r * kRow, kWidth, kRow, r % 2 ? QColor(0xf4, 0xf0, 0xe4) : QColor(0xff, 0xfc, 0xf2));
+    p.fillRect(0, top + r * kRow, kWidth, kRow,
+               r % 2 ? QColor(0xf4, 0xf0, 0xe4) : QColor(0xff, 0xfc, 0xf2));
 }
 
 }  // namespace
@@ -85,8 +91,8 @@ std::vector<LocalRow> LocalTopTen(const std::string& listPath) {
   return rows;
 }
 
-TFormServerRead::TFormServerRead(Settings& settings, WorldSources sources, const FormStyle& style, int category,
-                                 QWidget* parent)
+TFormServerRead::TFormServerRead(Settings& settings, WorldSources sources, const FormStyle& style,
+                                 int category, QWidget* parent)
     : TRecordDialog(parent), s_(settings), src_(std::move(sources)), style_(style) {
   setWindowTitle(WordText(WordId::WorldTopTen));
   QVBoxLayout* frame = MakeFrame(style);
@@ -106,7 +112,8 @@ TFormServerRead::TFormServerRead(Settings& settings, WorldSources sources, const
   const char kindChars[4] = {0, 's', 'r', 'k'};
   const WordId kindWords[4] = {WordId::Score, WordId::Score, WordId::Rating, WordId::Games};
   for (int k = 1; k <= 3; ++k) {
-    KindButton[k] = MakeButton(QString("ButtonKind%1").arg(k), WordText(kindWords[k]), 80, style, this);
+    KindButton[k] =
+        MakeButton(QString("ButtonKind%1").arg(k), WordText(kindWords[k]), 80, style, this);
     KindButton[k]->setFont(style.Font(10, true));
     kinds->addWidget(KindButton[k]);
     QSizePolicy keep = KindButton[k]->sizePolicy();
@@ -131,13 +138,15 @@ TFormServerRead::TFormServerRead(Settings& settings, WorldSources sources, const
     TabControl1 = new QTabBar(this);
     TabControl1->setObjectName("TabControl1");
     TabControl1->setFont(style.Font(13));
-    for (WordId w : {WordId::Windows, WordId::Android, WordId::Account}) TabControl1->addTab(WordText(w));
+    for (WordId w : {WordId::Windows, WordId::Android, WordId::Account})
+      TabControl1->addTab(WordText(w));
     right->addWidget(TabControl1);
     for (int c = 1; c <= 7; ++c) CategoryButton[c]->hide();
     if (category != 2 && category != 4) category = 3;
     TabControl1->setCurrentIndex(category == 3 ? 0 : category == 4 ? 1 : 2);
-    connect(TabControl1, &QTabBar::currentChanged, this,
-            [this](int i) { ShowCategory(i == 0 ? 3 : i == 1 ? 4 : 2); });
+    connect(TabControl1, &QTabBar::currentChanged, this, [this](int i) {
+      ShowCategory(i == 0 ? 3 : i == 1 ? 4 : 2);
+    });
   }
   Heading = MakeLabel("LabelHead", QString(), style.Font(16, true), this);
   right->addWidget(Heading, 0, Qt::AlignHCenter);
@@ -159,7 +168,9 @@ TFormServerRead::TFormServerRead(Settings& settings, WorldSources sources, const
   ShowCategory(category);
 }
 
-void TFormServerRead::Timer1Timer() { ButtonRefresh->show(); }
+void TFormServerRead::Timer1Timer() {
+  ButtonRefresh->show();
+}
 
 void TFormServerRead::RefreshClick() {
   ShowCategory(Category);
@@ -227,14 +238,17 @@ void TFormServerRead::ShowCategory(int category) {
     }
     if (src_.web) GameCount = src_.web->ReadGameCount(board);
     row.y = 10 * kRow;
-    row.Text(6, WordText(WordId::NumberOfGames) + ": " + (GameCount >= 0 ? QString::number(GameCount) : "?"),
+    row.Text(6,
+             WordText(WordId::NumberOfGames) + ": " +
+                 (GameCount >= 0 ? QString::number(GameCount) : "?"),
              QColor(0, 0, 0x80));
     const bool account = board == kAccountBoard;
     const std::string nick = account ? src_.accountNick : s_.PassportNick;
     const std::string city = account ? src_.accountCity : s_.PassportCity;
     Bands(p, 5, 11 * kRow);
     RecordList near;
-    const bool nearOk = src_.web && !nick.empty() && src_.web->ReadRecordsAround(board, nick, city, &near);
+    const bool nearOk =
+        src_.web && !nick.empty() && src_.web->ReadRecordsAround(board, nick, city, &near);
     if (!nearOk) {
       row.y = 11 * kRow;
       row.Text(10, WordText(WordId::NoConnect), QColor(0xc0, 0, 0));
@@ -244,7 +258,8 @@ void TFormServerRead::ShowCategory(int category) {
       if (e.Nick == "#") continue;
       row.y = (10 + i) * kRow;
       place(e.Place);
-      row.Text(86, FromFile(e.Nick), e.Nick == nick ? QColor(0xc0, 0, 0) : QColor(0x20, 0x20, 0x40));
+      row.Text(86, FromFile(e.Nick),
+               e.Nick == nick ? QColor(0xc0, 0, 0) : QColor(0x20, 0x20, 0x40));
       row.Value(QString::number(e.Score));
     }
   } else if (Category == 5) {
@@ -282,13 +297,14 @@ void TFormServerRead::ShowCategory(int category) {
   adjustSize();
 }
 
-TFormServerWrite::TFormServerWrite(Settings& settings, WebServices* web, int32_t score, const FormStyle& style,
-                                   QWidget* parent)
+TFormServerWrite::TFormServerWrite(Settings& settings, WebServices* web, int32_t score,
+                                   const FormStyle& style, QWidget* parent)
     : TRecordDialog(parent), ResultScore(score), s_(settings), web_(web) {
   setWindowTitle(WordText(WordId::WorldTopTen));
   QVBoxLayout* frame = MakeFrame(style);
-  frame->addWidget(MakeLabel("LabelHead", WordText(WordId::WorldTopTen), style.Font(20, true), this), 0,
-                   Qt::AlignHCenter);
+  frame->addWidget(
+      MakeLabel("LabelHead", WordText(WordId::WorldTopTen), style.Font(20, true), this), 0,
+      Qt::AlignHCenter);
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
   frame->addWidget(Image1, 0, Qt::AlignHCenter);
@@ -336,8 +352,8 @@ void TFormServerWrite::Redraw() {
 
 void TFormServerWrite::SendClick() {
   if (!PassportValid(s_, 3) || ResultSent) return;
-  const TKuvRecord r =
-      ScoreRecord(s_.PassportNick, s_.PassportCity, s_.PassportCountry, ResultScore, s_.PassportSex);
+  const TKuvRecord r = ScoreRecord(s_.PassportNick, s_.PassportCity, s_.PassportCountry,
+                                   ResultScore, s_.PassportSex);
   const long long place = web_ ? web_->SubmitRecord(kWindowsBoard, r) : -1;
   if (place <= 0) {
     TheDesktop().Tell(this, windowTitle(), WordText(WordId::UnableToWriteTheResultOfTheGame),

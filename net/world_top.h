@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world top ten window and the result window of a finished game.
 #pragma once
 
@@ -8,10 +9,10 @@
 #include <string>
 
 #include "base/game_identity.h"
-#include "table/form_common.h"
 #include "net/passport.h"
-#include "web/service_requests.h"
+#include "table/form_common.h"
 #include "table/settings.h"
+#include "web/service_requests.h"
 
 class QLabel;
 class QTabBar;
@@ -43,21 +44,21 @@ struct WorldSources {
   TourService* tour = nullptr;
   std::string clubListPath, netListPath;
   std::string accountNick, accountCity;  // for the rows around the player on the account board
-  bool plainLook = false;  // no graphics library: three tabs for the three boards
+  bool plainLook = false;                // no graphics library: three tabs for the three boards
 };
 
 class TFormServerRead : public TRecordDialog {
   Q_OBJECT
 
  public:
-  TFormServerRead(Settings& settings, WorldSources sources, const FormStyle& style, int category = 3,
-                  QWidget* parent = nullptr);
+  TFormServerRead(Settings& settings, WorldSources sources, const FormStyle& style,
+                  int category = 3, QWidget* parent = nullptr);
 
   std::function<void()> OpenPassport;
 
   std::array<TKuvCardsButton*, 8> CategoryButton{};  // 1..7
   std::array<TKuvCardsButton*, 4> KindButton{};      // 1..3: s, r, k
-  QTabBar* TabControl1 = nullptr;  // the plain look's boards
+  QTabBar* TabControl1 = nullptr;                    // the plain look's boards
   TKuvCardsButton* ButtonRefresh = nullptr;
   TKuvCardsButton* ButtonPassport = nullptr;
   QLabel* Heading = nullptr;

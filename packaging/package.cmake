@@ -1,6 +1,7 @@
-# Installing into a prefix (`cmake --install`) and the two Debian packages
-# (`cpack -G DEB` in the build folder): zarnet, the game and its bot, and
-# zarnet-services with its system unit.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installing into a prefix (`cmake --install`). The Debian packages (debian/,
+# `dpkg-buildpackage -b`) take the game from component game and the services
+# from component services.
 include(GNUInstallDirs)
 
 set(ZARNET_WEB_SITE "https://zarnet.org" CACHE STRING
@@ -34,6 +35,10 @@ foreach(i RANGE 2 10)
 endforeach()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zarnet.desktop.in ${package_out}/${ZARNET_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zarnet.metainfo.xml.in ${package_out}/${ZARNET_APP_ID}.metainfo.xml @ONLY)
+# The manual pages, with the version.
+foreach(page zarnet.6 zarnet-netbot.6 zarnet-services.8)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/man/${page}.in ${package_out}/man/${page} @ONLY)
+endforeach()
 
 # The icon, painted by the art tool.
 set(icons)
@@ -63,7 +68,9 @@ add_custom_command(
 add_custom_target(zarnet_installed_lists ALL DEPENDS ${lists})
 
 # --- the game ---
-install(TARGETS zarnet zarnet-netbot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+# Games go to PREFIX/games, as Debian places them; PREFIX/share/zarnet sits beside it.
+set(ZARNET_GAMES_DIR games CACHE STRING "Where the game and its bot are installed, under the prefix")
+install(TARGETS zarnet zarnet-netbot RUNTIME DESTINATION ${ZARNET_GAMES_DIR} COMPONENT game)
 set(libraries)
 foreach(lib KuvCards06A KuvCards06B KuvCards06C KuvBackG03 KuvCGraph1 KuvCVoice3 KuvCalendar01)
   list(APPEND libraries ${ZARNET_PROGRAM_DIR}/${lib}.dll)
@@ -74,33 +81,36 @@ install(FILES ${package_out}/${ZARNET_APP_ID}.desktop DESTINATION ${CMAKE_INSTAL
 install(FILES ${package_out}/${ZARNET_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         COMPONENT game)
 install(DIRECTORY ${package_out}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
-# The face libraries are drawn from Debian's card decks; their notices go along.
-install(FILES ${ZARNET_CARD_DECKS_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zarnet
-        RENAME card-decks-copyright COMPONENT game)
+install(FILES ${package_out}/man/zarnet.6 ${package_out}/man/zarnet-netbot.6
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 
-# The metadata's screenshots are taken from the game itself when it is installed,
+# The metadata's screenshots (zarnet.metainfo.xml.in names the same, with their sizes)
+# are taken from the game itself when it is installed,
 # so an ordinary build does not pay for them.
 set(shots ${package_out}/screenshots)
+set(ZARNET_SCREENSHOTS menu_large deal_large dealover_small)
 install(CODE "
   file(REMOVE_RECURSE \"${shots}\")
   execute_process(
-    COMMAND \${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-            \"$<TARGET_FILE:zarnet-screens>\" \"${shots}\"
-    RESULT_VARIABLE rc OUTPUT_QUIET)
-  foreach(shot menu_large deal_large dealover_large)
-    if(rc OR NOT EXISTS \"${shots}/\${shot}.png\")
-      message(FATAL_ERROR \"the screenshot \${shot}.png was not taken\")
-    endif()
+    COMMAND \"${CMAKE_CURRENT_LIST_DIR}/take-screenshots\" \"$<TARGET_FILE:zarnet-screens>\" \"${shots}\"
+    RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR \"the screenshots were not taken\")
+  endif()
+  foreach(shot ${ZARNET_SCREENSHOTS})
     file(INSTALL \"${shots}/\${shot}.png\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${ZARNET_SHARED_DIR}/screenshots\")
   endforeach()
 " COMPONENT game)
 
 # --- the services ---
-install(TARGETS zarnet-services RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT services)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/zarnet-services.service DESTINATION lib/systemd/system
+# A daemon: PREFIX/sbin, its manual in section 8. The Debian package adds the
+# system unit and the user.
+install(TARGETS zarnet-services RUNTIME DESTINATION ${CMAKE_INSTALL_SBINDIR} COMPONENT services)
+install(FILES ${package_out}/man/zarnet-services.8 DESTINATION ${CMAKE_INSTALL_MANDIR}/man8
         COMPONENT services)
 # The configuration lives in /etc for a /usr installation and in PREFIX/etc for
-# any other; it may hold the database password, so only root reads it.
+# any other; it may hold the database password, so only root reads it (the unit
+# hands it to the services as a credential).
 install(CODE "
   if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
     set(etc /etc)
@@ -110,50 +120,3 @@ install(CODE "
   file(INSTALL \"${CMAKE_CURRENT_LIST_DIR}/zarnet-services.conf\" DESTINATION \"\${etc}\"
        PERMISSIONS OWNER_READ OWNER_WRITE)
 " COMPONENT services)
-
-# --- the Debian packages ---
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME zarnet)
-set(CPACK_PACKAGE_VENDOR "Zarnet team")
-set(CPACK_PACKAGE_CONTACT "Zarnet team <team@zarnet.org>")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# Installs into a staging DESTDIR under the real prefix, so /etc lands in /etc.
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_INSTALL_PREFIX /usr)
-set(CPACK_COMPONENTS_ALL game services)
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZARNET_WEB_SITE})
-
-set(CPACK_DEBIAN_GAME_PACKAGE_NAME zarnet)
-set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# Found at run time, so the library scan cannot see them: the fonts the windows
-# substitute, the tune's sound font, Qt's own translations.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
-    "fonts-dejavu-core, fonts-liberation2, fonts-comic-neue, fonts-sil-andika, fonts-wqy-zenhei, timgm6mb-soundfont, qt6-translations-l10n")
-set(CPACK_COMPONENT_GAME_DESCRIPTION "two-player trick-taking card game
-Zarnet is a card game for two on a 40-card deck: three cards in hand, trump
-from the card turned up under the deck, no duty to follow suit, and 61 of the
-120 card points win a deal. Play against the computer, a friend over the
-network, or at the tables of an online tournament.")
-
-set(CPACK_DEBIAN_SERVICES_PACKAGE_NAME zarnet-services)
-set(CPACK_DEBIAN_SERVICES_PACKAGE_SECTION games)
-# The storage drivers are plug-ins, the photo upload server a program it starts.
-set(CPACK_DEBIAN_SERVICES_PACKAGE_DEPENDS "adduser, libqt6sql6-sqlite, pure-ftpd")
-set(CPACK_DEBIAN_SERVICES_PACKAGE_RECOMMENDS "libqt6sql6-psql")
-set(CPACK_DEBIAN_SERVICES_PACKAGE_CONTROL_EXTRA
-    ${CMAKE_CURRENT_LIST_DIR}/debian-services/postinst
-    ${CMAKE_CURRENT_LIST_DIR}/debian-services/prerm
-    ${CMAKE_CURRENT_LIST_DIR}/debian-services/postrm
-    ${CMAKE_CURRENT_LIST_DIR}/debian-services/conffiles)
-set(CPACK_DEBIAN_SERVICES_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
-set(CPACK_COMPONENT_SERVICES_DESCRIPTION "web services and table servers of the Zarnet card game
-Accounts, record boards, statistics, chat, the online tournament and its ten
-table game servers, run by systemd as their own user with SQLite or
-PostgreSQL storage.")
-
-include(CPack)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/coach_journal.h"
 
 #include <sys/stat.h>
@@ -24,8 +25,10 @@ std::string LineCheck(std::string_view text) {
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> out(1);
   for (char c : line) {
-    if (c == '\t') out.emplace_back();
-    else out.back() += c;
+    if (c == '\t')
+      out.emplace_back();
+    else
+      out.back() += c;
   }
   return out;
 }
@@ -38,7 +41,9 @@ std::string Cleaned(std::string_view name) {
   return s;
 }
 
-std::string Sealed(std::string body) { return body + "\t" + LineCheck(body); }
+std::string Sealed(std::string body) {
+  return body + "\t" + LineCheck(body);
+}
 
 std::optional<long long> Number(const std::string& s) {
   if (s.empty() || s.size() > 18) return std::nullopt;
@@ -48,8 +53,8 @@ std::optional<long long> Number(const std::string& s) {
 std::optional<JournalDeal> ParseDeal(const std::vector<std::string>& f) {
   // D, time, kind, level, name, series, hints, log
   if (f.size() != 8) return std::nullopt;
-  const auto when = Number(f[1]), kind = Number(f[2]), level = Number(f[3]),
-             series = Number(f[5]), hints = Number(f[6]);
+  const auto when = Number(f[1]), kind = Number(f[2]), level = Number(f[3]), series = Number(f[5]),
+             hints = Number(f[6]);
   if (!when || !kind || !level || !series || !hints || *kind < 0 || *kind > 3 || *level < 0 ||
       *level > 2 || *hints < 0 || *hints > 40)
     return std::nullopt;
@@ -87,8 +92,10 @@ std::optional<SeriesMark> ParseMark(const std::vector<std::string>& f) {
 bool WriteJournal(const HistoryPlace& place, const CoachJournal& j) {
   if (mkdir(place.Folder().c_str(), 0755) != 0 && errno != EEXIST) return false;
   std::string text;
-  const size_t firstDeal = j.deals.size() > kJournalDealsKept ? j.deals.size() - kJournalDealsKept : 0;
-  const size_t firstMark = j.marks.size() > kJournalMarksKept ? j.marks.size() - kJournalMarksKept : 0;
+  const size_t firstDeal =
+      j.deals.size() > kJournalDealsKept ? j.deals.size() - kJournalDealsKept : 0;
+  const size_t firstMark =
+      j.marks.size() > kJournalMarksKept ? j.marks.size() - kJournalMarksKept : 0;
   for (size_t i = firstMark; i < j.marks.size(); ++i) text += JournalMarkLine(j.marks[i]) + "\n";
   for (size_t i = firstDeal; i < j.deals.size(); ++i) text += JournalDealLine(j.deals[i]) + "\n";
   return ReplaceFile(CoachJournalPath(place), text);
@@ -103,12 +110,13 @@ std::string CoachJournalPath(const HistoryPlace& place) {
 std::string JournalDealLine(const JournalDeal& d) {
   return Sealed("D\t" + std::to_string(static_cast<long long>(d.when)) + "\t" +
                 std::to_string(d.kind) + "\t" + std::to_string(d.level) + "\t" + Cleaned(d.name) +
-                "\t" + std::to_string(d.series) + "\t" + std::to_string(d.hints) + "\t" + DealLogText(d.log));
+                "\t" + std::to_string(d.series) + "\t" + std::to_string(d.hints) + "\t" +
+                DealLogText(d.log));
 }
 
 std::string JournalMarkLine(const SeriesMark& m) {
-  return Sealed("S\t" + std::to_string(m.file) + "\t" + std::to_string(m.line) + "\t" +
-                m.checksum + "\t" + std::to_string(m.hints) + "\t" + std::to_string(m.series));
+  return Sealed("S\t" + std::to_string(m.file) + "\t" + std::to_string(m.line) + "\t" + m.checksum +
+                "\t" + std::to_string(m.hints) + "\t" + std::to_string(m.series));
 }
 
 CoachJournal ReadCoachJournal(const HistoryPlace& place) {
@@ -124,11 +132,15 @@ CoachJournal ReadCoachJournal(const HistoryPlace& place) {
     }
     const std::vector<std::string> f = Fields(line.substr(0, tab));
     if (f[0] == "D") {
-      if (std::optional<JournalDeal> d = ParseDeal(f)) j.deals.push_back(std::move(*d));
-      else ++j.damagedLines;
+      if (std::optional<JournalDeal> d = ParseDeal(f))
+        j.deals.push_back(std::move(*d));
+      else
+        ++j.damagedLines;
     } else if (f[0] == "S") {
-      if (std::optional<SeriesMark> m = ParseMark(f)) j.marks.push_back(std::move(*m));
-      else ++j.damagedLines;
+      if (std::optional<SeriesMark> m = ParseMark(f))
+        j.marks.push_back(std::move(*m));
+      else
+        ++j.damagedLines;
     } else {
       ++j.damagedLines;
     }

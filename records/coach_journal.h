@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach's journal beside the history files: each finished deal's log
 // (for its review and the statistics), and which series used hints. The
 // history files stay as they are; the journal only points at their lines.
@@ -22,11 +23,11 @@ inline constexpr size_t kJournalMarksKept = 2000;
 // One finished deal as the journal keeps it.
 struct JournalDeal {
   std::time_t when = 0;
-  uint8_t kind = 0;   // as the history's kinds: local, account, online, net
-  uint8_t level = 0;  // the computer's level (OpponentLevel), local and account deals
-  std::string name;   // the player, as the history names it (cp1251, trimmed)
-  int64_t series = 0; // the series it belongs to: the time the series began
-  int hints = 0;      // hints asked for in this deal
+  uint8_t kind = 0;    // as the history's kinds: local, account, online, net
+  uint8_t level = 0;   // the computer's level (OpponentLevel), local and account deals
+  std::string name;    // the player, as the history names it (cp1251, trimmed)
+  int64_t series = 0;  // the series it belongs to: the time the series began
+  int hints = 0;       // hints asked for in this deal
   DealLog log;
 
   // Read from the log when the line is read.

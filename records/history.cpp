@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/history.h"
 
 #include <dirent.h>
@@ -56,10 +57,14 @@ std::string MarkerLine() {
 
 const char* KindMark(uint8_t ac) {
   switch (ac) {
-    case kHistoryAccount: return "A#########";
-    case kHistoryOnline: return "T#########";
-    case kHistoryNet: return "N#########";
-    default: return "L#########";
+    case kHistoryAccount:
+      return "A#########";
+    case kHistoryOnline:
+      return "T#########";
+    case kHistoryNet:
+      return "N#########";
+    default:
+      return "L#########";
   }
 }
 
@@ -150,7 +155,9 @@ std::string HistoryFileName(std::string_view clubListName, int n) {
   return base + "_I" + Digits(n, 4) + ".hst";
 }
 
-std::string HistoryPlace::Folder() const { return programDir + "/" + kHistoryFolder; }
+std::string HistoryPlace::Folder() const {
+  return programDir + "/" + kHistoryFolder;
+}
 
 std::string HistoryPlace::FilePath(int n) const {
   return Folder() + "/" + HistoryFileName(clubListName, n);
@@ -236,8 +243,8 @@ std::string HistoryEntryLine(const HisStr& entry, const HistoryStamp& stamp) {
   char time[16];
   std::snprintf(time, sizeof time, "%2d:%02d", std::clamp(stamp.hour, 0, 99),
                 std::clamp(stamp.minute, 0, 99));
-  std::string line = PadLeftCut(time, 5) + PadLeftCut(stamp.date, 10) +
-                     FieldText(entry.HName, 51) + RightAligned(ClampToWidth(entry.HKon, 3), 3) +
+  std::string line = PadLeftCut(time, 5) + PadLeftCut(stamp.date, 10) + FieldText(entry.HName, 51) +
+                     RightAligned(ClampToWidth(entry.HKon, 3), 3) +
                      RightAligned(ClampToWidth(entry.HRes, 10), 10) +
                      TwoDecimalText(std::clamp(entry.HRei, -999999.99, 9999999.99), 10) +
                      KindMark(entry.Ac);
@@ -252,7 +259,8 @@ std::string SetAsideName(const std::string& path, std::time_t when) {
   const std::string base = path + kSetAsideMark + day;
   std::string name = base;
   struct stat st;
-  for (int k = 2; lstat(name.c_str(), &st) == 0 && k < 10000; ++k) name = base + "-" + std::to_string(k);
+  for (int k = 2; lstat(name.c_str(), &st) == 0 && k < 10000; ++k)
+    name = base + "-" + std::to_string(k);
   return name;
 }
 
@@ -350,10 +358,17 @@ std::vector<HistoryRow> ReadHistoryRows(const HistoryPlace& place, int n,
     l.resize(std::max(l.size(), kHistoryLineLength), ' ');
     const std::string* type = &labels.local;
     switch (l[89]) {
-      case 'N': type = &labels.net; break;
-      case 'A': type = &labels.account; break;
-      case 'T': type = &labels.tourney; break;
-      default: break;
+      case 'N':
+        type = &labels.net;
+        break;
+      case 'A':
+        type = &labels.account;
+        break;
+      case 'T':
+        type = &labels.tourney;
+        break;
+      default:
+        break;
     }
     rows.push_back({l.substr(0, 5), l.substr(5, 10), l.substr(15, 51), l.substr(66, 3),
                     l.substr(69, 10), l.substr(79, 10), *type});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history files: one line per finished series, at most 840 to a file,
 // guarded by line and totals checksums.
 #pragma once

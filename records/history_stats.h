@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's own results for the statistics window: the series from the
 // history files and the deals from the coach's journal, as plain numbers.
 #pragma once
@@ -14,14 +15,14 @@ namespace zarnet {
 // One history entry of the player.
 struct SeriesResult {
   int file = 0;
-  int line = 0;          // 1-based within its file
-  std::string time;      // "hh:nn"
+  int line = 0;      // 1-based within its file
+  std::string time;  // "hh:nn"
   std::string date;
   int deals = 0;
-  int result = 0;        // the series' score difference
-  double rating = 0.0;   // the rating stored after it
-  char kind = 'L';       // L, A, T or N as the file marks it
-  int hints = 0;         // hints used, from the journal's marks
+  int result = 0;       // the series' score difference
+  double rating = 0.0;  // the rating stored after it
+  char kind = 'L';      // L, A, T or N as the file marks it
+  int hints = 0;        // hints used, from the journal's marks
 };
 
 struct PlayerStats {
@@ -29,12 +30,12 @@ struct PlayerStats {
   std::vector<int> runningScore;     // the sum of the results after each series
   int seriesWon = 0;
   int seriesLost = 0;
-  int longestWinningStreak = 0;      // series won one after another
+  int longestWinningStreak = 0;  // series won one after another
   // Deals against the computer by its level (standard, strong, expert).
   std::array<int, 3> dealsPlayed{};
   std::array<int, 3> dealsWon{};
   int dealsInJournal = 0;
-  int longestDealStreak = 0;         // deals won one after another, any kind
+  int longestDealStreak = 0;  // deals won one after another, any kind
   int blackHandsOwn = 0;
   int blackHandsAgainst = 0;
   int swapsOwn = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/player_list.h"
 
 #include <sys/stat.h>
@@ -38,7 +39,9 @@ std::optional<double> LineRating(std::string_view line) {
   return ReadDecimal(line.substr(20, 10));
 }
 
-bool IsFree(std::string_view line) { return line.size() < 37 || line[36] == '#'; }
+bool IsFree(std::string_view line) {
+  return line.size() < 37 || line[36] == '#';
+}
 
 }  // namespace
 
@@ -225,8 +228,8 @@ ListStatus ChangeList(const std::string& path, Change change, std::string& conte
 ListStatus RemovePlayerLine(const std::string& path, int slot) {
   if (slot < 1 || slot > 5) return ListStatus::Ok;
   std::string content;
-  const ListStatus status =
-      ChangeList(path, [&](ListLines& lines) { RemoveLine(lines, slot); }, content);
+  const ListStatus status = ChangeList(
+      path, [&](ListLines& lines) { RemoveLine(lines, slot); }, content);
   if (status != ListStatus::Ok) return status;
   return ReplaceFile(path, content) ? ListStatus::Ok : ListStatus::WriteError;
 }
@@ -248,7 +251,8 @@ int LineOfPlayer(const ListLines& lines, int slot, const std::string& playerLine
   if (!listedName.empty()) mine.replace(0, 20, FieldText(listedName, 20));
   auto same = [&](int k) {
     const std::string l = FieldText(lines[k], kPlayerLineLength);
-    return l[36] != '#' && l.compare(0, 20, mine, 0, 20) == 0 && l.compare(44, 15, mine, 44, 15) == 0;
+    return l[36] != '#' && l.compare(0, 20, mine, 0, 20) == 0 &&
+           l.compare(44, 15, mine, 44, 15) == 0;
   };
   if (same(slot)) return slot;
   for (int k = 1; k <= 5; ++k)
@@ -304,17 +308,17 @@ MenuListTexts ShowPlayerList(const ListLines& lines, int mode, const MenuListLab
     const std::string l = Fit(lines[k], kPlayerLineLength, '#');
     const std::string name = l.substr(0, 20);
     const std::string ratingField = l.substr(20, 10);
-    const std::string rating =
-        ratingField[9] == '#' ? "######"
-                              : TwoDecimalText(ReadDecimal(ratingField).value_or(0.0), 6);
+    const std::string rating = ratingField[9] == '#'
+                                   ? "######"
+                                   : TwoDecimalText(ReadDecimal(ratingField).value_or(0.0), 6);
     const std::string deals = l.substr(30, 7);
     const std::string score = l.substr(38, 6);
     std::string inCycle = "###";
     if (deals != "#######") {
       inCycle = RightAligned(ReadInteger(deals).value_or(0) % kCycleDeals, 3);
     }
-    const std::string text = mode == 2 ? name + "  " + deals + "  " + rating
-                                       : name + "    " + inCycle + "    " + score;
+    const std::string text =
+        mode == 2 ? name + "  " + deals + "  " + rating : name + "    " + inCycle + "    " + score;
     t.players[k] = ShortenToWidth(text, 361, measure);
   }
   for (int k = 1; k <= 3; ++k) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player lists "Zarnet.clb" and "Zarnet.net": five players, the top ten,
 // a marker line and a checksum line, in fixed columns of cp1251 text.
 #pragma once
@@ -77,11 +78,11 @@ std::optional<std::string> DecodePassword(std::string_view field);
 
 // One player line read.
 struct ListPlayer {
-  std::string Name;           // columns 1-20
-  double Rating = 0.0;        // columns 21-30
-  int32_t KonNo = 0;          // columns 31-37
-  int32_t Score = 0;          // columns 39-44
-  std::string RatingText;     // the fields as they stand
+  std::string Name;        // columns 1-20
+  double Rating = 0.0;     // columns 21-30
+  int32_t KonNo = 0;       // columns 31-37
+  int32_t Score = 0;       // columns 39-44
+  std::string RatingText;  // the fields as they stand
   std::string KonText;
   std::string ScoreText;
   std::string PasswordField;  // columns 45-59
@@ -98,7 +99,7 @@ struct FilingResult {
   ListStatus status = ListStatus::Ok;
   int topTenPlace = 0;  // 1..10, 0 when not placed or no cycle ended
   int topTenScore = 0;
-  int filedLine = 0;    // 1..5, 0 when the rating is below all five
+  int filedLine = 0;  // 1..5, 0 when the rating is below all five
 };
 
 // The in-memory steps, for callers that combine them before one write.
@@ -143,8 +144,8 @@ struct MenuListLabels {
 
 struct MenuListTexts {
   std::string heading;
-  std::array<std::string, 6> players;  // Button1..Button5 texts, 1..5
-  std::array<std::string, 4> topThree; // Panel1..Panel3, 1..3
+  std::array<std::string, 6> players;   // Button1..Button5 texts, 1..5
+  std::array<std::string, 4> topThree;  // Panel1..Panel3, 1..3
 };
 
 // Cuts characters from position 20 backwards until the text measures less
@@ -164,9 +165,9 @@ std::string AccountButtonText(std::string_view nick, int mode, int32_t kon, int3
 
 enum class Admission {
   Ok,
-  IncorrectName,        // "Incorrect name!"
-  PasswordsDiffer,      // "The passwords do not coincide!"
-  IncorrectPassword,    // "The incorrect password!"
+  IncorrectName,      // "Incorrect name!"
+  PasswordsDiffer,    // "The passwords do not coincide!"
+  IncorrectPassword,  // "The incorrect password!"
 };
 
 struct AdmittedPlayer {

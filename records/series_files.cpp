@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/series_files.h"
 
 #include <unistd.h>
@@ -60,7 +61,8 @@ bool TakeBlock(std::string_view text, size_t& at, size_t limit, std::string& nam
 
 // The note read back, only when it is whole and names files of ours.
 std::optional<PendingPair> DecodePending(std::string_view text) {
-  if (text.substr(0, kPendingHeader.size()) != kPendingHeader || text.size() < 17) return std::nullopt;
+  if (text.substr(0, kPendingHeader.size()) != kPendingHeader || text.size() < 17)
+    return std::nullopt;
   const std::string_view body = text.substr(0, text.size() - 17);
   if (text.substr(text.size() - 17) != Fnv64(body) + "\n") return std::nullopt;
   PendingPair p;
@@ -126,8 +128,8 @@ int FolderSeriesFiles::RefilePlayer(bool netList, int slot, const std::string& l
   return lastFiling.topTenPlace;
 }
 
-int FolderSeriesFiles::FileSeries(bool netList, int slot, const std::string& line,
-                                  bool cycleEnded, const HisStr& entry) {
+int FolderSeriesFiles::FileSeries(bool netList, int slot, const std::string& line, bool cycleEnded,
+                                  const HisStr& entry) {
   lastListPath = files_.ListPath(netList);
   lastHistory = {};
   auto listFailed = [&](ListStatus status) {
@@ -138,7 +140,8 @@ int FolderSeriesFiles::FileSeries(bool netList, int slot, const std::string& lin
   };
   // An earlier close still waiting for its files goes first; writing over
   // its note would lose it.
-  if (CompletePendingSeries(files_) == PendingSeries::Kept) return listFailed(ListStatus::WriteError);
+  if (CompletePendingSeries(files_) == PendingSeries::Kept)
+    return listFailed(ListStatus::WriteError);
   ListRewrite list = PrepareRefile(lastListPath, slot, line, cycleEnded, listedName);
   if (list.filing.status != ListStatus::Ok) return listFailed(list.filing.status);
   const HistoryPlace place = files_.History();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file side of a series: the lists a series starts from, and the lists
 // and the history its end is filed into.
 #pragma once
@@ -5,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/series.h"
 #include "records/history.h"
 #include "records/player_list.h"
-#include "engine/series.h"
 
 namespace zarnet {
 

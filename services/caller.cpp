@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/caller.h"
 
 #include <arpa/inet.h>
@@ -11,7 +12,8 @@ std::optional<std::string> CanonicalAddress(const std::string& text) {
   if (text.empty() || text.size() >= INET6_ADDRSTRLEN) return std::nullopt;
   char out[INET6_ADDRSTRLEN];
   in_addr v4{};
-  if (inet_pton(AF_INET, text.c_str(), &v4) == 1) return std::string(inet_ntop(AF_INET, &v4, out, sizeof out));
+  if (inet_pton(AF_INET, text.c_str(), &v4) == 1)
+    return std::string(inet_ntop(AF_INET, &v4, out, sizeof out));
   in6_addr v6{};
   if (inet_pton(AF_INET6, text.c_str(), &v6) != 1) return std::nullopt;
   if (IN6_IS_ADDR_V4MAPPED(&v6)) {

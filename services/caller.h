@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who is calling: the peer itself, or, behind a balancer the services trust,
 // the address that balancer forwards.
 #pragma once

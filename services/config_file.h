@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services' configuration file: settings read from a file only root and the
 // services can read, so that no secret stands on the command line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/forms.h"
 
 #include "base/codec.h"
@@ -70,8 +71,7 @@ std::string DecodeValue(std::string_view raw, bool listForm) {
   bool rawHigh = false;
   for (size_t i = 0; i < raw.size(); ++i) {
     const char c = raw[i];
-    if (c == '%' && i + 2 < raw.size() && HexValue(raw[i + 1]) >= 0 &&
-        HexValue(raw[i + 2]) >= 0) {
+    if (c == '%' && i + 2 < raw.size() && HexValue(raw[i + 1]) >= 0 && HexValue(raw[i + 2]) >= 0) {
       bytes += static_cast<char>(HexValue(raw[i + 1]) * 16 + HexValue(raw[i + 2]));
       i += 2;
     } else if (c == '+' && listForm) {
@@ -102,7 +102,9 @@ void Form::Decode(bool expectedList) {
   }
 }
 
-bool Form::Has(std::string_view key) const { return Get(key) != nullptr; }
+bool Form::Has(std::string_view key) const {
+  return Get(key) != nullptr;
+}
 
 const std::string* Form::Get(std::string_view key) const {
   for (const auto& [k, v] : pairs_)

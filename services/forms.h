@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form bodies of the game's requests. Both forms reach us: the text form with
 // raw cp1251 bytes, and the list form with UTF-8 percent escapes.
 #pragma once

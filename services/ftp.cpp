@@ -1,14 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/ftp.h"
+
+#include <linux/close_range.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-
-#include <signal.h>
-#include <sys/prctl.h>
-#include <linux/close_range.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -44,7 +44,8 @@ void EndLeftovers(const QString& groupFile) {
     std::istringstream rest(stat.substr(close + 1));
     std::string state;
     pid_t ppid = 0, pgrp = 0;
-    if (stat.substr(open + 1, close - open - 1) == "pure-ftpd" && rest >> state >> ppid >> pgrp && pgrp == group)
+    if (stat.substr(open + 1, close - open - 1) == "pure-ftpd" && rest >> state >> ppid >> pgrp &&
+        pgrp == group)
       kill(pid, SIGKILL);
   }
 }
@@ -52,7 +53,8 @@ void EndLeftovers(const QString& groupFile) {
 }  // namespace
 
 std::string FtpServer::LogPath(const std::string& dataDir) {
-  return QDir(QString::fromStdString(dataDir + "/ftp")).absolutePath().toStdString() + "/transfer.log";
+  return QDir(QString::fromStdString(dataDir + "/ftp")).absolutePath().toStdString() +
+         "/transfer.log";
 }
 
 bool FtpServer::Start(const std::string& address, int port, const std::string& dataDir,
@@ -80,8 +82,8 @@ bool FtpServer::Start(const std::string& address, int port, const std::string& d
   }
   QProcess add;
   add.start(pw, {"useradd", kFtpUser, "-u", QString::number(uid), "-g", QString::number(gid), "-d",
-                 QString::fromStdString(inbox), "-f", passwd, "-m", "-F", pdb, "-n", QString::number(kInboxFiles),
-                 "-N", QString::number(kInboxMegabytes)});
+                 QString::fromStdString(inbox), "-f", passwd, "-m", "-F", pdb, "-n",
+                 QString::number(kInboxFiles), "-N", QString::number(kInboxMegabytes)});
   add.write(QByteArray(kFtpPassword) + "\n" + kFtpPassword + "\n");
   add.closeWriteChannel();
   if (!add.waitForFinished(10000) || add.exitCode() != 0) {
@@ -105,23 +107,22 @@ bool FtpServer::Start(const std::string& address, int port, const std::string& d
     close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     if (getppid() != parent) _exit(1);  // we died before the line above
   });
-  process_->start(daemon, {"-S", QString::fromStdString(address) + "," + QString::number(port),
-                           "-l", "puredb:" + pdb,
-                           "-E",                // no anonymous logins
-                           "-A",                // every account stays in its folder
-                           // Uploads share one account, so none may touch another's: a
-                           // second upload of a name gets a new name, and finished files
-                           // cannot be renamed, deleted, re-permitted or reopened (stored
-                           // without permissions; folders made are unusable).
-                           "-r", "-G", "-K", "-R", "-x", "-U", "777:777",
-                           "-H",                // no name lookups
-                           "-u", "1",           // the account may run as a system user
-                           "-p", "40100:40199", // passive ports
-                           "-P", QString::fromStdString(address),
-                           "-c", "20",          // clients at once
-                           "-C", "4",           // per address
-                           "-g", dir + "/pure-ftpd.pid",
-                           "-O", "clf:" + QString::fromStdString(LogPath(dataDir))});
+  process_->start(
+      daemon,
+      {"-S", QString::fromStdString(address) + "," + QString::number(port), "-l", "puredb:" + pdb,
+       "-E",  // no anonymous logins
+       "-A",  // every account stays in its folder
+       // Uploads share one account, so none may touch another's: a
+       // second upload of a name gets a new name, and finished files
+       // cannot be renamed, deleted, re-permitted or reopened (stored
+       // without permissions; folders made are unusable).
+       "-r", "-G", "-K", "-R", "-x", "-U", "777:777",
+       "-H",                                               // no name lookups
+       "-u", "1",                                          // the account may run as a system user
+       "-p", "40100:40199",                                // passive ports
+       "-P", QString::fromStdString(address), "-c", "20",  // clients at once
+       "-C", "4",                                          // per address
+       "-g", dir + "/pure-ftpd.pid", "-O", "clf:" + QString::fromStdString(LogPath(dataDir))});
   // It exits at once when it cannot listen.
   if (!process_->waitForStarted(5000) || process_->waitForFinished(300)) {
     *error = "pure-ftpd did not start";

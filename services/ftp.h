@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo upload server: Debian's pure-ftpd on loopback, with one upload
 // account whose folder is the photo inbox, under a quota, and a transfer log
 // that names the address of each upload.
 #pragma once
 
 #include <QProcess>
-
 #include <memory>
 #include <string>
 
@@ -19,8 +19,8 @@ inline constexpr int kInboxMegabytes = 2;
 class FtpServer {
  public:
   ~FtpServer() { Stop(); }
-  bool Start(const std::string& address, int port, const std::string& dataDir, const std::string& inbox,
-             std::string* error);
+  bool Start(const std::string& address, int port, const std::string& dataDir,
+             const std::string& inbox, std::string* error);
   // DATA/ftp/transfer.log
   static std::string LogPath(const std::string& dataDir);
   void Stop();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/handlers.h"
 
 #include <algorithm>
@@ -22,12 +23,18 @@ const std::string kOk = "ok\n";
 const std::string kNo = "no\n";
 const std::string kIs = "is\n";
 
-std::string Number(int64_t n) { return "$" + std::to_string(n) + "\n"; }
-std::string Status(bool ok) { return ok ? "$ ok #\n" : "$ no #\n"; }
+std::string Number(int64_t n) {
+  return "$" + std::to_string(n) + "\n";
+}
+std::string Status(bool ok) {
+  return ok ? "$ ok #\n" : "$ no #\n";
+}
 
 // A blank-separated field may not be empty: an empty one would shift the
 // numbering of the fields after it.
-std::string F(const std::string& s) { return s.empty() ? "#" : s; }
+std::string F(const std::string& s) {
+  return s.empty() ? "#" : s;
+}
 
 std::string Join(const std::vector<std::string>& fields, char sep) {
   std::string out;
@@ -43,19 +50,23 @@ std::string Record(const std::vector<std::string>& fields, char sep = ' ') {
 }
 
 // Records of a list each run from '$' to '*'.
-std::string ListItem(const std::vector<std::string>& fields) { return "$" + Join(fields, ' ') + "*"; }
+std::string ListItem(const std::vector<std::string>& fields) {
+  return "$" + Join(fields, ' ') + "*";
+}
 
 // --- field checks ---------------------------------------------------------
 enum class Chars {
-  Account,      // Latin letters, digits and ! ( ) , - . @ _
-  AccountCyr,   // the same and the Cyrillic letters of cp1251
-  Word,         // any visible character that does not break a reply record
-  Text,         // profile texts: blanks allowed, '$' and '~' not
+  Account,     // Latin letters, digits and ! ( ) , - . @ _
+  AccountCyr,  // the same and the Cyrillic letters of cp1251
+  Word,        // any visible character that does not break a reply record
+  Text,        // profile texts: blanks allowed, '$' and '~' not
   Decimal,
   Address,
 };
 
-bool IsCyrillic(unsigned char c) { return c >= 0xC0 || c == 0xA8 || c == 0xB8; }
+bool IsCyrillic(unsigned char c) {
+  return c >= 0xC0 || c == 0xA8 || c == 0xB8;
+}
 
 bool Allowed(unsigned char c, Chars kind) {
   switch (kind) {
@@ -71,8 +82,8 @@ bool Allowed(unsigned char c, Chars kind) {
     case Chars::Decimal:
       return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ',';
     case Chars::Address:
-      return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '.' ||
-             c == ':' || c == 'X';
+      return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ||
+             c == '.' || c == ':' || c == 'X';
   }
   return false;
 }
@@ -113,7 +124,8 @@ class Fields {
       if (c == ',') c = '.';
     double d = 0;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (!ok_ || ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d) || std::fabs(d) > 1e12)
+    if (!ok_ || ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d) ||
+        std::fabs(d) > 1e12)
       return Fail(), 0.0;
     return d;
   }
@@ -134,7 +146,9 @@ constexpr int64_t kInt32Min = -2147483648LL, kInt32Max = 2147483647LL;
 constexpr int kChatBoard = 100, kWindowsBoard = 808, kAndroidBoard = 908, kAccountBoard = 1108;
 
 // Sums beyond what the game's 32-bit counters read are shown at their limit.
-std::string Clamped32(int64_t n) { return std::to_string(std::clamp(n, kInt32Min, kInt32Max)); }
+std::string Clamped32(int64_t n) {
+  return std::to_string(std::clamp(n, kInt32Min, kInt32Max));
+}
 
 // The six-letter game prefix of keys like "crdtolkon", or nothing.
 std::optional<std::string> GamePrefix(const Form& form, std::string_view suffix) {
@@ -148,10 +162,11 @@ std::optional<std::string> GamePrefix(const Form& form, std::string_view suffix)
 }
 
 // Profile keys as SaveProfile sends them, in the order ReadProfile answers.
-const char* const kProfileKeys[kProfileFields] = {"namei",    "name2",    "about",   "telephone", "emailo",
-                                                  "website",  "skype",    "ok",      "vk",        "telegram",
-                                                  "facebook", "twitter",  "instagramm", "youtube"};
-const size_t kProfileLimits[kProfileFields] = {20, 20, 50, 20, 50, 50, 50, 50, 50, 50, 60, 50, 50, 50};
+const char* const kProfileKeys[kProfileFields] = {
+    "namei", "name2", "about",    "telephone", "emailo",  "website",    "skype",
+    "ok",    "vk",    "telegram", "facebook",  "twitter", "instagramm", "youtube"};
+const size_t kProfileLimits[kProfileFields] = {20, 20, 50, 20, 50, 50, 50,
+                                               50, 50, 50, 60, 50, 50, 50};
 
 }  // namespace
 
@@ -159,25 +174,32 @@ std::string Escaped(std::string_view bytes) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (const unsigned char c : bytes) {
-    if (c >= 0x20 && c < 0x7F && c != '\\') out += char(c);
-    else out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+    if (c >= 0x20 && c < 0x7F && c != '\\')
+      out += char(c);
+    else
+      out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
   }
   return out;
 }
 
-bool ReportWithinPlay(const GameResults& saved, const GameResults& sent, PlayBudget& budget, std::string* why) {
+bool ReportWithinPlay(const GameResults& saved, const GameResults& sent, PlayBudget& budget,
+                      std::string* why) {
   const auto refuse = [&](const char* reason) {
     *why = reason;
     return false;
   };
   const int64_t deals = sent.kon - saved.kon;
-  if (deals < 0 || deals > kDealsPerReport) return refuse("the deal count may grow by one game of two deals");
+  if (deals < 0 || deals > kDealsPerReport)
+    return refuse("the deal count may grow by one game of two deals");
   // The summed score difference behind the rating (rating = Q / kon + kon / 50).
-  const auto summed = [](const GameResults& g) { return g.kon > 0 ? double(g.kon) * (g.rating - double(g.kon) / 50) : 0.0; };
+  const auto summed = [](const GameResults& g) {
+    return g.kon > 0 ? double(g.kon) * (g.rating - double(g.kon) / 50) : 0.0;
+  };
   if (!std::isfinite(sent.rating) || (sent.kon == 0 && std::fabs(sent.rating) > 1e-9))
     return refuse("a rating without deals");
   const double rise = summed(sent) - summed(saved);
-  const double available = std::min(kMaxRiseBudget, budget.riseLeft + double(kMaxDealPoints * deals));
+  const double available =
+      std::min(kMaxRiseBudget, budget.riseLeft + double(kMaxDealPoints * deals));
   if (rise > available + 1e-6 * std::max(1.0, std::fabs(summed(sent))))
     return refuse("the rating rose by more than the reported deals can give");
   const int64_t cycles = sent.ses - saved.ses;
@@ -207,15 +229,18 @@ std::optional<std::string> ReplyCache::Find(const std::string& key, Storage& db)
   {
     std::shared_lock lock(m_);
     if (const auto it = hot_.find(key); it != hot_.end())
-      return it->second.version == db.Version(it->second.kind) ? std::optional(it->second.reply) : std::nullopt;
+      return it->second.version == db.Version(it->second.kind) ? std::optional(it->second.reply)
+                                                               : std::nullopt;
     const auto it = fresh_.find(key);
-    if (it == fresh_.end() || it->second.version != db.Version(it->second.kind)) return std::nullopt;
+    if (it == fresh_.end() || it->second.version != db.Version(it->second.kind))
+      return std::nullopt;
     if (hot_.size() >= kMaxEntries / 2) return it->second.reply;
   }
   // Asked for twice: it joins the entries that floods of new requests cannot evict.
   std::unique_lock lock(m_);
   if (const auto hot = hot_.find(key); hot != hot_.end())
-    return hot->second.version == db.Version(hot->second.kind) ? std::optional(hot->second.reply) : std::nullopt;
+    return hot->second.version == db.Version(hot->second.kind) ? std::optional(hot->second.reply)
+                                                               : std::nullopt;
   const auto it = fresh_.find(key);
   if (it == fresh_.end() || it->second.version != db.Version(it->second.kind)) return std::nullopt;
   std::string reply = it->second.reply;
@@ -226,7 +251,8 @@ std::optional<std::string> ReplyCache::Find(const std::string& key, Storage& db)
   return reply;
 }
 
-void ReplyCache::Keep(const std::string& key, Kept kind, int64_t version, const std::string& reply) {
+void ReplyCache::Keep(const std::string& key, Kept kind, int64_t version,
+                      const std::string& reply) {
   if (key.size() > kMaxKey) return;
   std::unique_lock lock(m_);
   if (const auto it = hot_.find(key); it != hot_.end()) {
@@ -257,11 +283,13 @@ std::optional<std::string> KeptKey(Script script, std::string_view body) {
       const std::string board = std::to_string(in.Integer("gid", 1, 99999));
       if (form.Has("score")) return std::nullopt;
       if (form.Has("nick"))
-        return with({"around", board, in.Text("nick", 1, 12, Chars::Word), in.Text("city", 1, 15, Chars::Word)});
+        return with({"around", board, in.Text("nick", 1, 12, Chars::Word),
+                     in.Text("city", 1, 15, Chars::Word)});
       return with({"records", board});
     }
     case Script::Accounts: {
-      for (const char* k : {"label0", "label1", "labelinforead", "labelinfosave", "labelkuvread", "labelkuvsave"})
+      for (const char* k :
+           {"label0", "label1", "labelinforead", "labelinfosave", "labelkuvread", "labelkuvsave"})
         if (form.Has(k)) return std::nullopt;
       if (GamePrefix(form, "ses") || GamePrefix(form, "best")) return std::nullopt;
       const auto prefix = GamePrefix(form, "kon");
@@ -298,7 +326,8 @@ std::optional<std::string> Services::KeptReply(Script script, std::string_view b
 }
 
 template <class Render>
-std::string Services::KeepReply(Script script, std::string_view body, zarnet::services::Kept kind, Render render) {
+std::string Services::KeepReply(Script script, std::string_view body, zarnet::services::Kept kind,
+                                Render render) {
   const int64_t version = db_.Version(kind);
   std::string reply = render();
   if (body.size() <= kMaxKeptBody)
@@ -307,15 +336,17 @@ std::string Services::KeepReply(Script script, std::string_view body, zarnet::se
 }
 
 // --- sessions -----------------------------------------------------------------
-bool Services::Login(const std::string& nick, const std::string& pw, const Caller& caller, Account* out) {
+bool Services::Login(const std::string& nick, const std::string& pw, const Caller& caller,
+                     Account* out) {
   if (nick.empty() || pw.empty()) return false;
   const std::string nickKey = "n:" + NickKey(nick), addressKey = "a:" + caller.address;
   // A waiting key answers like a wrong password, without spending a hash on
   // it; the attempt is counted before the check, so a burst of guesses
   // cannot all pass the wait together.
-  if (!db_.TryLoginAttempt({nickKey, addressKey}, caller.now, config_.loginFreeFailures, config_.loginMaxWait)) {
-    std::fprintf(stderr, "zarnet-services: login of %s from %s refused while throttled\n", Escaped(nick).c_str(),
-                 caller.address.c_str());
+  if (!db_.TryLoginAttempt({nickKey, addressKey}, caller.now, config_.loginFreeFailures,
+                           config_.loginMaxWait)) {
+    std::fprintf(stderr, "zarnet-services: login of %s from %s refused while throttled\n",
+                 Escaped(nick).c_str(), caller.address.c_str());
     return false;
   }
   auto a = db_.FindAccount(nick);
@@ -349,8 +380,9 @@ std::string Services::Accounts(std::string_view body, const Caller& caller) {
     const std::string pw = in.Text("pw", 1, 64, Chars::Word);
     Account a;
     if (!in.ok() || !Login(nick, pw, caller, &a)) return kNo;
-    return Record({F(a.city), F(a.country1), F(a.country2), F(a.sex), F(a.email), F(a.dater), F(a.r01),
-                   F(a.r02), F(a.r03), std::to_string(a.r04), std::to_string(a.r05), std::to_string(a.r06)});
+    return Record({F(a.city), F(a.country1), F(a.country2), F(a.sex), F(a.email), F(a.dater),
+                   F(a.r01), F(a.r02), F(a.r03), std::to_string(a.r04), std::to_string(a.r05),
+                   std::to_string(a.r06)});
   }
   if (form.Has("label1")) return Number(db_.MemberCount());  // ReadMemberCount
 
@@ -365,8 +397,10 @@ std::string Services::Accounts(std::string_view body, const Caller& caller) {
     const bool withPassword = form.Has("pw");
     const std::string pw = withPassword ? in.Text("pw", 1, 64, Chars::Word) : std::string();
     Profile p;
-    for (int i = 0; i < kProfileFields; ++i) p[i] = in.Optional(kProfileKeys[i], kProfileLimits[i], Chars::Text, "");
-    if (!in.ok() || !(withPassword ? Login(nick, pw, caller) : HasSession(nick, caller))) return kNo;
+    for (int i = 0; i < kProfileFields; ++i)
+      p[i] = in.Optional(kProfileKeys[i], kProfileLimits[i], Chars::Text, "");
+    if (!in.ok() || !(withPassword ? Login(nick, pw, caller) : HasSession(nick, caller)))
+      return kNo;
     return db_.SaveProfile(nick, p) ? kOk : kNo;
   }
   if (form.Has("labelkuvread")) {  // ReadBalance
@@ -396,10 +430,10 @@ std::string Services::Accounts(std::string_view body, const Caller& caller) {
     r.r2 = in.Optional(p + "R2", 20, Chars::Word, "#");
     if (!in.ok() || !Login(nick, pw, caller)) return kNo;
     std::string why;
-    const bool saved = db_.SaveGameResults(nick, p, r, [&](const GameResults& old, const GameResults& sent,
-                                                           PlayBudget& budget) {
-      return ReportWithinPlay(old, sent, budget, &why);
-    });
+    const bool saved = db_.SaveGameResults(
+        nick, p, r, [&](const GameResults& old, const GameResults& sent, PlayBudget& budget) {
+          return ReportWithinPlay(old, sent, budget, &why);
+        });
     if (!saved && !why.empty())
       std::fprintf(stderr, "zarnet-services: results of %s from %s refused: %s\n", nick.c_str(),
                    caller.address.c_str(), why.c_str());
@@ -420,8 +454,8 @@ std::string Services::Accounts(std::string_view body, const Caller& caller) {
       std::string out;
       int place = 0;
       for (const TopAccount& t : db_.AccountTopTen(*prefix))
-        out += ListItem({std::to_string(++place), F(t.nick), F(t.city), F(t.country), F(t.country), F(t.sex),
-                         DecimalText(t.rating)});
+        out += ListItem({std::to_string(++place), F(t.nick), F(t.city), F(t.country), F(t.country),
+                         F(t.sex), DecimalText(t.rating)});
       return out + "\n";
     });
   }
@@ -467,7 +501,8 @@ std::string Services::Tables(std::string_view body, const Caller& caller) {
   if (form.Has("rgid")) {  // ReadGameCount
     const int board = int(in.Integer("rgid", 1, 99999));
     if (!in.ok()) return kNo;
-    return KeepReply(Script::Tables, body, Kept::Records, [&] { return Number(db_.RecordCount(board)); });
+    return KeepReply(Script::Tables, body, Kept::Records,
+                     [&] { return Number(db_.RecordCount(board)); });
   }
   const int board = int(in.Integer("gid", 1, 99999));
   if (!in.ok()) return kNo;
@@ -475,8 +510,8 @@ std::string Services::Tables(std::string_view body, const Caller& caller) {
   auto listOf = [&](const std::vector<BoardRow>& rows) {
     std::string out;
     for (const BoardRow& r : rows)
-      out += ListItem({std::to_string(r.place), std::to_string(board), std::to_string(r.score), F(r.nick),
-                       F(r.country), F(r.city), F(r.r07), F(r.r08), F(r.r09), F(r.r10)});
+      out += ListItem({std::to_string(r.place), std::to_string(board), std::to_string(r.score),
+                       F(r.nick), F(r.country), F(r.city), F(r.r07), F(r.r08), F(r.r09), F(r.r10)});
     return out + "\n";
   };
 
@@ -497,7 +532,8 @@ std::string Services::Tables(std::string_view body, const Caller& caller) {
     r.r10 = r10.empty() ? "#" : t.Text("R10", 1, 80, Chars::Word);
     if (!in.ok() || !t.ok()) return kNo;
     const bool chat = board == kChatBoard;
-    if (!chat && board != kWindowsBoard && board != kAndroidBoard && board != kAccountBoard) return kNo;
+    if (!chat && board != kWindowsBoard && board != kAndroidBoard && board != kAccountBoard)
+      return kNo;
     if (!chat && (r.score < -kMaxBoardScore || r.score > kMaxBoardScore)) return kNo;
     // An account's nick is its owner's: only from an address with his session.
     // Other nicks are free names on the boards and in the chat; one that
@@ -520,9 +556,11 @@ std::string Services::Tables(std::string_view body, const Caller& caller) {
     // address keep a limit each. Each address also has a limit of its own,
     // whatever names it posts under.
     if (chat) {
-      const std::string poster = account ? "n:" + NickKey(r.nick) : "a:" + caller.address + " " + NickFold(r.nick);
+      const std::string poster =
+          account ? "n:" + NickKey(r.nick) : "a:" + caller.address + " " + NickFold(r.nick);
       const int64_t addressGap = config_.chatInterval / kChatPostsPerInterval;
-      if (!db_.TryChatPost({{poster, config_.chatInterval}, {"ip:" + caller.address, addressGap}}, caller.now))
+      if (!db_.TryChatPost({{poster, config_.chatInterval}, {"ip:" + caller.address, addressGap}},
+                           caller.now))
         return kNo;
     }
     const int64_t place = db_.SubmitRecord(board, r, chat);
@@ -534,10 +572,12 @@ std::string Services::Tables(std::string_view body, const Caller& caller) {
     const std::string nick = in.Text("nick", 1, 12, Chars::Word);
     const std::string city = in.Text("city", 1, 15, Chars::Word);
     if (!in.ok()) return kNo;
-    return KeepReply(Script::Tables, body, Kept::Records, [&] { return listOf(db_.RecordsAround(board, nick, city)); });
+    return KeepReply(Script::Tables, body, Kept::Records,
+                     [&] { return listOf(db_.RecordsAround(board, nick, city)); });
   }
   // ReadRecords
-  return KeepReply(Script::Tables, body, Kept::Records, [&] { return listOf(db_.TopRecords(board)); });
+  return KeepReply(Script::Tables, body, Kept::Records,
+                   [&] { return listOf(db_.TopRecords(board)); });
 }
 
 // --- statistics -----------------------------------------------------------------
@@ -571,8 +611,8 @@ std::string Services::Statistics(std::string_view body, const Caller&) {
   if (!in.ok()) return kNo;
   return KeepReply(Script::Statistics, body, Kept::Statistics, [&] {  // ReadStatistics
     const GameStats s = db_.ReadStats(gid);
-    std::vector<std::string> f = {Clamped32(s.starts), Clamped32(s.uniqueStarts), Clamped32(s.likes),
-                                  F(s.lastLike)};
+    std::vector<std::string> f = {Clamped32(s.starts), Clamped32(s.uniqueStarts),
+                                  Clamped32(s.likes), F(s.lastLike)};
     for (int64_t x : s.sums) f.push_back(Clamped32(x));
     f.push_back(Clamped32(s.y));
     f.push_back(F(s.z));
@@ -596,12 +636,17 @@ std::string Services::Tournament(std::string_view body, const Caller& caller) {
       for (int t = kTables; t >= 1; --t) {
         const auto seats = db_.ReadTable(t);
         const int free = (seats[1].nick == "X") + (seats[2].nick == "X");
-        std::vector<std::string> f = {std::to_string(t), config_.tableAddress,
-                                      std::to_string(config_.tablesBase + t), std::to_string(free), "0", "X"};
+        std::vector<std::string> f = {std::to_string(t),
+                                      config_.tableAddress,
+                                      std::to_string(config_.tablesBase + t),
+                                      std::to_string(free),
+                                      "0",
+                                      "X"};
         for (int s = 1; s <= 2; ++s) {
           const Seat& x = seats[s];
-          for (const std::string& v : {F(x.nick), std::to_string(x.score), std::to_string(x.kon),
-                                       std::to_string(x.rating), F(x.country), F(x.city), F(x.sex), F(x.ip)})
+          for (const std::string& v :
+               {F(x.nick), std::to_string(x.score), std::to_string(x.kon), std::to_string(x.rating),
+                F(x.country), F(x.city), F(x.sex), F(x.ip)})
             f.push_back(v);
         }
         out += ListItem(f);
@@ -628,7 +673,8 @@ std::string Services::Tournament(std::string_view body, const Caller& caller) {
         int place = 0;
         for (const TourPlayer& p : db_.TourTopTen(kind)) {
           const int64_t v = kind == 's' ? p.score : kind == 'r' ? p.rating : p.kon;
-          out += ListItem({std::to_string(++place), F(p.nick), F(p.city), F(p.country), F(p.sex), std::to_string(v)});
+          out += ListItem({std::to_string(++place), F(p.nick), F(p.city), F(p.country), F(p.sex),
+                           std::to_string(v)});
         }
         return out + "\n";
       });
@@ -640,7 +686,8 @@ std::string Services::Tournament(std::string_view body, const Caller& caller) {
     const bool running = db_.TableServersRunning();
     // Seats at tables nobody runs any more would stay booked for good.
     if (!running && db_.FreeAllSeats() > 0)
-      std::fprintf(stderr, "zarnet-services: the table process stopped beating: its seats are freed\n");
+      std::fprintf(stderr,
+                   "zarnet-services: the table process stopped beating: its seats are freed\n");
     const bool on = !std::filesystem::exists(config_.dataDir + "/TourPause") && running;
     return Record({on ? "Y" : "N", "Welcome_to_the_Zarnet_online_tournament!"});
   }
@@ -666,9 +713,12 @@ std::string Services::Tournament(std::string_view body, const Caller& caller) {
         const auto a = db_.FindAccount(s.nick);
         if (!a || NickKey(a->nick) != NickKey(s.nick) || !db_.TableServersRunning()) return kNo;
         switch (db_.TakeSeat(table, seat, s, caller.address)) {
-          case SeatResult::Ok: return kOk;
-          case SeatResult::Taken: return kIs;
-          case SeatResult::Refused: return kNo;
+          case SeatResult::Ok:
+            return kOk;
+          case SeatResult::Taken:
+            return kIs;
+          case SeatResult::Refused:
+            return kNo;
         }
       }
       // Leaving or freeing (the game sends "X" for the nick): only the seated
@@ -679,8 +729,8 @@ std::string Services::Tournament(std::string_view body, const Caller& caller) {
       const std::string& seated = seats[seat].nick;
       if (seated == "X") return kOk;
       if ((s.nick != "X" && NickKey(s.nick) != NickKey(seated)) || !HasSession(seated, caller)) {
-        std::fprintf(stderr, "zarnet-services: freeing table %d seat %d (%s) from %s refused\n", table, seat,
-                     seated.c_str(), caller.address.c_str());
+        std::fprintf(stderr, "zarnet-services: freeing table %d seat %d (%s) from %s refused\n",
+                     table, seat, seated.c_str(), caller.address.c_str());
         return kNo;
       }
       db_.FreeSeat(table, seat);
@@ -690,8 +740,8 @@ std::string Services::Tournament(std::string_view body, const Caller& caller) {
       const int table = int(in.Integer("num", 1, kTables));
       if (!in.ok()) return kNo;
       const Seat x = db_.ReadSeat(table, seat);
-      return Record({F(x.nick), std::to_string(x.score), std::to_string(x.kon), std::to_string(x.rating),
-                     F(x.country), F(x.city), F(x.sex), F(x.ip)});
+      return Record({F(x.nick), std::to_string(x.score), std::to_string(x.kon),
+                     std::to_string(x.rating), F(x.country), F(x.city), F(x.sex), F(x.ip)});
     }
   }
   return kNo;

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four scripts of the game's services: each takes a form body and gives
 // the reply text (cp1251) in the form the game reads.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -17,11 +18,11 @@ namespace zarnet::services {
 struct ServiceConfig {
   std::string tableAddress = "127.0.0.1";  // where the table game servers are reached
   int tablesBase = 25700;
-  std::string dataDir;                     // pause flag files live here
-  int64_t chatInterval = 15;               // seconds between two posts of one nick
-  int64_t sessionSeconds = 12 * 3600;      // a login session lasts this long after its last use
-  int loginFreeFailures = 5;               // failed logins before the waits begin
-  int64_t loginMaxWait = 60;               // the longest wait after failed logins, seconds
+  std::string dataDir;                 // pause flag files live here
+  int64_t chatInterval = 15;           // seconds between two posts of one nick
+  int64_t sessionSeconds = 12 * 3600;  // a login session lasts this long after its last use
+  int loginFreeFailures = 5;           // failed logins before the waits begin
+  int64_t loginMaxWait = 60;           // the longest wait after failed logins, seconds
 };
 
 // Board scores a game can produce: a cycle of 50 deals, each worth at most
@@ -42,7 +43,8 @@ inline constexpr const char* kGamePrefix = "crdtol";  // this game's results on 
 inline constexpr int64_t kDealsPerReport = 2;
 inline constexpr double kRatingCharge = 150;
 inline constexpr double kMaxRiseBudget = kDealsPerReport * kMaxDealPoints + kRatingCharge;
-bool ReportWithinPlay(const GameResults& saved, const GameResults& sent, PlayBudget& budget, std::string* why);
+bool ReportWithinPlay(const GameResults& saved, const GameResults& sent, PlayBudget& budget,
+                      std::string* why);
 
 // Chat posts one address may make within one name's interval, whatever names it uses.
 inline constexpr int64_t kChatPostsPerInterval = 5;
@@ -107,13 +109,15 @@ class Services {
  private:
   // A password check, throttled per nick and per address; success opens a
   // session for the nick at the caller's address.
-  bool Login(const std::string& nick, const std::string& pw, const Caller& caller, Account* out = nullptr);
+  bool Login(const std::string& nick, const std::string& pw, const Caller& caller,
+             Account* out = nullptr);
   // True when the caller's address holds a session for the nick.
   bool HasSession(const std::string& nick, const Caller& caller);
   void OpenSession(const std::string& nick, const Caller& caller);
   // The reply `render` gives, kept for the same request while `kind` stays unchanged.
   template <class Render>
-  std::string KeepReply(Script script, std::string_view body, zarnet::services::Kept kind, Render render);
+  std::string KeepReply(Script script, std::string_view body, zarnet::services::Kept kind,
+                        Render render);
 
   Storage& db_;
   ServiceConfig config_;

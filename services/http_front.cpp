@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/http_front.h"
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -8,8 +11,6 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstdio>
 
@@ -133,11 +134,12 @@ class Session : public std::enable_shared_from_this<Session> {
     parser_->body_limit(front_.limits.bodyBytes);
     if (buffer_.size() > 0) return ReadHeader();
     stream_.expires_after(front_.limits.idle);
-    stream_.async_read_some(buffer_.prepare(kFirstRead), [self = shared_from_this()](beast::error_code ec, size_t n) {
-      if (ec) return self->Close();
-      self->buffer_.commit(n);
-      self->ReadHeader();
-    });
+    stream_.async_read_some(buffer_.prepare(kFirstRead),
+                            [self = shared_from_this()](beast::error_code ec, size_t n) {
+                              if (ec) return self->Close();
+                              self->buffer_.commit(n);
+                              self->ReadHeader();
+                            });
   }
 
   void ReadHeader() {
@@ -152,20 +154,24 @@ class Session : public std::enable_shared_from_this<Session> {
   // False when the read failed and the connection is answered or closed.
   bool ReadWent(beast::error_code ec) {
     if (!ec) return true;
-    if (ec == http::error::body_limit) Refuse(413);
-    else if (ec == http::error::header_limit) Refuse(431);
+    if (ec == http::error::body_limit)
+      Refuse(413);
+    else if (ec == http::error::header_limit)
+      Refuse(431);
     // A broken request gets 400; a time-out or a closed connection ends quietly.
     else if (ec.category() == http::make_error_code(http::error::bad_target).category() &&
              ec != http::error::end_of_stream && ec != http::error::partial_message)
       Refuse(400);
-    else Close();
+    else
+      Close();
     return false;
   }
 
   void OnHeader(beast::error_code ec, size_t) {
     if (!ReadWent(ec)) return;
     // curl asks before it sends a larger body, and waits a second for the answer.
-    if (!parser_->is_done() && beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+    if (!parser_->is_done() &&
+        beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
       static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
       net::async_write(stream_, net::buffer(kContinue, sizeof kContinue - 1),
                        [self = shared_from_this()](beast::error_code e, size_t) {
@@ -305,7 +311,8 @@ int HttpFront::Listen(const std::string& address, int port, std::string* error) 
   a.open(at.protocol(), ec);
   // A process we start must not hold our port: it would keep the next start
   // of the services from listening after we are killed.
-  if (!ec && fcntl(a.native_handle(), F_SETFD, FD_CLOEXEC) != 0) ec = beast::error_code(errno, beast::system_category());
+  if (!ec && fcntl(a.native_handle(), F_SETFD, FD_CLOEXEC) != 0)
+    ec = beast::error_code(errno, beast::system_category());
   if (!ec) a.set_option(net::socket_base::reuse_address(true), ec);
   if (!ec) a.bind(at, ec);
   if (!ec) a.listen(net::socket_base::max_listen_connections, ec);

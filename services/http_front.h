@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services' HTTP side: an event-driven front (Boost.Beast on asio) where
 // an open connection costs no thread, and a bounded pool for the work that
 // blocks (storage, password hashes).

@@ -1,17 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnet-services: the accounts, statistics, record boards, tournament and
 // table game servers of the game, on one machine.
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTimer>
-
-#include <fcntl.h>
-#include <sodium.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -56,12 +56,12 @@ struct Options {
   std::string db = "sqlite";
   std::string downloads;  // the art libraries; DATA/downloads when not given
   std::string tableAddress;
-  int threads = 16;          // the work pool, one database connection each
-  int queue = 0;             // requests waiting for the pool; 0: 16 per thread
+  int threads = 16;  // the work pool, one database connection each
+  int queue = 0;     // requests waiting for the pool; 0: 16 per thread
   int ioThreads = 2;
-  int requestSeconds = 10;   // a whole request from its first byte
-  int idleSeconds = 60;      // an open connection waiting for its next request
-  int connections = 20000;   // open HTTP connections
+  int requestSeconds = 10;  // a whole request from its first byte
+  int idleSeconds = 60;     // an open connection waiting for its next request
+  int connections = 20000;  // open HTTP connections
   int chatInterval = 15;
   int moveSeconds = 26;
   int seatLinkSeconds = 60;  // a booked seat with no link is freed after this
@@ -78,13 +78,30 @@ constexpr const char* kUsage =
     "                       [--seat-link-seconds SECONDS]\n"
     "       zarnet-services --help | --version\n";
 
-void Usage() { std::fputs(kUsage, stderr); }
+void Usage() {
+  std::fputs(kUsage, stderr);
+}
 
 // Every option the command line and the configuration file know.
-const std::set<std::string> kOptions = {
-    "--role", "--trusted-proxy", "--data", "--http", "--tables-base", "--ftp", "--listen", "--db",
-    "--downloads", "--table-address", "--threads", "--queue", "--io-threads", "--request-seconds",
-    "--idle-seconds", "--connections", "--chat-interval", "--move-seconds", "--seat-link-seconds"};
+const std::set<std::string> kOptions = {"--role",
+                                        "--trusted-proxy",
+                                        "--data",
+                                        "--http",
+                                        "--tables-base",
+                                        "--ftp",
+                                        "--listen",
+                                        "--db",
+                                        "--downloads",
+                                        "--table-address",
+                                        "--threads",
+                                        "--queue",
+                                        "--io-threads",
+                                        "--request-seconds",
+                                        "--idle-seconds",
+                                        "--connections",
+                                        "--chat-interval",
+                                        "--move-seconds",
+                                        "--seat-link-seconds"};
 
 void Help() {
   std::fputs(kUsage, stdout);
@@ -98,7 +115,8 @@ void Help() {
       "                 readable only by root and the services' user: every local user can read\n"
       "                 a process's command line. The system unit hands /etc/zarnet-services.conf\n"
       "                 over this way.\n"
-      "  --db ADDRESS   sqlite (DATA/zarnet.db, default) or postgresql://user:password@host:port/db\n"
+      "  --db ADDRESS   sqlite (DATA/zarnet.db, default) or "
+      "postgresql://user:password@host:port/db\n"
       "  --data DIR     the data folder (services-data)\n"
       "  --role ROLE    all (default): everything; http: the web services only; tables: the table\n"
       "                 servers and photo upload only (both need PostgreSQL)\n"
@@ -136,38 +154,61 @@ bool Parse(int argc, char** argv, Options* o) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return false;
     const char* v = argv[++i];
-    if (a == "--data") o->data = v;
+    if (a == "--data")
+      o->data = v;
     else if (a == "--role") {
-      if (std::strcmp(v, "all") == 0) o->role = Role::All;
-      else if (std::strcmp(v, "http") == 0) o->role = Role::Http;
-      else if (std::strcmp(v, "tables") == 0) o->role = Role::Tables;
-      else return false;
+      if (std::strcmp(v, "all") == 0)
+        o->role = Role::All;
+      else if (std::strcmp(v, "http") == 0)
+        o->role = Role::Http;
+      else if (std::strcmp(v, "tables") == 0)
+        o->role = Role::Tables;
+      else
+        return false;
     } else if (a == "--trusted-proxy") {
       const auto address = CanonicalAddress(v);
       if (!address) return false;
       o->proxies.push_back(*address);
-    }
-    else if (a == "--http") { if (!ParseInt(v, 0, 65535, &o->http)) return false; }
-    else if (a == "--tables-base") { if (!ParseInt(v, 1, 65525, &o->tablesBase)) return false; }
-    else if (a == "--ftp") { if (!ParseInt(v, 0, 65535, &o->ftp)) return false; }
-    else if (a == "--listen") o->listen = v;
-    else if (a == "--db") o->db = v;
-    else if (a == "--downloads") o->downloads = v;
-    else if (a == "--table-address") o->tableAddress = v;
-    else if (a == "--threads") { if (!ParseInt(v, 1, 1024, &o->threads)) return false; }
-    else if (a == "--queue") { if (!ParseInt(v, 1, 100000, &o->queue)) return false; }
-    else if (a == "--io-threads") { if (!ParseInt(v, 1, 64, &o->ioThreads)) return false; }
-    else if (a == "--request-seconds") { if (!ParseInt(v, 1, 3600, &o->requestSeconds)) return false; }
-    else if (a == "--idle-seconds") { if (!ParseInt(v, 1, 3600, &o->idleSeconds)) return false; }
-    else if (a == "--connections") { if (!ParseInt(v, 1, 1000000, &o->connections)) return false; }
-    else if (a == "--chat-interval") { if (!ParseInt(v, 0, 3600, &o->chatInterval)) return false; }
-    else if (a == "--move-seconds") { if (!ParseInt(v, 1, 600, &o->moveSeconds)) return false; }
-    else if (a == "--seat-link-seconds") { if (!ParseInt(v, 1, 3600, &o->seatLinkSeconds)) return false; }
-    else return false;
+    } else if (a == "--http") {
+      if (!ParseInt(v, 0, 65535, &o->http)) return false;
+    } else if (a == "--tables-base") {
+      if (!ParseInt(v, 1, 65525, &o->tablesBase)) return false;
+    } else if (a == "--ftp") {
+      if (!ParseInt(v, 0, 65535, &o->ftp)) return false;
+    } else if (a == "--listen")
+      o->listen = v;
+    else if (a == "--db")
+      o->db = v;
+    else if (a == "--downloads")
+      o->downloads = v;
+    else if (a == "--table-address")
+      o->tableAddress = v;
+    else if (a == "--threads") {
+      if (!ParseInt(v, 1, 1024, &o->threads)) return false;
+    } else if (a == "--queue") {
+      if (!ParseInt(v, 1, 100000, &o->queue)) return false;
+    } else if (a == "--io-threads") {
+      if (!ParseInt(v, 1, 64, &o->ioThreads)) return false;
+    } else if (a == "--request-seconds") {
+      if (!ParseInt(v, 1, 3600, &o->requestSeconds)) return false;
+    } else if (a == "--idle-seconds") {
+      if (!ParseInt(v, 1, 3600, &o->idleSeconds)) return false;
+    } else if (a == "--connections") {
+      if (!ParseInt(v, 1, 1000000, &o->connections)) return false;
+    } else if (a == "--chat-interval") {
+      if (!ParseInt(v, 0, 3600, &o->chatInterval)) return false;
+    } else if (a == "--move-seconds") {
+      if (!ParseInt(v, 1, 600, &o->moveSeconds)) return false;
+    } else if (a == "--seat-link-seconds") {
+      if (!ParseInt(v, 1, 3600, &o->seatLinkSeconds)) return false;
+    } else
+      return false;
   }
   // Split roles share the database between processes: one SQLite file belongs to one.
-  if (o->role != Role::All && o->db.rfind("postgresql://", 0) != 0 && o->db.rfind("postgres://", 0) != 0) {
-    std::fprintf(stderr, "zarnet-services: --role http and --role tables need a PostgreSQL database\n");
+  if (o->role != Role::All && o->db.rfind("postgresql://", 0) != 0 &&
+      o->db.rfind("postgres://", 0) != 0) {
+    std::fprintf(stderr,
+                 "zarnet-services: --role http and --role tables need a PostgreSQL database\n");
     return false;
   }
   return true;
@@ -186,7 +227,8 @@ bool ReadFile(const std::string& path, std::string* out) {
 bool SafeHost(const std::string& h) {
   if (h.empty() || h.size() > 100) return false;
   for (char c : h)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != ':' && c != '-' && c != '[' && c != ']')
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != ':' && c != '-' &&
+        c != '[' && c != ']')
       return false;
   return true;
 }
@@ -208,9 +250,10 @@ bool StartTables(const Options& opt, Storage& storage, const LinkLimits& limits,
     uint64_t seed;
     randombytes_buf(&seed, sizeof seed);
     auto server = std::make_unique<TableServer>(t, storage, seed, links, limits);
-    if (!server->Listen(QHostAddress(QString::fromStdString(opt.listen)), quint16(opt.tablesBase + t))) {
-      std::fprintf(stderr, "zarnet-services: table %d cannot listen on port %d: %s\n", t, opt.tablesBase + t,
-                   server->ErrorString().toLocal8Bit().constData());
+    if (!server->Listen(QHostAddress(QString::fromStdString(opt.listen)),
+                        quint16(opt.tablesBase + t))) {
+      std::fprintf(stderr, "zarnet-services: table %d cannot listen on port %d: %s\n", t,
+                   opt.tablesBase + t, server->ErrorString().toLocal8Bit().constData());
       return false;
     }
     tables->push_back(std::move(server));
@@ -266,9 +309,12 @@ int main(int argc, char** argv) {
     words.push_back(argv[i]);
   }
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--db") == 0 && std::regex_search(argv[i + 1], std::regex("://[^/@]*:[^/@]*@")))
-      std::fputs("zarnet-services: warning: every local user can read the password given with --db;"
-                 " put the address into the --config file\n", stderr);
+    if (std::strcmp(argv[i], "--db") == 0 &&
+        std::regex_search(argv[i + 1], std::regex("://[^/@]*:[^/@]*@")))
+      std::fputs(
+          "zarnet-services: warning: every local user can read the password given with --db;"
+          " put the address into the --config file\n",
+          stderr);
   }
   std::vector<char*> args;
   for (std::string& w : words) args.push_back(w.data());
@@ -280,8 +326,10 @@ int main(int argc, char** argv) {
   QDir().mkpath(QString::fromStdString(opt.data + "/avatars"));
   QDir().mkpath(QString::fromStdString(opt.data + "/ftp/inbox"));
   if (opt.downloads.empty()) opt.downloads = opt.data + "/downloads";
-  const std::string avatars = QDir(QString::fromStdString(opt.data + "/avatars")).absolutePath().toStdString();
-  const std::string inbox = QDir(QString::fromStdString(opt.data + "/ftp/inbox")).absolutePath().toStdString();
+  const std::string avatars =
+      QDir(QString::fromStdString(opt.data + "/avatars")).absolutePath().toStdString();
+  const std::string inbox =
+      QDir(QString::fromStdString(opt.data + "/ftp/inbox")).absolutePath().toStdString();
 
   std::unique_ptr<Storage> storage;
   try {
@@ -293,15 +341,17 @@ int main(int argc, char** argv) {
   }
 
   ServiceConfig config;
-  config.tableAddress = !opt.tableAddress.empty() ? opt.tableAddress
+  config.tableAddress = !opt.tableAddress.empty()                         ? opt.tableAddress
                         : (opt.listen == "0.0.0.0" || opt.listen == "::") ? "127.0.0.1"
-                                                                           : opt.listen;
+                                                                          : opt.listen;
   config.tablesBase = opt.tablesBase;
   config.dataDir = opt.data;
   config.chatInterval = opt.chatInterval;
   Services services(*storage, config);
-  const std::string taking = QDir(QString::fromStdString(opt.data + "/ftp/taking")).absolutePath().toStdString();
-  PhotoInbox photos(inbox, taking, avatars, FtpServer::LogPath(opt.data), *storage, config.sessionSeconds);
+  const std::string taking =
+      QDir(QString::fromStdString(opt.data + "/ftp/taking")).absolutePath().toStdString();
+  PhotoInbox photos(inbox, taking, avatars, FtpServer::LogPath(opt.data), *storage,
+                    config.sessionSeconds);
 
   // The table game servers run on this thread's event loop.
   const bool runsTables = opt.role != Role::Http, runsHttp = opt.role != Role::Tables;
@@ -317,7 +367,8 @@ int main(int argc, char** argv) {
   QObject::connect(&claim, &QTimer::timeout, &app, [&] {
     try {
       if (storage->HoldTableServers()) return;
-      std::fprintf(stderr, "zarnet-services: another process took the table servers over: stopping\n");
+      std::fprintf(stderr,
+                   "zarnet-services: another process took the table servers over: stopping\n");
       app.exit(1);
     } catch (const StorageError& e) {
       std::fprintf(stderr, "zarnet-services: %s\n", e.what());
@@ -335,7 +386,9 @@ int main(int argc, char** argv) {
   const std::string listen = opt.listen;
   int httpPort = opt.http;
   const std::string downloads = opt.downloads;
-  auto text = [](std::string body) { return HttpResponse{200, "text/plain; charset=utf-8", std::move(body)}; };
+  auto text = [](std::string body) {
+    return HttpResponse{200, "text/plain; charset=utf-8", std::move(body)};
+  };
   const HttpResponse notFound{404, "text/plain; charset=utf-8", {}};
   auto script = [](const std::string& path) -> std::optional<Script> {
     if (path == "/accounts") return Script::Accounts;
@@ -349,13 +402,15 @@ int main(int argc, char** argv) {
     if (req.method == "POST") {
       const auto which = script(req.path);
       if (!which) return notFound;
-      if (auto kept = services.KeptReply(*which, req.body)) return HttpResponse{200, kReplyType, std::move(*kept)};
+      if (auto kept = services.KeptReply(*which, req.body))
+        return HttpResponse{200, kReplyType, std::move(*kept)};
       return std::nullopt;
     }
     if (req.method != "GET") return notFound;
     if (req.path == "/directory") {
       const std::string base =
-          "http://" + (SafeHost(req.host) ? req.host : config.tableAddress + ":" + std::to_string(httpPort));
+          "http://" +
+          (SafeHost(req.host) ? req.host : config.tableAddress + ":" + std::to_string(httpPort));
       return text(services.Directory(base));
     }
     if (req.path == "/get_ip.php") {
@@ -365,8 +420,10 @@ int main(int argc, char** argv) {
     }
     return std::nullopt;
   };
-  static const std::regex avatarPath(R"(/avatars/([A-Za-z0-9!(),@_-][A-Za-z0-9!(),.@_-]{0,11})\.jpg)");
-  static const std::regex downloadPath(R"(/downloads/progr/cards/([A-Za-z0-9_-][A-Za-z0-9_.-]{0,99}))");
+  static const std::regex avatarPath(
+      R"(/avatars/([A-Za-z0-9!(),@_-][A-Za-z0-9!(),.@_-]{0,11})\.jpg)");
+  static const std::regex downloadPath(
+      R"(/downloads/progr/cards/([A-Za-z0-9_-][A-Za-z0-9_.-]{0,99}))");
   auto slow = [&](const HttpRequest& req) -> HttpResponse {
     std::smatch m;
     try {
@@ -376,10 +433,14 @@ int main(int argc, char** argv) {
         if (!address) return {400, "text/plain; charset=utf-8", {}};
         const Caller caller{*address, std::time(nullptr)};
         switch (*script(req.path)) {
-          case Script::Accounts: return {200, kReplyType, services.Accounts(req.body, caller)};
-          case Script::Tables: return {200, kReplyType, services.Tables(req.body, caller)};
-          case Script::Statistics: return {200, kReplyType, services.Statistics(req.body, caller)};
-          case Script::Tournament: return {200, kReplyType, services.Tournament(req.body, caller)};
+          case Script::Accounts:
+            return {200, kReplyType, services.Accounts(req.body, caller)};
+          case Script::Tables:
+            return {200, kReplyType, services.Tables(req.body, caller)};
+          case Script::Statistics:
+            return {200, kReplyType, services.Statistics(req.body, caller)};
+          case Script::Tournament:
+            return {200, kReplyType, services.Tournament(req.body, caller)};
         }
       }
       if (std::regex_match(req.path, m, avatarPath)) {
@@ -392,7 +453,8 @@ int main(int argc, char** argv) {
           try {
             photos.Process(std::time(nullptr));
           } catch (const std::exception& e) {
-            std::fprintf(stderr, "zarnet-services: %s\n", e.what());  // a published photo is still served
+            std::fprintf(stderr, "zarnet-services: %s\n",
+                         e.what());  // a published photo is still served
           }
           if (!ReadFile(path, &body)) return notFound;
         }
@@ -428,8 +490,8 @@ int main(int argc, char** argv) {
     httpPort = front->Listen(opt.listen, opt.http, &listenError);
   }
   if (httpPort < 0) {
-    std::fprintf(stderr, "zarnet-services: cannot listen for HTTP on %s:%d: %s\n", listen.c_str(), opt.http,
-                 listenError.c_str());
+    std::fprintf(stderr, "zarnet-services: cannot listen for HTTP on %s:%d: %s\n", listen.c_str(),
+                 opt.http, listenError.c_str());
     return 1;
   }
   if (runsHttp) front->Start(opt.ioThreads);
@@ -440,21 +502,23 @@ int main(int argc, char** argv) {
   std::condition_variable pollWake;
   bool pollStop = false;
   std::thread versionPoll;
-  if (runsHttp) versionPoll = std::thread([&] {
-    std::unique_lock lock(pollMutex);
-    while (!pollWake.wait_for(lock, kVersionPoll, [&] { return pollStop; })) {
-      lock.unlock();
-      try {
-        storage->RefreshVersions();
-      } catch (const std::exception&) {
-        // The database is away; the requests report it.
+  if (runsHttp)
+    versionPoll = std::thread([&] {
+      std::unique_lock lock(pollMutex);
+      while (!pollWake.wait_for(lock, kVersionPoll, [&] { return pollStop; })) {
+        lock.unlock();
+        try {
+          storage->RefreshVersions();
+        } catch (const std::exception&) {
+          // The database is away; the requests report it.
+        }
+        lock.lock();
       }
-      lock.lock();
-    }
-  });
+    });
 
   FtpServer ftp;
-  if (ownsPhotos && !photos.Watch()) std::fprintf(stderr, "zarnet-services: the photo inbox cannot be watched\n");
+  if (ownsPhotos && !photos.Watch())
+    std::fprintf(stderr, "zarnet-services: the photo inbox cannot be watched\n");
   if (ownsPhotos) {
     std::string error;
     if (!ftp.Start(opt.listen, opt.ftp, opt.data, inbox, &error))
@@ -480,8 +544,10 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &sa, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  if (runsHttp) std::printf("ready http=%d\n", httpPort);
-  else std::printf("ready tables=%d\n", opt.tablesBase);
+  if (runsHttp)
+    std::printf("ready http=%d\n", httpPort);
+  else
+    std::printf("ready tables=%d\n", opt.tablesBase);
   std::fflush(stdout);
   const int rc = app.exec();
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/passwords.h"
 
 #include <sodium.h>
@@ -45,8 +46,8 @@ unsigned char cacheKey[crypto_generichash_KEYBYTES];
 std::string Digest(const std::string& password) {
   std::string out(crypto_generichash_BYTES, '\0');
   crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), out.size(),
-                     reinterpret_cast<const unsigned char*>(password.data()), password.size(), cacheKey,
-                     sizeof cacheKey);
+                     reinterpret_cast<const unsigned char*>(password.data()), password.size(),
+                     cacheKey, sizeof cacheKey);
   return out;
 }
 
@@ -60,8 +61,9 @@ void InitPasswords() {
 std::string HashPassword(const std::string& password) {
   char out[crypto_pwhash_STRBYTES];
   slots.Acquire();
-  const int rc = crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                   crypto_pwhash_MEMLIMIT_INTERACTIVE);
+  const int rc =
+      crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE);
   slots.Release();
   if (rc != 0) throw std::runtime_error("out of memory while hashing a password");
   return out;

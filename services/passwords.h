@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Passwords are kept only as salted, memory-hard hashes.
 #pragma once
 

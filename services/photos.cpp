@@ -1,14 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/photos.h"
-
-#include <QBuffer>
-#include <QFile>
-#include <QImageReader>
 
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,11 +39,14 @@ bool IsJpeg(const std::string& path) {
 }
 
 // The files the FTP server wrote itself, kept with the uploads.
-bool ServerFile(const std::string& name) { return name == ".ftpquota"; }
+bool ServerFile(const std::string& name) {
+  return name == ".ftpquota";
+}
 
 // A second upload of a name lands as NAME.1, NAME.2 ...
 const std::regex& PhotoName() {
-  static const std::regex name(R"(([A-Za-z0-9!(),@_-][A-Za-z0-9!(),.@_-]{0,11})\.jpg(\.[0-9]{1,4})?)");
+  static const std::regex name(
+      R"(([A-Za-z0-9!(),@_-][A-Za-z0-9!(),.@_-]{0,11})\.jpg(\.[0-9]{1,4})?)");
   return name;
 }
 
@@ -62,7 +65,8 @@ bool PhotoInbox::Watch() {
   std::error_code ec;
   fs::create_directories(taking_, ec);
   watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (watch_ < 0 || inotify_add_watch(watch_, inbox_.c_str(), IN_CREATE | IN_MOVED_TO) < 0) return false;
+  if (watch_ < 0 || inotify_add_watch(watch_, inbox_.c_str(), IN_CREATE | IN_MOVED_TO) < 0)
+    return false;
   catcher_ = std::thread([this] {
     while (!stop_) {
       pollfd p{watch_, POLLIN, 0};
@@ -134,7 +138,8 @@ void PhotoInbox::Process(int64_t now) {
       const std::string name = path.filename().string();
       const uint64_t bytes = std::stoull(m[3].str());
       // The oldest caught file of that name is this transfer's.
-      const auto it = std::find_if(caught_.begin(), caught_.end(), [&](const Caught& c) { return c.name == name; });
+      const auto it = std::find_if(caught_.begin(), caught_.end(),
+                                   [&](const Caught& c) { return c.name == name; });
       if (it == caught_.end()) {
         std::fprintf(stderr, "zarnet-services: photo %s from %s not found\n", Escaped(name).c_str(),
                      m[1].str().c_str());
@@ -144,14 +149,17 @@ void PhotoInbox::Process(int64_t now) {
       caught_.erase(it);
       std::error_code ec;
       // The inbox's name goes too while it is still this file.
-      struct stat ours {}, theirs {};
+      struct stat ours {
+      }, theirs{};
       const std::string named = inbox_ + "/" + name;
-      if (stat(upload.file.c_str(), &ours) == 0 && stat(named.c_str(), &theirs) == 0 && ours.st_ino == theirs.st_ino &&
-          ours.st_dev == theirs.st_dev)
+      if (stat(upload.file.c_str(), &ours) == 0 && stat(named.c_str(), &theirs) == 0 &&
+          ours.st_ino == theirs.st_ino && ours.st_dev == theirs.st_dev)
         fs::remove(named, ec);
-      fs::permissions(upload.file, fs::perms::owner_read | fs::perms::owner_write, ec);  // stored unreadable
+      fs::permissions(upload.file, fs::perms::owner_read | fs::perms::owner_write,
+                      ec);  // stored unreadable
       if (fs::file_size(upload.file, ec) != bytes) {
-        std::fprintf(stderr, "zarnet-services: photo %s from %s deleted: not the bytes of its transfer\n",
+        std::fprintf(stderr,
+                     "zarnet-services: photo %s from %s deleted: not the bytes of its transfer\n",
                      Escaped(name).c_str(), m[1].str().c_str());
         fs::remove(upload.file, ec);
         continue;
@@ -196,7 +204,8 @@ void PhotoInbox::CountQuota() {
   // whatever lies in it.
   std::error_code ec;
   uint64_t files = 0, bytes = 0;
-  for (auto it = fs::recursive_directory_iterator(inbox_, fs::directory_options::skip_permission_denied, ec);
+  for (auto it = fs::recursive_directory_iterator(
+           inbox_, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (ServerFile(it->path().filename().string()) || !it->is_regular_file(ec)) continue;
     ++files;
@@ -211,19 +220,22 @@ void PhotoInbox::Take(const std::string& address, const Caught& upload, int64_t 
   std::error_code ec;
   std::smatch m;
   const char* refusal = nullptr;
-  if (!std::regex_match(upload.name, m, PhotoName())) refusal = "not named NICK.jpg";
-  else if (!IsJpeg(upload.file)) refusal = "no JPEG of at most 200 KiB";
-  else if (!db_.UseSession(m[1].str(), address, now, now + sessionSeconds_)) refusal = "no session of that nick there";
+  if (!std::regex_match(upload.name, m, PhotoName()))
+    refusal = "not named NICK.jpg";
+  else if (!IsJpeg(upload.file))
+    refusal = "no JPEG of at most 200 KiB";
+  else if (!db_.UseSession(m[1].str(), address, now, now + sessionSeconds_))
+    refusal = "no session of that nick there";
   if (refusal) {
-    std::fprintf(stderr, "zarnet-services: photo %s from %s deleted: %s\n", Escaped(upload.name).c_str(),
-                 address.c_str(), refusal);
+    std::fprintf(stderr, "zarnet-services: photo %s from %s deleted: %s\n",
+                 Escaped(upload.name).c_str(), address.c_str(), refusal);
     fs::remove(upload.file, ec);
     return;
   }
   fs::rename(upload.file, avatars_ + "/" + m[1].str() + ".jpg", ec);
   if (ec) {
-    std::fprintf(stderr, "zarnet-services: photo %s not published: %s\n", Escaped(upload.name).c_str(),
-                 ec.message().c_str());
+    std::fprintf(stderr, "zarnet-services: photo %s not published: %s\n",
+                 Escaped(upload.name).c_str(), ec.message().c_str());
     fs::remove(upload.file, ec);
   }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photos come in through the FTP server's own folder and are published in
 // the avatars folder only after a check: a real JPEG of at most 200 KiB,
 // named after a nick whose session is at the uploading address.
@@ -24,10 +25,14 @@ inline constexpr int64_t kMaxPhotoBytes = 200 * 1024;
 class PhotoInbox {
  public:
   // `log` is the FTP server's transfer log (one "clf" line per upload).
-  PhotoInbox(std::string inbox, std::string taking, std::string avatars, std::string log, Storage& storage,
-             int64_t sessionSeconds)
-      : inbox_(std::move(inbox)), taking_(std::move(taking)), avatars_(std::move(avatars)), log_(std::move(log)),
-        db_(storage), sessionSeconds_(sessionSeconds) {}
+  PhotoInbox(std::string inbox, std::string taking, std::string avatars, std::string log,
+             Storage& storage, int64_t sessionSeconds)
+      : inbox_(std::move(inbox)),
+        taking_(std::move(taking)),
+        avatars_(std::move(avatars)),
+        log_(std::move(log)),
+        db_(storage),
+        sessionSeconds_(sessionSeconds) {}
   ~PhotoInbox();
   // Starts catching closed uploads; false when the inbox cannot be watched.
   bool Watch();

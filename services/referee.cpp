@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/referee.h"
 
 #include "engine/engine.h"
@@ -46,7 +47,8 @@ Referee::Verdict Referee::Move(int seat, std::string_view f) {
   GameState& gs = gs_;
   if (gs.DealSettled) return Refuse("a move while no deal runs");
   if (f.starts_with("hsitkon2")) {
-    if (gs.DealPhase != 1 || seat != dealLeader_) return Refuse("the deal begun by the wrong seat or twice");
+    if (gs.DealPhase != 1 || seat != dealLeader_)
+      return Refuse("the deal begun by the wrong seat or twice");
     gs.DealPhase = 2;
     core::CheckBlackHand(gs, kRules);
     return Verdict::Relay;
@@ -78,7 +80,8 @@ Referee::Verdict Referee::Move(int seat, std::string_view f) {
     return Verdict::Relay;
   }
   if (f.starts_with("hslit")) {
-    if (gs.Turn != kTurnTrickDone || seat != gs.Leader) return Refuse("a trick collected before it is complete");
+    if (gs.Turn != kTurnTrickDone || seat != gs.Leader)
+      return Refuse("a trick collected before it is complete");
     core::CollectTrick(gs, kRules);
     return Verdict::Relay;
   }

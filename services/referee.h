@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Follows a table match with the game's own engine, so the table server
 // knows every hand and the score itself instead of believing the players.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The services scaled out on one machine, all on loopback: a private PostgreSQL
 # cluster, N stateless HTTP instances behind nginx, and the one process that
 # runs the ten table servers. Everything it starts is stopped when it ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storage over Qt SQL. Each thread that serves requests gets its own
 // connection (Qt connections belong to the thread that opened them), with its
 // statements prepared once.
@@ -7,18 +8,17 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVariant>
-
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <atomic>
-#include <ctime>
-#include <type_traits>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 
 #include "base/codec.h"
@@ -31,9 +31,12 @@ std::string NickKey(const std::string& nick) {
   std::string key = nick;
   for (char& c : key) {
     const unsigned char u = c;
-    if (u >= 'A' && u <= 'Z') c = static_cast<char>(u + 32);
-    else if (u >= 0xC0 && u <= 0xDF) c = static_cast<char>(u + 32);  // cp1251 А..Я
-    else if (u == 0xA8) c = static_cast<char>(0xB8);                 // Ё
+    if (u >= 'A' && u <= 'Z')
+      c = static_cast<char>(u + 32);
+    else if (u >= 0xC0 && u <= 0xDF)
+      c = static_cast<char>(u + 32);  // cp1251 А..Я
+    else if (u == 0xA8)
+      c = static_cast<char>(0xB8);  // Ё
   }
   return key;
 }
@@ -44,24 +47,64 @@ std::string NickFold(const std::string& nick) {
     switch (static_cast<unsigned char>(c)) {
       // cp1251 lower-case Cyrillic letters that look like Latin ones, in
       // either case (the upper-case ones were folded already).
-      case 0xE0: c = 'a'; break;  // а
-      case 0xE2: c = 'b'; break;  // в (В)
-      case 0xE5: case 0xB8: c = 'e'; break;  // е ё
-      case 0xEA: c = 'k'; break;  // к
-      case 0xEC: c = 'm'; break;  // м (М)
-      case 0xED: c = 'h'; break;  // н (Н)
-      case 0xEE: c = 'o'; break;  // о
-      case 0xF0: c = 'p'; break;  // р
-      case 0xF1: c = 'c'; break;  // с
-      case 0xF2: c = 't'; break;  // т (Т)
-      case 0xF3: c = 'y'; break;  // у
-      case 0xF5: c = 'x'; break;  // х
-      case 0xB3: case 0xB2: c = 'l'; break;  // і І
-      case 0xBC: case 0xA3: c = 'j'; break;  // ј Ј
-      case 0xBE: case 0xBD: c = 's'; break;  // ѕ Ѕ
-      case '0': c = 'o'; break;
-      case '1': case 'i': c = 'l'; break;
-      default: break;
+      case 0xE0:
+        c = 'a';
+        break;  // а
+      case 0xE2:
+        c = 'b';
+        break;  // в (В)
+      case 0xE5:
+      case 0xB8:
+        c = 'e';
+        break;  // е ё
+      case 0xEA:
+        c = 'k';
+        break;  // к
+      case 0xEC:
+        c = 'm';
+        break;  // м (М)
+      case 0xED:
+        c = 'h';
+        break;  // н (Н)
+      case 0xEE:
+        c = 'o';
+        break;  // о
+      case 0xF0:
+        c = 'p';
+        break;  // р
+      case 0xF1:
+        c = 'c';
+        break;  // с
+      case 0xF2:
+        c = 't';
+        break;  // т (Т)
+      case 0xF3:
+        c = 'y';
+        break;  // у
+      case 0xF5:
+        c = 'x';
+        break;  // х
+      case 0xB3:
+      case 0xB2:
+        c = 'l';
+        break;  // і І
+      case 0xBC:
+      case 0xA3:
+        c = 'j';
+        break;  // ј Ј
+      case 0xBE:
+      case 0xBD:
+        c = 's';
+        break;  // ѕ Ѕ
+      case '0':
+        c = 'o';
+        break;
+      case '1':
+      case 'i':
+        c = 'l';
+        break;
+      default:
+        break;
     }
   }
   return out;
@@ -69,9 +112,15 @@ std::string NickFold(const std::string& nick) {
 
 namespace {
 
-QString U(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
-std::string C(const QVariant& v) { return Utf8ToCp1251(v.toString().toStdString()); }
-int64_t I(const QVariant& v) { return v.toLongLong(); }
+QString U(const std::string& cp1251) {
+  return QString::fromStdString(Cp1251ToUtf8(cp1251));
+}
+std::string C(const QVariant& v) {
+  return Utf8ToCp1251(v.toString().toStdString());
+}
+int64_t I(const QVariant& v) {
+  return v.toLongLong();
+}
 
 const char* const kTourColumns[] = {"score", "rating", "kon"};
 const char* TourColumn(char kind) {
@@ -103,13 +152,16 @@ class SqlStorage : public Storage {
   // --- accounts ---------------------------------------------------------
   CreateResult CreateAccount(const Account& a) override {
     return Write([&] {
-      auto& q = Run(
-          "INSERT INTO accounts (nick, nick_key, nick_fold, pw_hash, city, country1, country2, sex, email,"
-          " dater, r01, r02, r03, r04, r05, r06) SELECT ?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?"
-          " WHERE NOT EXISTS (SELECT 1 FROM accounts WHERE nick_fold = ?) ON CONFLICT (nick_key) DO NOTHING",
-          {U(a.nick), U(NickKey(a.nick)), U(NickFold(a.nick)), QString::fromStdString(a.pwHash), U(a.city),
-           U(a.country1), U(a.country2), U(a.sex), U(a.email), U(a.dater), U(a.r01), U(a.r02), U(a.r03),
-           qlonglong(a.r04), qlonglong(a.r05), qlonglong(a.r06), U(NickFold(a.nick))});
+      auto& q =
+          Run("INSERT INTO accounts (nick, nick_key, nick_fold, pw_hash, city, country1, country2, "
+              "sex, email,"
+              " dater, r01, r02, r03, r04, r05, r06) SELECT ?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?"
+              " WHERE NOT EXISTS (SELECT 1 FROM accounts WHERE nick_fold = ?) ON CONFLICT "
+              "(nick_key) DO NOTHING",
+              {U(a.nick), U(NickKey(a.nick)), U(NickFold(a.nick)), QString::fromStdString(a.pwHash),
+               U(a.city), U(a.country1), U(a.country2), U(a.sex), U(a.email), U(a.dater), U(a.r01),
+               U(a.r02), U(a.r03), qlonglong(a.r04), qlonglong(a.r05), qlonglong(a.r06),
+               U(NickFold(a.nick))});
       const bool created = q.numRowsAffected() == 1;
       q.finish();
       return created ? CreateResult::Created : CreateResult::Exists;
@@ -117,10 +169,11 @@ class SqlStorage : public Storage {
   }
 
   std::optional<Account> FindAccount(const std::string& nick) override {
-    auto& q = Run(
-        "SELECT nick, pw_hash, city, country1, country2, sex, email, dater, r01, r02, r03, r04,"
-        " r05, r06 FROM accounts WHERE nick_fold = ? OR nick_key = ? ORDER BY nick_key = ? DESC, id LIMIT 1",
-        {U(NickFold(nick)), U(NickKey(nick)), U(NickKey(nick))});
+    auto& q =
+        Run("SELECT nick, pw_hash, city, country1, country2, sex, email, dater, r01, r02, r03, r04,"
+            " r05, r06 FROM accounts WHERE nick_fold = ? OR nick_key = ? ORDER BY nick_key = ? "
+            "DESC, id LIMIT 1",
+            {U(NickFold(nick)), U(NickKey(nick)), U(NickKey(nick))});
     std::optional<Account> a;
     if (q.next()) {
       a.emplace();
@@ -149,10 +202,10 @@ class SqlStorage : public Storage {
     auto id = AccountId(nick);
     if (!id) return std::nullopt;
     Profile p;
-    auto& q = Run(
-        "SELECT f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14 FROM profiles"
-        " WHERE account_id = ?",
-        {qlonglong(*id)});
+    auto& q =
+        Run("SELECT f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14 FROM profiles"
+            " WHERE account_id = ?",
+            {qlonglong(*id)});
     if (q.next())
       for (int i = 0; i < kProfileFields; ++i) p[i] = C(q.value(i));
     q.finish();
@@ -182,10 +235,10 @@ class SqlStorage : public Storage {
     auto id = AccountId(nick);
     if (!id) return std::nullopt;
     GameResults r;
-    auto& q = Run(
-        "SELECT kon, best, rating, ses, konl, score, r1, r2 FROM game_results"
-        " WHERE account_id = ? AND prefix = ?",
-        {qlonglong(*id), U(prefix)});
+    auto& q =
+        Run("SELECT kon, best, rating, ses, konl, score, r1, r2 FROM game_results"
+            " WHERE account_id = ? AND prefix = ?",
+            {qlonglong(*id), U(prefix)});
     if (q.next()) r = ResultsFrom(q);
     q.finish();
     return r;
@@ -200,11 +253,12 @@ class SqlStorage : public Storage {
       // lock; PostgreSQL: FOR UPDATE), so two reports never spend one budget twice.
       GameResults saved;
       PlayBudget budget;
-      auto& q = Run(Shared() ? "SELECT kon, best, rating, ses, konl, score, r1, r2, rise_left, cycle_deals"
-                               " FROM game_results WHERE account_id = ? AND prefix = ? FOR UPDATE"
-                             : "SELECT kon, best, rating, ses, konl, score, r1, r2, rise_left, cycle_deals"
-                               " FROM game_results WHERE account_id = ? AND prefix = ?",
-                    {qlonglong(*id), U(prefix)});
+      auto& q = Run(
+          Shared() ? "SELECT kon, best, rating, ses, konl, score, r1, r2, rise_left, cycle_deals"
+                     " FROM game_results WHERE account_id = ? AND prefix = ? FOR UPDATE"
+                   : "SELECT kon, best, rating, ses, konl, score, r1, r2, rise_left, cycle_deals"
+                     " FROM game_results WHERE account_id = ? AND prefix = ?",
+          {qlonglong(*id), U(prefix)});
       if (q.next()) {
         saved = ResultsFrom(q);
         budget.riseLeft = q.value(8).toDouble();
@@ -213,13 +267,14 @@ class SqlStorage : public Storage {
       q.finish();
       if (!accept(saved, r, budget)) return false;
       Run("INSERT INTO game_results (account_id, prefix, kon, best, rating, ses, konl, score, r1,"
-          " r2, rise_left, cycle_deals) VALUES (?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (account_id, prefix)"
+          " r2, rise_left, cycle_deals) VALUES (?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (account_id, "
+          "prefix)"
           " DO UPDATE SET kon = excluded.kon, best = excluded.best, rating = excluded.rating,"
           " ses = excluded.ses, konl = excluded.konl, score = excluded.score, r1 = excluded.r1,"
           " r2 = excluded.r2, rise_left = excluded.rise_left, cycle_deals = excluded.cycle_deals",
-          {qlonglong(*id), U(prefix), qlonglong(r.kon), qlonglong(r.best), r.rating, qlonglong(r.ses),
-           qlonglong(r.konl), qlonglong(r.score), qlonglong(r.r1), U(r.r2), budget.riseLeft,
-           qlonglong(budget.cycleDeals)})
+          {qlonglong(*id), U(prefix), qlonglong(r.kon), qlonglong(r.best), r.rating,
+           qlonglong(r.ses), qlonglong(r.konl), qlonglong(r.score), qlonglong(r.r1), U(r.r2),
+           budget.riseLeft, qlonglong(budget.cycleDeals)})
           .finish();
       Bump(Kept::TopTen);
       return true;
@@ -227,11 +282,11 @@ class SqlStorage : public Storage {
   }
 
   std::vector<TopAccount> AccountTopTen(const std::string& prefix) override {
-    auto& q = Run(
-        "SELECT a.nick, a.city, a.country2, a.sex, g.rating FROM game_results g"
-        " JOIN accounts a ON a.id = g.account_id WHERE g.prefix = ?"
-        " ORDER BY g.rating DESC, a.id LIMIT 10",
-        {U(prefix)});
+    auto& q =
+        Run("SELECT a.nick, a.city, a.country2, a.sex, g.rating FROM game_results g"
+            " JOIN accounts a ON a.id = g.account_id WHERE g.prefix = ?"
+            " ORDER BY g.rating DESC, a.id LIMIT 10",
+            {U(prefix)});
     return AllRows(q, [](QSqlQuery& row) {
       return TopAccount{C(row.value(0)), C(row.value(1)), C(row.value(2)), C(row.value(3)),
                         row.value(4).toDouble()};
@@ -240,14 +295,16 @@ class SqlStorage : public Storage {
 
   int64_t RatingPlace(const std::string& prefix, double rating) override {
     return Scalar("SELECT COUNT(*) FROM game_results WHERE prefix = ? AND rating > ?",
-                  {U(prefix), rating}) + 1;
+                  {U(prefix), rating}) +
+           1;
   }
 
   void AddPendingBonus(const std::string& nick, int64_t amount) override {
     auto id = AccountId(nick);
     if (!id) return;
     Write([&] {
-      Run("INSERT INTO pending_bonus (account_id, amount) VALUES (?, ?)", {qlonglong(*id), qlonglong(amount)})
+      Run("INSERT INTO pending_bonus (account_id, amount) VALUES (?, ?)",
+          {qlonglong(*id), qlonglong(amount)})
           .finish();
       return true;
     });
@@ -257,8 +314,9 @@ class SqlStorage : public Storage {
     auto id = AccountId(nick);
     if (!id) return false;
     return Write([&] {
-      auto& q = Run("SELECT id FROM pending_bonus WHERE account_id = ? AND amount = ? ORDER BY id LIMIT 1",
-                    {qlonglong(*id), qlonglong(amount)});
+      auto& q = Run(
+          "SELECT id FROM pending_bonus WHERE account_id = ? AND amount = ? ORDER BY id LIMIT 1",
+          {qlonglong(*id), qlonglong(amount)});
       if (!q.next()) {
         q.finish();
         return false;
@@ -269,7 +327,8 @@ class SqlStorage : public Storage {
       const bool mine = d.numRowsAffected() == 1;  // a concurrent claim may have won
       d.finish();
       if (!mine) return false;
-      Run("UPDATE accounts SET r04 = r04 + ? WHERE id = ?", {qlonglong(amount), qlonglong(*id)}).finish();
+      Run("UPDATE accounts SET r04 = r04 + ? WHERE id = ?", {qlonglong(amount), qlonglong(*id)})
+          .finish();
       return true;
     });
   }
@@ -289,9 +348,12 @@ class SqlStorage : public Storage {
           " VALUES (?,?,?,?,?,?,?,?,?,?) RETURNING id",
           {board, qlonglong(row.score), U(row.nick), U(row.country), U(row.city), U(row.r07),
            U(row.r08), U(row.r09), U(row.r10), qlonglong(std::time(nullptr))});
-      const int64_t place = Scalar(
-          "SELECT COUNT(*) FROM records WHERE board = ? AND (score > ? OR (score = ? AND id < ?))",
-          {board, qlonglong(row.score), qlonglong(row.score), qlonglong(id)}) + 1;
+      const int64_t place =
+          Scalar(
+              "SELECT COUNT(*) FROM records WHERE board = ? AND (score > ? OR (score = ? AND id < "
+              "?))",
+              {board, qlonglong(row.score), qlonglong(row.score), qlonglong(id)}) +
+          1;
       Bump(Kept::Records);
       return place;
     });
@@ -306,19 +368,21 @@ class SqlStorage : public Storage {
 
   std::vector<BoardRow> RecordsAround(int board, const std::string& nick,
                                       const std::string& city) override {
-    auto& q = Run(
-        "SELECT id, score FROM records WHERE board = ? AND nick = ? AND city = ?"
-        " ORDER BY score DESC, id LIMIT 1",
-        {board, U(nick), U(city)});
+    auto& q =
+        Run("SELECT id, score FROM records WHERE board = ? AND nick = ? AND city = ?"
+            " ORDER BY score DESC, id LIMIT 1",
+            {board, U(nick), U(city)});
     if (!q.next()) {
       q.finish();
       return {};
     }
     const qlonglong id = q.value(0).toLongLong(), score = q.value(1).toLongLong();
     q.finish();
-    const int64_t place =
-        Scalar("SELECT COUNT(*) FROM records WHERE board = ? AND (score > ? OR (score = ? AND id < ?))",
-               {board, score, score, id}) + 1;
+    const int64_t place = Scalar(
+                              "SELECT COUNT(*) FROM records WHERE board = ? AND (score > ? OR "
+                              "(score = ? AND id < ?))",
+                              {board, score, score, id}) +
+                          1;
     const int64_t first = std::max<int64_t>(1, place - 4);
     return Rows(Run("SELECT score, nick, country, city, r07, r08, r09, r10 FROM records"
                     " WHERE board = ? ORDER BY score DESC, id LIMIT 10 OFFSET ?",
@@ -330,17 +394,19 @@ class SqlStorage : public Storage {
     return Scalar("SELECT COUNT(*) FROM records WHERE board = ?", {board});
   }
 
-  bool TryChatPost(const std::vector<std::pair<std::string, int64_t>>& posters, int64_t now) override {
+  bool TryChatPost(const std::vector<std::pair<std::string, int64_t>>& posters,
+                   int64_t now) override {
     struct Refused {};
     try {
       return Write([&] {
         // Each upsert keeps its row locked to the end, so concurrent posts
         // under one key are counted one at a time; a refusal undoes the others.
         for (const auto& [poster, interval] : posters) {
-          auto& q = Run(
-              "INSERT INTO chat_posts (nick_key, last_at) VALUES (?, ?) ON CONFLICT (nick_key) DO UPDATE"
-              " SET last_at = excluded.last_at WHERE chat_posts.last_at <= ?",
-              {U(poster), qlonglong(now), qlonglong(now - interval)});
+          auto& q =
+              Run("INSERT INTO chat_posts (nick_key, last_at) VALUES (?, ?) ON CONFLICT (nick_key) "
+                  "DO UPDATE"
+                  " SET last_at = excluded.last_at WHERE chat_posts.last_at <= ?",
+                  {U(poster), qlonglong(now), qlonglong(now - interval)});
           const bool allowed = q.numRowsAffected() == 1;
           q.finish();
           if (!allowed) throw Refused{};
@@ -356,12 +422,13 @@ class SqlStorage : public Storage {
     auto id = AccountId(nick);
     if (!id) return false;
     return Write([&] {
-      const int64_t cycles =
-          Scalar("SELECT COALESCE(MAX(ses), 0) FROM game_results WHERE account_id = ?", {qlonglong(*id)});
-      auto& q = Run(
-          "INSERT INTO cycle_entries (account_id, cycles) VALUES (?, ?) ON CONFLICT (account_id) DO UPDATE"
-          " SET cycles = excluded.cycles WHERE cycle_entries.cycles < excluded.cycles",
-          {qlonglong(*id), qlonglong(cycles)});
+      const int64_t cycles = Scalar(
+          "SELECT COALESCE(MAX(ses), 0) FROM game_results WHERE account_id = ?", {qlonglong(*id)});
+      auto& q =
+          Run("INSERT INTO cycle_entries (account_id, cycles) VALUES (?, ?) ON CONFLICT "
+              "(account_id) DO UPDATE"
+              " SET cycles = excluded.cycles WHERE cycle_entries.cycles < excluded.cycles",
+              {qlonglong(*id), qlonglong(cycles)});
       const bool taken = cycles > 0 && q.numRowsAffected() == 1;
       q.finish();
       return taken;
@@ -372,7 +439,8 @@ class SqlStorage : public Storage {
   void OpenSession(const std::string& nick, const std::string& address, int64_t now,
                    int64_t expiresAt) override {
     Write([&] {
-      Run("DELETE FROM sessions WHERE nick_key = ? AND expires_at <= ?", {U(NickKey(nick)), qlonglong(now)})
+      Run("DELETE FROM sessions WHERE nick_key = ? AND expires_at <= ?",
+          {U(NickKey(nick)), qlonglong(now)})
           .finish();
       Run("INSERT INTO sessions (nick_key, address, expires_at) VALUES (?, ?, ?) ON CONFLICT"
           " (nick_key, address) DO UPDATE SET expires_at = excluded.expires_at",
@@ -385,8 +453,10 @@ class SqlStorage : public Storage {
   bool UseSession(const std::string& nick, const std::string& address, int64_t now,
                   int64_t expiresAt) override {
     return Write([&] {
-      auto& q = Run("UPDATE sessions SET expires_at = ? WHERE nick_key = ? AND address = ? AND expires_at > ?",
-                    {qlonglong(expiresAt), U(NickKey(nick)), U(address), qlonglong(now)});
+      auto& q =
+          Run("UPDATE sessions SET expires_at = ? WHERE nick_key = ? AND address = ? AND "
+              "expires_at > ?",
+              {qlonglong(expiresAt), U(NickKey(nick)), U(address), qlonglong(now)});
       const bool open = q.numRowsAffected() == 1;
       q.finish();
       return open;
@@ -403,11 +473,13 @@ class SqlStorage : public Storage {
         for (const std::string& key : sorted) {
           // Counted only while the key does not wait; the row stays locked
           // to the commit, so the next attempt sees this one's wait.
-          auto& q = Run(
-              "INSERT INTO login_failures (fkey, failures, blocked_until) VALUES (?, 1, 0) ON CONFLICT (fkey)"
-              " DO UPDATE SET failures = login_failures.failures + 1 WHERE login_failures.blocked_until < ?"
-              " RETURNING failures",
-              {U(key), qlonglong(now)});
+          auto& q =
+              Run("INSERT INTO login_failures (fkey, failures, blocked_until) VALUES (?, 1, 0) ON "
+                  "CONFLICT (fkey)"
+                  " DO UPDATE SET failures = login_failures.failures + 1 WHERE "
+                  "login_failures.blocked_until < ?"
+                  " RETURNING failures",
+                  {U(key), qlonglong(now)});
           const bool counted = q.next();
           const int64_t failures = counted ? q.value(0).toLongLong() : 0;
           q.finish();
@@ -415,7 +487,8 @@ class SqlStorage : public Storage {
           if (failures >= freeFailures) {
             const int64_t over = std::min<int64_t>(failures - freeFailures, 20);
             const int64_t wait = std::min<int64_t>(maxWait, int64_t{1} << over);
-            Run("UPDATE login_failures SET blocked_until = ? WHERE fkey = ?", {qlonglong(now + wait), U(key)})
+            Run("UPDATE login_failures SET blocked_until = ? WHERE fkey = ?",
+                {qlonglong(now + wait), U(key)})
                 .finish();
           }
         }
@@ -447,7 +520,8 @@ class SqlStorage : public Storage {
           " WHERE gid = ?",
           args)
           .finish();
-      if (lastLike) Run("UPDATE statistics SET last_like = ? WHERE gid = ?", {U(*lastLike), gid}).finish();
+      if (lastLike)
+        Run("UPDATE statistics SET last_like = ? WHERE gid = ?", {U(*lastLike), gid}).finish();
       Bump(Kept::Statistics);
       return true;
     });
@@ -475,10 +549,10 @@ class SqlStorage : public Storage {
   // --- tournament -------------------------------------------------------
   std::array<Seat, 3> ReadTable(int table) override {
     std::array<Seat, 3> seats;
-    auto& q = Run(
-        "SELECT seat, nick, score, kon, rating, country, city, sex, ip FROM tour_seats"
-        " WHERE tbl = ? ORDER BY seat",
-        {table});
+    auto& q =
+        Run("SELECT seat, nick, score, kon, rating, country, city, sex, ip FROM tour_seats"
+            " WHERE tbl = ? ORDER BY seat",
+            {table});
     while (q.next()) {
       const int s = q.value(0).toInt();
       if (s < 1 || s > 2) continue;
@@ -493,7 +567,8 @@ class SqlStorage : public Storage {
   SeatResult TakeSeat(int table, int seat, const Seat& s, const std::string& holder) override {
     return Write([&] {
       const QString key = U(NickKey(s.nick));
-      if (Scalar("SELECT COUNT(*) FROM tour_seats WHERE nick_key = ?", {key}) > 0) return SeatResult::Refused;
+      if (Scalar("SELECT COUNT(*) FROM tour_seats WHERE nick_key = ?", {key}) > 0)
+        return SeatResult::Refused;
       if (Scalar("SELECT COUNT(*) FROM tour_seats WHERE tbl = ? AND seat = ? AND nick_key = ''",
                  {table, seat}) == 0)
         return SeatResult::Taken;
@@ -506,11 +581,12 @@ class SqlStorage : public Storage {
       const TourPlayer p = PlayerByKey(key, s.nick);
       // Concurrent takers may all have seen the seat free: only the update
       // that still finds it free wins (the row lock re-checks the condition).
-      auto& q = Run("UPDATE tour_seats SET nick = ?, nick_key = ?, score = ?, kon = ?, rating = ?,"
-                    " country = ?, city = ?, sex = ?, ip = ?, holder = ? WHERE tbl = ? AND seat = ?"
-                    " AND nick_key = ''",
-                    {U(s.nick), key, qlonglong(p.score), qlonglong(p.kon), qlonglong(p.rating), U(s.country),
-                     U(s.city), U(s.sex), U(s.ip), U(holder), table, seat});
+      auto& q =
+          Run("UPDATE tour_seats SET nick = ?, nick_key = ?, score = ?, kon = ?, rating = ?,"
+              " country = ?, city = ?, sex = ?, ip = ?, holder = ? WHERE tbl = ? AND seat = ?"
+              " AND nick_key = ''",
+              {U(s.nick), key, qlonglong(p.score), qlonglong(p.kon), qlonglong(p.rating),
+               U(s.country), U(s.city), U(s.sex), U(s.ip), U(holder), table, seat});
       const bool won = q.numRowsAffected() == 1;
       q.finish();
       if (!won) return SeatResult::Taken;
@@ -522,9 +598,10 @@ class SqlStorage : public Storage {
   int FreeAllSeats() override {
     if (Scalar("SELECT COUNT(*) FROM tour_seats WHERE nick_key <> ''", {}) == 0) return 0;
     return Write([&] {
-      auto& q = Run("UPDATE tour_seats SET nick = 'X', nick_key = '', score = 0, kon = 0, rating = 0,"
-                    " country = 'X', city = 'X', sex = 'M', ip = 'X', holder = '' WHERE nick_key <> ''",
-                    {});
+      auto& q =
+          Run("UPDATE tour_seats SET nick = 'X', nick_key = '', score = 0, kon = 0, rating = 0,"
+              " country = 'X', city = 'X', sex = 'M', ip = 'X', holder = '' WHERE nick_key <> ''",
+              {});
       const int freed = q.numRowsAffected();
       q.finish();
       if (freed > 0) Bump(Kept::Tournament);
@@ -534,9 +611,12 @@ class SqlStorage : public Storage {
 
   bool FreeSeatOfNick(int table, int seat, const std::string& nick) override {
     return Write([&] {
-      auto& q = Run("UPDATE tour_seats SET nick = 'X', nick_key = '', score = 0, kon = 0, rating = 0, country = 'X',"
-                    " city = 'X', sex = 'M', ip = 'X', holder = '' WHERE tbl = ? AND seat = ? AND nick_key = ?",
-                    {table, seat, U(NickKey(nick))});
+      auto& q =
+          Run("UPDATE tour_seats SET nick = 'X', nick_key = '', score = 0, kon = 0, rating = 0, "
+              "country = 'X',"
+              " city = 'X', sex = 'M', ip = 'X', holder = '' WHERE tbl = ? AND seat = ? AND "
+              "nick_key = ?",
+              {table, seat, U(NickKey(nick))});
       const bool freed = q.numRowsAffected() == 1;
       q.finish();
       if (freed) Bump(Kept::Tournament);
@@ -559,7 +639,9 @@ class SqlStorage : public Storage {
     return h;
   }
 
-  TourPlayer TourRating(const std::string& nick) override { return PlayerByKey(U(NickKey(nick)), nick); }
+  TourPlayer TourRating(const std::string& nick) override {
+    return PlayerByKey(U(NickKey(nick)), nick);
+  }
 
   int64_t TourPlace(char kind, int64_t value) override {
     const std::string sql = std::string("SELECT COUNT(*) FROM tour_players WHERE kon > 0 AND ") +
@@ -568,8 +650,9 @@ class SqlStorage : public Storage {
   }
 
   std::vector<TourPlayer> TourTopTen(char kind) override {
-    const std::string sql = std::string("SELECT nick, score, kon, rating, country, city, sex FROM"
-                                        " tour_players WHERE kon > 0 ORDER BY ") +
+    const std::string sql = std::string(
+                                "SELECT nick, score, kon, rating, country, city, sex FROM"
+                                " tour_players WHERE kon > 0 ORDER BY ") +
                             TourColumn(kind) + " DESC, nick_key LIMIT 10";
     return AllRows(Run(Intern(sql), {}), PlayerFrom);
   }
@@ -623,7 +706,8 @@ class SqlStorage : public Storage {
                " THEN 1 WHEN pg_try_advisory_lock(808089) THEN 1 ELSE 0 END",
                {}) != 1)
       return false;
-    Run("UPDATE table_claim SET beat = CAST(EXTRACT(EPOCH FROM now()) AS BIGINT) WHERE id = 1", {}).finish();
+    Run("UPDATE table_claim SET beat = CAST(EXTRACT(EPOCH FROM now()) AS BIGINT) WHERE id = 1", {})
+        .finish();
     return true;
   }
   void ReleaseTableServers() override {
@@ -635,13 +719,13 @@ class SqlStorage : public Storage {
         .finish();
   }
   bool TableServersRunning() override {
-    return !Shared() || Scalar("SELECT COUNT(*) FROM table_claim WHERE id = 1 AND beat >="
-                               " CAST(EXTRACT(EPOCH FROM now()) AS BIGINT) - ?",
-                               {qlonglong(kTableBeatSeconds * 3)}) == 1;
+    return !Shared() || Scalar(
+                            "SELECT COUNT(*) FROM table_claim WHERE id = 1 AND beat >="
+                            " CAST(EXTRACT(EPOCH FROM now()) AS BIGINT) - ?",
+                            {qlonglong(kTableBeatSeconds * 3)}) == 1;
   }
 
  protected:
-
   void Migrate() {
     Conn& c = Connection();
     LockMigrations();
@@ -829,10 +913,11 @@ class SqlStorage : public Storage {
   // spread over shards, so concurrent transactions on PostgreSQL do not
   // queue on one row lock until they commit.
   void Bump(Kept kind) {
-    thread_local const int shard = int(std::hash<std::thread::id>{}(std::this_thread::get_id()) % kVersionShards);
-    Bumped()[size_t(kind)] = {
-        shard, Scalar("UPDATE kept_versions SET version = version + 1 WHERE kind = ? AND shard = ? RETURNING version",
-                      {int(kind), shard})};
+    thread_local const int shard =
+        int(std::hash<std::thread::id>{}(std::this_thread::get_id()) % kVersionShards);
+    Bumped()[size_t(kind)] = {shard, Scalar("UPDATE kept_versions SET version = version + 1 WHERE "
+                                            "kind = ? AND shard = ? RETURNING version",
+                                            {int(kind), shard})};
   }
 
   void Raise(Kept kind, int shard, int64_t version) {
@@ -849,8 +934,10 @@ class SqlStorage : public Storage {
   }
 
   std::optional<int64_t> AccountId(const std::string& nick) {
-    auto& q = Run("SELECT id FROM accounts WHERE nick_fold = ? OR nick_key = ? ORDER BY nick_key = ? DESC, id LIMIT 1",
-                  {U(NickFold(nick)), U(NickKey(nick)), U(NickKey(nick))});
+    auto& q =
+        Run("SELECT id FROM accounts WHERE nick_fold = ? OR nick_key = ? ORDER BY nick_key = ? "
+            "DESC, id LIMIT 1",
+            {U(NickFold(nick)), U(NickKey(nick)), U(NickKey(nick))});
     std::optional<int64_t> id;
     if (q.next()) id = q.value(0).toLongLong();
     q.finish();
@@ -924,8 +1011,9 @@ class SqlStorage : public Storage {
   }
 
   TourPlayer PlayerByKey(const QString& key, const std::string& nick) {
-    auto& q = Run("SELECT nick, score, kon, rating, country, city, sex FROM tour_players WHERE nick_key = ?",
-                  {key});
+    auto& q = Run(
+        "SELECT nick, score, kon, rating, country, city, sex FROM tour_players WHERE nick_key = ?",
+        {key});
     TourPlayer p;
     p.nick = nick;
     p.rating = kStartRating;
@@ -947,7 +1035,8 @@ class SqlStorage : public Storage {
 
   void FreeSeatOf(int table, int seat, const QString& nickKey) {
     Run("UPDATE tour_seats SET nick = 'X', nick_key = '', score = 0, kon = 0, rating = 0,"
-        " country = 'X', city = 'X', sex = 'M', ip = 'X', holder = '' WHERE tbl = ? AND seat = ? AND nick_key = ?",
+        " country = 'X', city = 'X', sex = 'M', ip = 'X', holder = '' WHERE tbl = ? AND seat = ? "
+        "AND nick_key = ?",
         {table, seat, nickKey})
         .finish();
   }
@@ -967,7 +1056,8 @@ class SqlStorage : public Storage {
     std::vector<std::string> first = {
         "CREATE TABLE accounts (id " + id +
             ", nick TEXT NOT NULL, nick_key TEXT NOT NULL UNIQUE, pw_hash TEXT NOT NULL,"
-            " city TEXT NOT NULL, country1 TEXT NOT NULL, country2 TEXT NOT NULL, sex TEXT NOT NULL,"
+            " city TEXT NOT NULL, country1 TEXT NOT NULL, country2 TEXT NOT NULL, sex TEXT NOT "
+            "NULL,"
             " email TEXT NOT NULL, dater TEXT NOT NULL, r01 TEXT NOT NULL, r02 TEXT NOT NULL,"
             " r03 TEXT NOT NULL, r04 BIGINT NOT NULL DEFAULT 0, r05 BIGINT NOT NULL DEFAULT 0,"
             " r06 BIGINT NOT NULL DEFAULT 0)",
@@ -995,8 +1085,10 @@ class SqlStorage : public Storage {
         " last_like TEXT NOT NULL DEFAULT '', x1 BIGINT NOT NULL DEFAULT 0,"
         " x2 BIGINT NOT NULL DEFAULT 0, x3 BIGINT NOT NULL DEFAULT 0, x4 BIGINT NOT NULL DEFAULT 0,"
         " x5 BIGINT NOT NULL DEFAULT 0, x6 BIGINT NOT NULL DEFAULT 0, x7 BIGINT NOT NULL DEFAULT 0,"
-        " x8 BIGINT NOT NULL DEFAULT 0, x9 BIGINT NOT NULL DEFAULT 0, x10 BIGINT NOT NULL DEFAULT 0,"
-        " x11 BIGINT NOT NULL DEFAULT 0, x12 BIGINT NOT NULL DEFAULT 0, y BIGINT NOT NULL DEFAULT 0,"
+        " x8 BIGINT NOT NULL DEFAULT 0, x9 BIGINT NOT NULL DEFAULT 0, x10 BIGINT NOT NULL DEFAULT "
+        "0,"
+        " x11 BIGINT NOT NULL DEFAULT 0, x12 BIGINT NOT NULL DEFAULT 0, y BIGINT NOT NULL DEFAULT "
+        "0,"
         " z TEXT NOT NULL DEFAULT '')",
         "CREATE TABLE tour_players (nick_key TEXT PRIMARY KEY, nick TEXT NOT NULL,"
         " score BIGINT NOT NULL, kon BIGINT NOT NULL, rating BIGINT NOT NULL,"
@@ -1010,8 +1102,8 @@ class SqlStorage : public Storage {
     };
     for (int t = 1; t <= kTables; ++t)
       for (int s = 1; s <= 2; ++s)
-        first.push_back("INSERT INTO tour_seats VALUES (" + std::to_string(t) + ", " + std::to_string(s) +
-                        ", 'X', '', 0, 0, 0, 'X', 'X', 'M', 'X', '')");
+        first.push_back("INSERT INTO tour_seats VALUES (" + std::to_string(t) + ", " +
+                        std::to_string(s) + ", 'X', '', 0, 0, 0, 'X', 'X', 'M', 'X', '')");
     // Sessions, login throttling and account board entries.
     std::vector<std::string> second = {
         "CREATE TABLE sessions (nick_key TEXT NOT NULL, address TEXT NOT NULL,"
@@ -1023,13 +1115,14 @@ class SqlStorage : public Storage {
     };
     // Versions of the replies kept in memory.
     std::vector<std::string> third = {
-        "CREATE TABLE kept_versions (kind INTEGER NOT NULL, shard INTEGER NOT NULL, version BIGINT NOT NULL,"
+        "CREATE TABLE kept_versions (kind INTEGER NOT NULL, shard INTEGER NOT NULL, version BIGINT "
+        "NOT NULL,"
         " PRIMARY KEY (kind, shard))",
     };
     for (int k = 0; k < kKeptKinds; ++k)
       for (int shard = 0; shard < kVersionShards; ++shard)
-        third.push_back("INSERT INTO kept_versions VALUES (" + std::to_string(k) + ", " + std::to_string(shard) +
-                        ", 0)");
+        third.push_back("INSERT INTO kept_versions VALUES (" + std::to_string(k) + ", " +
+                        std::to_string(shard) + ", 0)");
     // The table servers' beat (seconds since the epoch; 0 when stopped).
     std::vector<std::string> fourth = {
         "CREATE TABLE table_claim (id INTEGER PRIMARY KEY, beat BIGINT NOT NULL)",
@@ -1044,7 +1137,8 @@ class SqlStorage : public Storage {
         "ALTER TABLE game_results ADD COLUMN rise_left DOUBLE PRECISION NOT NULL DEFAULT 0",
         "ALTER TABLE game_results ADD COLUMN cycle_deals BIGINT NOT NULL DEFAULT 0",
         // A series begun before the upgrade may still be settled.
-        "UPDATE game_results SET cycle_deals = konl, rise_left = " + std::to_string(int(kMaxRiseBudget)),
+        "UPDATE game_results SET cycle_deals = konl, rise_left = " +
+            std::to_string(int(kMaxRiseBudget)),
     };
     return {first, second, third, fourth, fifth};
   }
@@ -1061,12 +1155,14 @@ class SqliteStorage final : public SqlStorage {
     // Writers of this process queue on the writer lock; this only covers
     // another process on the same file.
     db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=2000");
-    if (!db.open()) throw StorageError("cannot open " + path_.toStdString() + ": " +
-                                       db.lastError().text().toStdString());
+    if (!db.open())
+      throw StorageError("cannot open " + path_.toStdString() + ": " +
+                         db.lastError().text().toStdString());
     QSqlQuery q(db);
     // WAL lets readers run beside the writer; NORMAL keeps every commit
     // through a crash of the process (only a power cut may cost the last ones).
-    for (const char* p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"})
+    for (const char* p :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"})
       if (!q.exec(p)) throw StorageError(q.lastError().text().toStdString());
     return db;
   }
@@ -1089,7 +1185,8 @@ class SqliteStorage final : public SqlStorage {
 class PostgresStorage final : public SqlStorage {
  public:
   explicit PostgresStorage(const std::string& url) : url_(QString::fromStdString(url)) {
-    if (!url_.isValid() || url_.host().isEmpty()) throw StorageError("bad database address: " + url);
+    if (!url_.isValid() || url_.host().isEmpty())
+      throw StorageError("bad database address: " + url);
     Migrate();
   }
 
@@ -1102,7 +1199,8 @@ class PostgresStorage final : public SqlStorage {
     if (!url_.userName().isEmpty()) db.setUserName(url_.userName());
     if (!url_.password().isEmpty()) db.setPassword(url_.password());
     db.setConnectOptions("connect_timeout=5");
-    if (!db.open()) throw StorageError("cannot connect to PostgreSQL: " + db.lastError().text().toStdString());
+    if (!db.open())
+      throw StorageError("cannot connect to PostgreSQL: " + db.lastError().text().toStdString());
     return db;
   }
   const char* IdType() const override { return "BIGSERIAL PRIMARY KEY"; }
@@ -1118,7 +1216,8 @@ class PostgresStorage final : public SqlStorage {
 }  // namespace
 
 std::unique_ptr<Storage> OpenStorage(const std::string& db, const std::string& dataDir) {
-  if (db == "sqlite") return std::make_unique<SqliteStorage>(QString::fromStdString(dataDir + "/zarnet.db"));
+  if (db == "sqlite")
+    return std::make_unique<SqliteStorage>(QString::fromStdString(dataDir + "/zarnet.db"));
   if (db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0)
     return std::make_unique<PostgresStorage>(db);
   throw StorageError("unknown database: " + db);

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the services keep, behind one interface: SQLite in the data folder by
 // default, PostgreSQL when players outgrow one machine. Texts are cp1251
 // bytes here, as on the wire; the databases hold UTF-8.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -116,9 +117,10 @@ class Storage {
                                                      const std::string& prefix) = 0;
   // Saves when `accept` takes the report against the saved results and
   // budget (which it updates); false when refused or the account is missing.
-  using ReportCheck = std::function<bool(const GameResults& saved, const GameResults& sent, PlayBudget& budget)>;
-  virtual bool SaveGameResults(const std::string& nick, const std::string& prefix, const GameResults& r,
-                               const ReportCheck& accept) = 0;
+  using ReportCheck =
+      std::function<bool(const GameResults& saved, const GameResults& sent, PlayBudget& budget)>;
+  virtual bool SaveGameResults(const std::string& nick, const std::string& prefix,
+                               const GameResults& r, const ReportCheck& accept) = 0;
   virtual std::vector<TopAccount> AccountTopTen(const std::string& prefix) = 0;
   virtual int64_t RatingPlace(const std::string& prefix, double rating) = 0;
   virtual void AddPendingBonus(const std::string& nick, int64_t amount) = 0;
@@ -134,7 +136,8 @@ class Storage {
   // True, and the time kept for every key, when each key's last post is at
   // least its interval (seconds) before `now`; otherwise nothing is kept.
   // Keys name a poster: a nick, a free name at an address, or an address.
-  virtual bool TryChatPost(const std::vector<std::pair<std::string, int64_t>>& posters, int64_t now) = 0;
+  virtual bool TryChatPost(const std::vector<std::pair<std::string, int64_t>>& posters,
+                           int64_t now) = 0;
   // One entry of an account on board 1108 per completed cycle: true, and the
   // cycle count kept, when the account's cycles grew since its last entry.
   virtual bool TakeCycleEntry(const std::string& nick) = 0;

@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/table_server.h"
 
 #include <QPointer>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -17,7 +17,8 @@ QByteArray DeckFrame(RandomSource& rng) {
   for (int i = 1; i <= 40; ++i) numbers[i] = i;
   for (int i = 40; i > 1; --i) std::swap(numbers[i], numbers[1 + rng.Below(uint32_t(i))]);
   QByteArray frame("b");
-  for (int i = 1; i <= 40; ++i) frame += QByteArray::fromStdString(kDeckTable[numbers[i]].code.Bytes());
+  for (int i = 1; i <= 40; ++i)
+    frame += QByteArray::fromStdString(kDeckTable[numbers[i]].code.Bytes());
   char two[12];
   for (int i = 1; i <= 40; ++i) {
     std::snprintf(two, sizeof two, "%02d", kDeckTable[numbers[i]].order);
@@ -49,9 +50,14 @@ QString AddressText(const QHostAddress& address) {
   return v4 ? QHostAddress(ip).toString() : address.toString();
 }
 
-TableServer::TableServer(int table, Storage& storage, uint64_t seed, LinkCounter& counter, LinkLimits limits,
-                         QObject* parent)
-    : QObject(parent), table_(table), storage_(storage), counter_(counter), limits_(limits), rng_(seed) {
+TableServer::TableServer(int table, Storage& storage, uint64_t seed, LinkCounter& counter,
+                         LinkLimits limits, QObject* parent)
+    : QObject(parent),
+      table_(table),
+      storage_(storage),
+      counter_(counter),
+      limits_(limits),
+      rng_(seed) {
   connect(&server_, &QTcpServer::newConnection, this, &TableServer::Accept);
   sweep_.setInterval(1000);
   connect(&sweep_, &QTimer::timeout, this, &TableServer::Sweep);
@@ -69,7 +75,9 @@ TableServer::~TableServer() {
   links_.clear();
 }
 
-bool TableServer::Listen(const QHostAddress& address, quint16 port) { return server_.listen(address, port); }
+bool TableServer::Listen(const QHostAddress& address, quint16 port) {
+  return server_.listen(address, port);
+}
 
 void TableServer::Log(const char* format, ...) const {
   char line[400];
@@ -90,7 +98,8 @@ void TableServer::LinkLog(QTcpSocket* socket, const char* format, ...) {
   }
   if (++link.logged > limits_.logLines) {
     if (link.logged == limits_.logLines + 1)
-      Log("link from %s: further lines suppressed for %d s", qPrintable(link.address), limits_.logWindowMs / 1000);
+      Log("link from %s: further lines suppressed for %d s", qPrintable(link.address),
+          limits_.logWindowMs / 1000);
     return;
   }
   char line[300];
@@ -123,8 +132,8 @@ void TableServer::Chat(QTcpSocket* socket, int seat, const QByteArray& relayed) 
     link.chatSince.start();
     link.chatTokens = limits_.chatBurst;
   }
-  link.chatTokens = std::min<double>(limits_.chatBurst,
-                                     link.chatTokens + double(link.chatSince.restart()) / limits_.chatMs);
+  link.chatTokens = std::min<double>(
+      limits_.chatBurst, link.chatTokens + double(link.chatSince.restart()) / limits_.chatMs);
   if (link.chatTokens < 1) {
     LinkLog(socket, "chat over its rate dropped");
     // Nobody types this fast: a flood ends its sender, never its reader.
@@ -149,7 +158,8 @@ void TableServer::FreeUnlinkedSeats() {
     } else if (unlinked_[seat].elapsed() > limits_.seatLinkMs) {
       unlinked_[seat].invalidate();
       if (storage_.FreeSeatOfNick(table_, seat, booked.nick))
-        Log("seat %d of %s freed: no link within %d s", seat, booked.nick.c_str(), limits_.seatLinkMs / 1000);
+        Log("seat %d of %s freed: no link within %d s", seat, booked.nick.c_str(),
+            limits_.seatLinkMs / 1000);
     }
   }
 }
@@ -158,7 +168,8 @@ void TableServer::Accept() {
   while (QTcpSocket* s = server_.nextPendingConnection()) {
     const QString address = AddressText(s->peerAddress());
     if (!counter_.Take(address)) {
-      Log("link from %s refused: %d links from that address already", qPrintable(address), limits_.perAddress);
+      Log("link from %s refused: %d links from that address already", qPrintable(address),
+          limits_.perAddress);
       s->abort();
       s->deleteLater();
       continue;
@@ -170,7 +181,8 @@ void TableServer::Accept() {
       QTcpSocket* oldest = nullptr;
       qint64 age = -1;
       for (const auto& [socket, link] : links_)
-        if (!SeatOf(socket) && link.opened.elapsed() > age) oldest = socket, age = link.opened.elapsed();
+        if (!SeatOf(socket) && link.opened.elapsed() > age)
+          oldest = socket, age = link.opened.elapsed();
       if (oldest) Drop(oldest, "the oldest link without a seat makes room");
     }
     Link link;
@@ -207,8 +219,10 @@ void TableServer::Read(QTcpSocket* socket) {
   auto it = links_.find(socket);
   if (it == links_.end()) return;
   QElapsedTimer& partial = it->second.partialSince;
-  if (socket->bytesAvailable() == 0) partial.invalidate();
-  else if (!partial.isValid()) partial.start();
+  if (socket->bytesAvailable() == 0)
+    partial.invalidate();
+  else if (!partial.isValid())
+    partial.start();
 }
 
 QByteArray TableServer::Signal(char kind, int seat) const {
@@ -252,9 +266,11 @@ void TableServer::Sweep() {
   }
   // A player who neither moves nor lets his own clock run out loses on time,
   // as his client would have told.
-  if (running_ && !played_ && moveClock_.isValid() && moveClock_.elapsed() > limits_.moveMs * 3 / 2) {
+  if (running_ && !played_ && moveClock_.isValid() &&
+      moveClock_.elapsed() > limits_.moveMs * 3 / 2) {
     const int seat = referee_.ToMove();
-    Log("seat %d loses on time: no move for %lld s", seat, static_cast<long long>(moveClock_.elapsed() / 1000));
+    Log("seat %d loses on time: no move for %lld s", seat,
+        static_cast<long long>(moveClock_.elapsed() / 1000));
     Forfeit(seat, 'T');
   }
 }
@@ -279,14 +295,18 @@ void TableServer::Frame(QTcpSocket* socket, const QByteArray& frame) {
   }
   if (frame.startsWith("bnext")) {
     // Only between the deals: a deal in progress cannot be abandoned.
-    if (running_ && seat == 1 && referee_.DealOver() && !played_) Deal(false);
-    else LinkLog(socket, "\"bnext\" from seat %d ignored: no deal has just ended", seat);
+    if (running_ && seat == 1 && referee_.DealOver() && !played_)
+      Deal(false);
+    else
+      LinkLog(socket, "\"bnext\" from seat %d ignored: no deal has just ended", seat);
   } else if (frame.startsWith("TOut")) {
     if (running_ && !played_) Forfeit(seat, 'T');
   } else if (frame.startsWith("disA")) {
     if (running_) {
-      if (played_) FinishPlayed();
-      else Forfeit(seat, 'a');
+      if (played_)
+        FinishPlayed();
+      else
+        Forfeit(seat, 'a');
     } else {
       seats_[seat] = {};
       socket->disconnectFromHost();
@@ -294,7 +314,8 @@ void TableServer::Frame(QTcpSocket* socket, const QByteArray& frame) {
   } else if (frame[0] == 'o') {
     if (!running_ || seat != 1) return;
     if (!played_) {
-      LinkLog(socket, "outcome frame before the end of the match ignored: %s", Escaped(frame.toStdString()).c_str());
+      LinkLog(socket, "outcome frame before the end of the match ignored: %s",
+              Escaped(frame.toStdString()).c_str());
       return;
     }
     bool ok1 = false, ok2 = false;
@@ -423,9 +444,12 @@ void TableServer::Gone(QTcpSocket* socket) {
   const int seat = SeatOf(socket);
   if (seat) {
     seats_[seat].socket = nullptr;  // the nick stays for the booking
-    if (!running_) seats_[seat] = {};
-    else if (played_) FinishPlayed();
-    else Forfeit(seat, 'a');
+    if (!running_)
+      seats_[seat] = {};
+    else if (played_)
+      FinishPlayed();
+    else
+      Forfeit(seat, 'a');
   }
   socket->deleteLater();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game server of one tournament table: two seats, a match of two deals,
 // refereed by the game's engine.
 #pragma once
@@ -10,7 +11,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-
 #include <string>
 #include <unordered_map>
 
@@ -25,19 +25,19 @@ inline constexpr int kMatchDeals = 2;
 
 // What one link may cost the table servers.
 struct LinkLimits {
-  int connectMs = 10'000;         // a link must say "connect" within this
-  int moveMs = 26'000;            // the move clock: a half frame may wait this long, and
-                                  // the seat to move one and a half times as long
-  qint64 maxUnsent = 64 * 1024;   // output a player leaves unread
-  int perAddress = 8;             // links from one address, all tables together
-  int unseatedPerTable = 64;      // links that have not said "connect" yet, per table
-  int outcomeWaitMs = 10'000;     // after the last deal, for seat 1's outcome frame
-  int seatLinkMs = 60'000;        // a seat taken in the lobby with no link this long is freed
-  int badFrames = 8;              // unknown or malformed frames before the link is closed
-  int chatBurst = 4;              // chat frames relayed at once, then one per chatMs
+  int connectMs = 10'000;        // a link must say "connect" within this
+  int moveMs = 26'000;           // the move clock: a half frame may wait this long, and
+                                 // the seat to move one and a half times as long
+  qint64 maxUnsent = 64 * 1024;  // output a player leaves unread
+  int perAddress = 8;            // links from one address, all tables together
+  int unseatedPerTable = 64;     // links that have not said "connect" yet, per table
+  int outcomeWaitMs = 10'000;    // after the last deal, for seat 1's outcome frame
+  int seatLinkMs = 60'000;       // a seat taken in the lobby with no link this long is freed
+  int badFrames = 8;             // unknown or malformed frames before the link is closed
+  int chatBurst = 4;             // chat frames relayed at once, then one per chatMs
   int chatMs = 1'000;
-  int chatFlood = 64;             // chat frames over the rate before the sender is closed
-  int logLines = 20;              // lines a link may cause in the log per logWindowMs
+  int chatFlood = 64;  // chat frames over the rate before the sender is closed
+  int logLines = 20;   // lines a link may cause in the log per logWindowMs
   int logWindowMs = 10'000;
 };
 
@@ -58,8 +58,8 @@ QString AddressText(const QHostAddress& address);
 
 class TableServer : public QObject {
  public:
-  TableServer(int table, Storage& storage, uint64_t seed, LinkCounter& counter, LinkLimits limits = {},
-              QObject* parent = nullptr);
+  TableServer(int table, Storage& storage, uint64_t seed, LinkCounter& counter,
+              LinkLimits limits = {}, QObject* parent = nullptr);
   // Links still open are closed without their handlers, which need a whole server.
   ~TableServer() override;
   bool Listen(const QHostAddress& address, quint16 port);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/accessible.h"
 
 #include <QAccessibleWidget>
@@ -10,7 +11,9 @@ namespace zarnet {
 
 namespace {
 
-QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
+QString W(WordId id) {
+  return QString::fromStdString(WordUtf8(id));
+}
 
 // A picture area as a screen reader sees it: its role, its name, and a press
 // action when a click does something.
@@ -55,9 +58,10 @@ QString SpokenCard(CardCode card) {
   const int rank = RankOrderOf(card.rank);
   const int suit = SuitIndexOf(card.suit);
   if (rank < 1 || rank > 10 || suit < 1 || suit > 4) return {};
-  static const WordId kRanks[11] = {WordId::CardTwo,   WordId::CardTwo,  WordId::CardFour,  WordId::CardFive,
-                                    WordId::CardSix,   WordId::CardSeven, WordId::CardJack, WordId::CardQueen,
-                                    WordId::CardKing,  WordId::CardThree, WordId::CardAce};
+  static const WordId kRanks[11] = {WordId::CardTwo,   WordId::CardTwo,   WordId::CardFour,
+                                    WordId::CardFive,  WordId::CardSix,   WordId::CardSeven,
+                                    WordId::CardJack,  WordId::CardQueen, WordId::CardKing,
+                                    WordId::CardThree, WordId::CardAce};
   static const WordId kSuits[5] = {WordId::SuitHearts, WordId::SuitHearts, WordId::SuitDiamonds,
                                    WordId::SuitClubs, WordId::SuitSpades};
   QString name = W(WordId::CardNamePattern);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told of the owner-drawn controls and of the cards,
 // in the player's language.
 #pragma once

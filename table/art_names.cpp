@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/art_names.h"
 
 #include <QPainter>
@@ -28,45 +29,76 @@ const char* const kLowRanks[4] = {"02", "03", "04", "05"};
 
 QString PipPart(int design) {
   switch (design) {
-    case 6: case 7: case 10: case 13: return "Mod";
-    case 19: case 20: return "Sea";
-    case 25: return "Rhi";
-    case 27: return "Big";
-    default: return DesignPart(design);
+    case 6:
+    case 7:
+    case 10:
+    case 13:
+      return "Mod";
+    case 19:
+    case 20:
+      return "Sea";
+    case 25:
+      return "Rhi";
+    case 27:
+      return "Big";
+    default:
+      return DesignPart(design);
   }
 }
 
 QString AcePart(int design) {
   switch (design) {
-    case 7: case 10: case 13: return "Mod";
-    case 19: case 20: return "Sea";
-    default: return DesignPart(design);
+    case 7:
+    case 10:
+    case 13:
+      return "Mod";
+    case 19:
+    case 20:
+      return "Sea";
+    default:
+      return DesignPart(design);
   }
 }
 
-QString SymbolPart(int design) { return design == 11 ? QString("Mod") : PipPart(design); }
+QString SymbolPart(int design) {
+  return design == 11 ? QString("Mod") : PipPart(design);
+}
 
 // Rank position within its block: 1..9 for 6..ace, 1..4 for 2..5; 0 for none.
 int HighRank(char r) {
   switch (r) {
-    case '6': return 1;
-    case '7': return 2;
-    case '8': return 3;
-    case '9': return 4;
-    case '1': return 5;
-    case kJack: return 6;
-    case kQueen: return 7;
-    case kKing: return 8;
-    case kAce: return 9;
-    default: return 0;
+    case '6':
+      return 1;
+    case '7':
+      return 2;
+    case '8':
+      return 3;
+    case '9':
+      return 4;
+    case '1':
+      return 5;
+    case kJack:
+      return 6;
+    case kQueen:
+      return 7;
+    case kKing:
+      return 8;
+    case kAce:
+      return 9;
+    default:
+      return 0;
   }
 }
 
 }  // namespace
 
-QString DesignPart(int design) { return design >= 0 && design < 48 ? kDesignParts[design] : ""; }
+QString DesignPart(int design) {
+  return design >= 0 && design < 48 ? kDesignParts[design] : "";
+}
 
-int MakeWhole(double v) { return static_cast<int>(std::nearbyint(v)); }
+int MakeWhole(double v) {
+  return static_cast<int>(std::nearbyint(v));
+}
 
 int FaceSlot(CardCode code) {
   const int suit = SuitIndexOf(code.suit);
@@ -78,8 +110,10 @@ int FaceSlot(CardCode code) {
 }
 
 QString FaceBaseName(int slot) {
-  if (slot >= 1 && slot <= 36) return QString(kSuitPrefix[(slot - 1) % 4]) + kHighRanks[(slot - 1) / 4];
-  if (slot >= 41 && slot <= 56) return QString(kSuitPrefix[(slot - 41) % 4]) + kLowRanks[(slot - 41) / 4];
+  if (slot >= 1 && slot <= 36)
+    return QString(kSuitPrefix[(slot - 1) % 4]) + kHighRanks[(slot - 1) / 4];
+  if (slot >= 41 && slot <= 56)
+    return QString(kSuitPrefix[(slot - 41) % 4]) + kLowRanks[(slot - 41) / 4];
   return {};
 }
 
@@ -88,9 +122,12 @@ QString FaceResourceName(int slot, int design, bool large) {
   if (base.isEmpty()) return {};
   const QString rank = base.mid(2);
   QString part;
-  if (rank == "2J" || rank == "3Q" || rank == "4K") part = DesignPart(design);
-  else if (rank == "5A") part = AcePart(design);
-  else part = PipPart(design);
+  if (rank == "2J" || rank == "3Q" || rank == "4K")
+    part = DesignPart(design);
+  else if (rank == "5A")
+    part = AcePart(design);
+  else
+    part = PipPart(design);
   return base + part + (large ? "B" : "");
 }
 
@@ -105,9 +142,13 @@ QString FaceLibrary(int design) {
   return {};
 }
 
-bool IsWideDesign(int design) { return (design >= 0 && design <= 27) || design == 40 || design == 45; }
+bool IsWideDesign(int design) {
+  return (design >= 0 && design <= 27) || design == 40 || design == 45;
+}
 
-int BackCount(int set) { return set >= 8 && set <= 11 ? 10 : 7; }
+int BackCount(int set) {
+  return set >= 8 && set <= 11 ? 10 : 7;
+}
 
 QString BackResourceName(int back, int set, bool rotated, const QString& suffix) {
   return QString(kBackBases[(back - 1) % 10]) + (rotated ? "R" : "") + kSetParts[set] + suffix;
@@ -134,7 +175,9 @@ void InvertEllipse(QImage& picture, QRect box) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     const uchar* m = mask.constScanLine(y);
     for (int x = 0; x < img.width(); ++x)
-      if (m[x]) line[x] = qRgba(255 - qRed(line[x]), 255 - qGreen(line[x]), 255 - qBlue(line[x]), qAlpha(line[x]));
+      if (m[x])
+        line[x] = qRgba(255 - qRed(line[x]), 255 - qGreen(line[x]), 255 - qBlue(line[x]),
+                        qAlpha(line[x]));
   }
   picture = img.convertToFormat(format);
 }

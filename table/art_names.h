@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names and sizes of the art pictures, shared by the store and the tools that build
 // the libraries it reads.
 #pragma once

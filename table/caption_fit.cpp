@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/caption_fit.h"
 
 #include <QAbstractButton>
@@ -5,8 +6,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <QTabBar>
+#include <QTextBoundaryFinder>
 
 #include "table/kuv_button.h"
 #include "table/mnemonics.h"
@@ -55,7 +56,8 @@ int CaptionShortfall(const QWidget* w) {
     return std::max(0, QFontMetrics(g->font()).horizontalAdvance(g->title()) + 16 - g->width());
   }
   if (auto* l = qobject_cast<const QLabel*>(w)) {
-    if (l->text().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) return 0;
+    if (l->text().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text()))
+      return 0;
     if (l->wordWrap()) {
       // A wrapped label needs the height of its lines; a word wider than the
       // label is cut all the same.
@@ -65,7 +67,8 @@ int CaptionShortfall(const QWidget* w) {
       const QFontMetrics fm(l->font());
       const QString text = l->text();
       QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-      for (qsizetype from = 0, to = breaks.toNextBoundary(); to > 0; from = to, to = breaks.toNextBoundary())
+      for (qsizetype from = 0, to = breaks.toNextBoundary(); to > 0;
+           from = to, to = breaks.toNextBoundary())
         widest = std::max(widest, fm.horizontalAdvance(text.mid(from, to - from).trimmed()));
       const int lack = l->heightForWidth(l->width()) - l->height();
       return std::max({0, widest - l->contentsRect().width(), lack > 0 ? 1 : 0});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captions that fit their controls: the check every window is held to, and
 // the remedy for fixed-size controls (a smaller font step, then more width).
 #pragma once

@@ -1,9 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/card_art.h"
-
-#include "table/card_paint.h"
-#include "table/form_link.h"
-#include "resources/resources.h"
-#include "i18n/words.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -13,15 +9,22 @@
 #include <QResource>
 #include <QSvgRenderer>
 #include <QTimer>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <random>
+
+#include "i18n/words.h"
+#include "resources/resources.h"
+#include "table/card_paint.h"
+#include "table/form_link.h"
 
 namespace zarnet {
 
 namespace {
 
-QColor Silver() { return QColor(0xC0, 0xC0, 0xC0); }
+QColor Silver() {
+  return QColor(0xC0, 0xC0, 0xC0);
+}
 
 // Lines of the card outline: the closed segment from the first to the second point.
 void OutlineLine(QImage& t, int x1, int y1, int x2, int y2) {
@@ -97,7 +100,9 @@ QStringList LibraryFolders(const QString& programFolder) {
   return folders;
 }
 
-void SetInstalledLibraryFolder(const QString& folder) { InstalledLibraryFolder() = folder; }
+void SetInstalledLibraryFolder(const QString& folder) {
+  InstalledLibraryFolder() = folder;
+}
 
 bool ResourceSource::Open(const QString& library) {
   Close();
@@ -140,7 +145,8 @@ CardArt::CardArt(std::unique_ptr<PictureSource> source) : source_(std::move(sour
 CardArt::~CardArt() = default;
 
 void CardArt::MissingFile(const QString& name) {
-  const QStringList lines{QString::fromStdString(WordUtf8(WordId::CantFindTheFile, LanguageIndex)) + " " + name};
+  const QStringList lines{QString::fromStdString(WordUtf8(WordId::CantFindTheFile, LanguageIndex)) +
+                          " " + name};
   if (Notice) Notice(lines);
 }
 
@@ -175,8 +181,10 @@ bool CardArt::ReadFaces(int design, bool large) {
   auto load = [&](int slot) {
     QImage img = source_->Read(type, FaceResourceName(slot, design, large));
     if (img.isNull()) complete = false;
-    if (large) LargeFace[slot] = img.convertToFormat(QImage::Format_ARGB32);
-    else SmallFace[slot] = img.isNull() ? QImage() : ToBitmap(img, QSize(69, 94));
+    if (large)
+      LargeFace[slot] = img.convertToFormat(QImage::Format_ARGB32);
+    else
+      SmallFace[slot] = img.isNull() ? QImage() : ToBitmap(img, QSize(69, 94));
   };
   for (int s = 41; s <= 56; ++s) load(s);
   for (int s = 1; s <= 36; ++s) load(s);
@@ -198,7 +206,8 @@ bool CardArt::ReadFaces(int design, bool large) {
             todo.pop_back();
             if (!d.rect().contains(q) || d.pixel(q) != from) continue;
             d.setPixel(q, Silver().rgb());
-            todo.insert(todo.end(), {q + QPoint(1, 0), q - QPoint(1, 0), q + QPoint(0, 1), q - QPoint(0, 1)});
+            todo.insert(todo.end(),
+                        {q + QPoint(1, 0), q - QPoint(1, 0), q + QPoint(0, 1), q - QPoint(0, 1)});
           }
         }
       }
@@ -222,7 +231,8 @@ void CardArt::FourColourFaces(int design, bool large) {
       const int rank = slot >= 41 ? 2 + (slot - 41) / 4 : 6 + (slot - 1) / 4;
       const QSize size = large ? QSize(146, 198) : QSize(69, 94);
       const QImage painted = PaintBuiltInFace(suit, rank, size, size, true);
-      face = large ? painted.convertToFormat(QImage::Format_ARGB32) : ToBitmap(painted, QSize(69, 94));
+      face =
+          large ? painted.convertToFormat(QImage::Format_ARGB32) : ToBitmap(painted, QSize(69, 94));
     } else {
       face = face.convertToFormat(large ? QImage::Format_ARGB32 : QImage::Format_RGB32);
       FourColourInk(face, suit);
@@ -230,8 +240,10 @@ void CardArt::FourColourFaces(int design, bool large) {
   }
   for (int suit = 1; suit <= 2; ++suit) {
     if (design == 0) {
-      if (large) LargeSuit[suit] = PaintSuitSymbol(suit, 40, true).convertToFormat(QImage::Format_ARGB32);
-      else SmallSuit[suit] = PaintSuitBitmap(suit, true).convertToFormat(QImage::Format_RGB32);
+      if (large)
+        LargeSuit[suit] = PaintSuitSymbol(suit, 40, true).convertToFormat(QImage::Format_ARGB32);
+      else
+        SmallSuit[suit] = PaintSuitBitmap(suit, true).convertToFormat(QImage::Format_RGB32);
     } else {
       QImage& symbol = large ? LargeSuit[suit] : SmallSuit[suit];
       if (symbol.isNull()) continue;
@@ -295,8 +307,10 @@ bool CardArt::ReadBacks(bool builtIn, const QString& suffix, bool small) {
   const int count = BackCount(BackSet);
   bool complete = true;
   for (int i = 0; i < 10; ++i) {
-    if (small) SmallBack[i] = SmallBackRotated[i] = QImage();
-    else LargeBack[i] = LargeBack[i + 10] = QImage();
+    if (small)
+      SmallBack[i] = SmallBackRotated[i] = QImage();
+    else
+      LargeBack[i] = LargeBack[i + 10] = QImage();
   }
   for (int b = 1; b <= count; ++b) {
     const QString type = builtIn && BackSet == 0 && small ? "BITMAP" : "RCDATA";
@@ -394,7 +408,8 @@ bool CardArt::LoadBackground(bool libraryBackground) {
   } else {
     if (!(BgPattern == 2 && BgColour == 0)) {
       if (OpenLibrary(kBackgroundLibrary)) {
-        img = source_->Read("JPEG", BackgroundResourceName(BgPattern, BgColour, SmallWindow && DevicePixelRatio <= 1.0));
+        img = source_->Read("JPEG", BackgroundResourceName(BgPattern, BgColour,
+                                                           SmallWindow && DevicePixelRatio <= 1.0));
         source_->Close();
         if (img.isNull()) MissingFile(kBackgroundLibrary);
       }
@@ -406,12 +421,14 @@ bool CardArt::LoadBackground(bool libraryBackground) {
     }
     if (img.isNull()) {
       source_->Open(QString());
-      img = source_->Read("JPEG", BackgroundResourceName(2, 0, SmallWindow && DevicePixelRatio <= 1.0));
+      img = source_->Read("JPEG",
+                          BackgroundResourceName(2, 0, SmallWindow && DevicePixelRatio <= 1.0));
       source_->Close();
     }
   }
   // On a fine screen the background has the window's real pixel size.
-  const QSize pixels(MakeWhole(ClientWidth * DevicePixelRatio), MakeWhole(ClientHeight * DevicePixelRatio));
+  const QSize pixels(MakeWhole(ClientWidth * DevicePixelRatio),
+                     MakeWhole(ClientHeight * DevicePixelRatio));
   if ((!SmallWindow || DevicePixelRatio > 1.0) && !img.isNull() && img.size() != pixels)
     img = img.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (!img.isNull() && DevicePixelRatio > 1.0) img.setDevicePixelRatio(DevicePixelRatio);
@@ -423,7 +440,8 @@ void CardArt::ChooseBackOfDay() {
   BackOfDay = Today().dayOfWeek();  // Monday 1 ... Sunday 7
   if (AlwaysOneBack) BackOfDay = 7;
   if (BackSet >= 8 && BackSet <= 11) {
-    std::mt19937 gen(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937 gen(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     BackOfDay = std::uniform_int_distribution<int>(1, 10)(gen);
   }
 }
@@ -443,7 +461,8 @@ const QImage* CardArt::FaceLarge(CardCode code) const {
 void CardArt::ReadDeckFaces(int design) {
   // Faces the list or a deck is missing for stay resampled; a list without decks
   // (or no list: a library made before the decks went in) leaves all of them so.
-  const std::map<QString, DeckFace> listed = zarnet::ReadDeckFaces(source_->ReadData(kDeckFacesType, kDeckFacesName));
+  const std::map<QString, DeckFace> listed =
+      zarnet::ReadDeckFaces(source_->ReadData(kDeckFacesType, kDeckFacesName));
   for (int slot = 1; slot <= 56; ++slot) {
     const auto it = listed.find(FaceResourceName(slot, design, false));
     if (it == listed.end()) continue;
@@ -464,7 +483,9 @@ QSvgRenderer* CardArt::Deck(const QString& name) const {
   return it->second.get();
 }
 
-bool CardArt::FacesPaintFine() const { return PaintFinePictures && (FaceDesign == 0 || !deckFaces_.empty()); }
+bool CardArt::FacesPaintFine() const {
+  return PaintFinePictures && (FaceDesign == 0 || !deckFaces_.empty());
+}
 
 QImage CardArt::PaintFine(Fine kind, int index, QSize pixels) const {
   const bool small = CardSizeClass == 1;
@@ -493,7 +514,8 @@ QImage CardArt::PaintFine(Fine kind, int index, QSize pixels) const {
       if (!deck) return {};
       img = RenderDeckBack(*deck, it->second.hueTurn, upright, small);
     } else {
-      img = BackSet == 0 ? PaintBuiltInBack(index, design, upright) : PaintBackOfSet(BackSet, index + 1, design, upright);
+      img = BackSet == 0 ? PaintBuiltInBack(index, design, upright)
+                         : PaintBackOfSet(BackSet, index + 1, design, upright);
     }
     if (turned) img = img.transformed(QTransform().rotate(90));
   }
@@ -521,14 +543,16 @@ bool CardArt::PaintAhead() {
     return !fine_.count(std::make_tuple(kind, index, pixels.width(), pixels.height()));
   };
   const int back = std::clamp(BackOfDay, 1, 10) - 1;
-  if (missing(Fine::Back, back, w, h)) return FinePicture(Fine::Back, back, w, h, DevicePixelRatio), true;
+  if (missing(Fine::Back, back, w, h))
+    return FinePicture(Fine::Back, back, w, h, DevicePixelRatio), true;
   const int tw = small ? 94 : CardHeight, th = small ? 69 : CardWidth;
   if (missing(Fine::BackTurned, back, tw, th))
     return FinePicture(Fine::BackTurned, back, tw, th, DevicePixelRatio), true;
   if (!FacesPaintFine()) return false;
   for (int n = 1; n <= 40; ++n) {
     const int slot = FaceSlot(CardFromNumber(n).code);
-    if (missing(Fine::Face, slot, w, h)) return FinePicture(Fine::Face, slot, w, h, DevicePixelRatio), true;
+    if (missing(Fine::Face, slot, w, h))
+      return FinePicture(Fine::Face, slot, w, h, DevicePixelRatio), true;
   }
   return false;
 }
@@ -555,13 +579,15 @@ void CardArt::DrawFineOutline(int x, int y, int w, int h, QImage& target) const 
   p.drawRoundedRect(QRectF(x + 0.5, y + 0.5, w - 1, h - 1), 2, 2);
 }
 
-void CardArt::DrawFine(int x, int y, const QImage& picture, bool rounded, int w, int h, QImage& target) const {
+void CardArt::DrawFine(int x, int y, const QImage& picture, bool rounded, int w, int h,
+                       QImage& target) const {
   if (picture.isNull() || w <= 0 || h <= 0) return;
   const double dpr = target.devicePixelRatio();
   const QSize pixels(MakeWhole(w * dpr), MakeWhole(h * dpr));
-  QImage fine = picture.size() == pixels ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                         : picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage fine = picture.size() == pixels
+                    ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                    : picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (rounded) {
     // The corners cut as the card's own size cuts them, in finer pixels.
     QPainter m(&fine);
@@ -600,7 +626,8 @@ void CardArt::DrawCard(int x, int y, CardCode code, QImage& target) const {
     return;
   }
   if (CardSizeClass != 1) {
-    if (const QImage* face = FaceLarge(code)) DrawScaled(x, y, *face, true, CardWidth, CardHeight, target);
+    if (const QImage* face = FaceLarge(code))
+      DrawScaled(x, y, *face, true, CardWidth, CardHeight, target);
     return;
   }
   if (code == EmptyCard) return;
@@ -652,7 +679,9 @@ void CardArt::DrawBackRotated(int x, int y, QImage& target) const {
     const bool small = CardSizeClass == 1;
     const int w = small ? 94 : CardHeight, h = small ? 69 : CardWidth;
     const QImage* fine = FinePicture(Fine::BackTurned, i, w, h, dpr);
-    const QImage& back = fine ? *fine : LargeBack[i + 10].isNull() ? SmallBackRotated[i] : LargeBack[i + 10];
+    const QImage& back = fine                         ? *fine
+                         : LargeBack[i + 10].isNull() ? SmallBackRotated[i]
+                                                      : LargeBack[i + 10];
     if (!small) return DrawFine(x, y, back, true, w, h, target);
     DrawFineOutline(x, y, 96, 71, target);
     return DrawFine(x + 1, y + 1, back, true, w, h, target);

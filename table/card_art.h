@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card art store: faces, backs, suit symbols and the table background in the
 // chosen design, size and colour, and the functions that draw them.
 #pragma once
@@ -11,8 +12,8 @@
 #include <memory>
 #include <tuple>
 
-#include "table/art_names.h"
 #include "engine/cards.h"
+#include "table/art_names.h"
 #include "table/deck_faces.h"
 
 class QSvgRenderer;
@@ -143,7 +144,8 @@ class CardArt {
   bool ReadBacks(bool builtIn, const QString& suffix, bool small);
   bool LoadLargeBacksToo();
   // A picture into the logical rect of a target with finer pixels.
-  void DrawFine(int x, int y, const QImage& picture, bool rounded, int w, int h, QImage& target) const;
+  void DrawFine(int x, int y, const QImage& picture, bool rounded, int w, int h,
+                QImage& target) const;
   // The small size's black outline, drawn in a target with finer pixels.
   void DrawFineOutline(int x, int y, int w, int h, QImage& target) const;
   // The face of a slot or the back 0..9 (upright or turned) painted at w x h window

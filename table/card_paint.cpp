@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/card_paint.h"
 
 #include <QFont>
@@ -16,7 +17,8 @@ QImage Blank(QSize size) {
 
 // A painter on a picture of `pixels` that draws in units of the design size.
 void ScaleToPixels(QPainter& p, QSize design, QSize pixels) {
-  if (design != pixels) p.scale(double(pixels.width()) / design.width(), double(pixels.height()) / design.height());
+  if (design != pixels)
+    p.scale(double(pixels.width()) / design.width(), double(pixels.height()) / design.height());
 }
 
 }  // namespace
@@ -83,7 +85,9 @@ QColor SuitColor(int suit, bool fourColour) {
 namespace {
 // The palette of the picture being painted; the painters below all take it from here.
 thread_local bool tFourColour = false;
-QColor Ink(int suit) { return SuitColor(suit, tFourColour); }
+QColor Ink(int suit) {
+  return SuitColor(suit, tFourColour);
+}
 struct InkScope {
   explicit InkScope(bool fourColour) : was(tFourColour) { tFourColour = fourColour; }
   ~InkScope() { tFourColour = was; }
@@ -108,7 +112,8 @@ const QColor kRed(0xc4, 0x1e, 0x26), kBlue(0x1d, 0x47, 0x9c), kYellow(0xf2, 0xc2
     kWhite(0xff, 0xff, 0xfa), kGold(0xe0, 0xa8, 0x10);
 
 QString RankText(int rank) {
-  static const char* t[] = {"", "", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+  static const char* t[] = {"",  "",  "2",  "3", "4", "5", "6", "7",
+                            "8", "9", "10", "J", "Q", "K", "A"};
   return t[rank];
 }
 
@@ -118,7 +123,7 @@ void DrawIndex(QPainter& p, int suit, int rank, int w, int h, bool small) {
   f.setBold(true);
   f.setPixelSize(small ? 13 : 24);
   if (rank == 10) f.setStretch(small ? 62 : 70);
-  const double col = small ? 8.0 : 15.0;    // centre x of the index column
+  const double col = small ? 8.0 : 15.0;  // centre x of the index column
   const double top = small ? 1.0 : 4.0;
   const double suitSize = small ? 9.0 : 15.0;
   for (int turn = 0; turn < 2; ++turn) {
@@ -131,8 +136,9 @@ void DrawIndex(QPainter& p, int suit, int rank, int w, int h, bool small) {
     p.setPen(Ink(suit));
     const QFontMetricsF fm(f);
     const QRectF box(col - 14, top, 28, fm.capHeight() + 2);
-    p.drawText(QRectF(box.x(), box.y() - fm.ascent() + fm.capHeight() + 1, box.width(), fm.height()),
-               Qt::AlignHCenter | Qt::AlignTop, RankText(rank));
+    p.drawText(
+        QRectF(box.x(), box.y() - fm.ascent() + fm.capHeight() + 1, box.width(), fm.height()),
+        Qt::AlignHCenter | Qt::AlignTop, RankText(rank));
     DrawSuit(p, suit, QPointF(col, top + fm.capHeight() + 3 + suitSize / 2), suitSize);
     p.restore();
   }
@@ -148,14 +154,35 @@ void DrawPips(QPainter& p, int suit, int rank, int w, int h, bool small) {
     for (double r : rows) pts.push_back({x0, yy(r)}), pts.push_back({x1, yy(r)});
   };
   switch (rank) {
-    case 2: pts = {{xm, yy(0)}, {xm, yy(1)}}; break;
-    case 3: pts = {{xm, yy(0)}, {xm, yy(0.5)}, {xm, yy(1)}}; break;
-    case 4: sides({0, 1}); break;
-    case 5: sides({0, 1}); pts.push_back({xm, yy(0.5)}); break;
-    case 6: sides({0, 0.5, 1}); break;
-    case 7: sides({0, 0.5, 1}); pts.push_back({xm, yy(0.25)}); break;
-    case 8: sides({0, 0.5, 1}); pts.push_back({xm, yy(0.25)}); pts.push_back({xm, yy(0.75)}); break;
-    case 9: sides({0, 1.0 / 3, 2.0 / 3, 1}); pts.push_back({xm, yy(0.5)}); break;
+    case 2:
+      pts = {{xm, yy(0)}, {xm, yy(1)}};
+      break;
+    case 3:
+      pts = {{xm, yy(0)}, {xm, yy(0.5)}, {xm, yy(1)}};
+      break;
+    case 4:
+      sides({0, 1});
+      break;
+    case 5:
+      sides({0, 1});
+      pts.push_back({xm, yy(0.5)});
+      break;
+    case 6:
+      sides({0, 0.5, 1});
+      break;
+    case 7:
+      sides({0, 0.5, 1});
+      pts.push_back({xm, yy(0.25)});
+      break;
+    case 8:
+      sides({0, 0.5, 1});
+      pts.push_back({xm, yy(0.25)});
+      pts.push_back({xm, yy(0.75)});
+      break;
+    case 9:
+      sides({0, 1.0 / 3, 2.0 / 3, 1});
+      pts.push_back({xm, yy(0.5)});
+      break;
     case 10:
       sides({0, 1.0 / 3, 2.0 / 3, 1});
       pts.push_back({xm, yy(1.0 / 6)});
@@ -206,13 +233,20 @@ void DrawCourtHalf(QPainter& p, int suit, int rank) {
       p.drawRect(QRectF(81, 8, 3, 74));
       p.setBrush(QColor(0xc8, 0xcc, 0xd4));
       QPainterPath ax;
-      ax.moveTo(84, 12); ax.quadTo(98, 16, 96, 30); ax.quadTo(90, 24, 84, 26); ax.closeSubpath();
+      ax.moveTo(84, 12);
+      ax.quadTo(98, 16, 96, 30);
+      ax.quadTo(90, 24, 84, 26);
+      ax.closeSubpath();
       p.drawPath(ax);
     } else {  // sword
       p.setBrush(QColor(0xd8, 0xdc, 0xe4));
       QPainterPath blade;
-      blade.moveTo(18, 4); blade.lineTo(21, 8); blade.lineTo(21, 60); blade.lineTo(15, 60);
-      blade.lineTo(15, 8); blade.closeSubpath();
+      blade.moveTo(18, 4);
+      blade.lineTo(21, 8);
+      blade.lineTo(21, 60);
+      blade.lineTo(15, 60);
+      blade.lineTo(15, 8);
+      blade.closeSubpath();
       p.drawPath(blade);
       p.setBrush(kGold);
       p.drawRect(QRectF(10, 60, 16, 3));
@@ -233,12 +267,21 @@ void DrawCourtHalf(QPainter& p, int suit, int rank) {
     p.drawRect(QRectF(80, 2, 3, 80));
     p.setBrush(QColor(0xc8, 0xcc, 0xd4));
     QPainterPath h;
-    h.moveTo(83, 6); h.quadTo(95, 8, 94, 20); h.lineTo(83, 16); h.closeSubpath();
-    h.moveTo(80, 8); h.lineTo(74, 12); h.lineTo(80, 14); h.closeSubpath();
+    h.moveTo(83, 6);
+    h.quadTo(95, 8, 94, 20);
+    h.lineTo(83, 16);
+    h.closeSubpath();
+    h.moveTo(80, 8);
+    h.lineTo(74, 12);
+    h.lineTo(80, 14);
+    h.closeSubpath();
     p.drawPath(h);
     p.setBrush(QColor(0xc8, 0xcc, 0xd4));
     QPainterPath tip;
-    tip.moveTo(81.5, -4); tip.lineTo(84, 3); tip.lineTo(79, 3); tip.closeSubpath();
+    tip.moveTo(81.5, -4);
+    tip.lineTo(84, 3);
+    tip.lineTo(79, 3);
+    tip.closeSubpath();
     p.drawPath(tip);
   }
 
@@ -253,12 +296,18 @@ void DrawCourtHalf(QPainter& p, int suit, int rank) {
   p.drawPath(robe);
   // Front panel with a border of gold and the suit on it.
   QPainterPath panel;
-  panel.moveTo(42, 46); panel.lineTo(58, 46); panel.lineTo(64, 82); panel.lineTo(36, 82);
+  panel.moveTo(42, 46);
+  panel.lineTo(58, 46);
+  panel.lineTo(64, 82);
+  panel.lineTo(36, 82);
   panel.closeSubpath();
   p.setBrush(kYellow);
   p.drawPath(panel);
   QPainterPath inner;
-  inner.moveTo(45, 50); inner.lineTo(55, 50); inner.lineTo(60, 82); inner.lineTo(40, 82);
+  inner.moveTo(45, 50);
+  inner.lineTo(55, 50);
+  inner.lineTo(60, 82);
+  inner.lineTo(40, 82);
   inner.closeSubpath();
   p.setBrush(robeB);
   p.drawPath(inner);
@@ -295,16 +344,22 @@ void DrawCourtHalf(QPainter& p, int suit, int rank) {
 
   // Hand holding the item.
   p.setBrush(kFlesh);
-  if (king && suit != 1) p.drawEllipse(QPointF(18, 66), 4, 3.5);
-  else if (queen) p.drawEllipse(QPointF(24, 66), 4, 3.5);
-  else p.drawEllipse(QPointF(81.5, 64), 4, 3.5);
+  if (king && suit != 1)
+    p.drawEllipse(QPointF(18, 66), 4, 3.5);
+  else if (queen)
+    p.drawEllipse(QPointF(24, 66), 4, 3.5);
+  else
+    p.drawEllipse(QPointF(81.5, 64), 4, 3.5);
 
   // Hair behind the head.
   if (queen) {
     p.setBrush(kYellow);
     QPainterPath hair;
-    hair.moveTo(38, 18); hair.cubicTo(34, 30, 34, 40, 30, 46);
-    hair.lineTo(70, 46); hair.cubicTo(66, 40, 66, 30, 62, 18); hair.closeSubpath();
+    hair.moveTo(38, 18);
+    hair.cubicTo(34, 30, 34, 40, 30, 46);
+    hair.lineTo(70, 46);
+    hair.cubicTo(66, 40, 66, 30, 62, 18);
+    hair.closeSubpath();
     p.drawPath(hair);
   } else if (!king) {
     p.setBrush(QColor(0x8a, 0x4a, 0x1e));
@@ -323,7 +378,9 @@ void DrawCourtHalf(QPainter& p, int suit, int rank) {
   p.drawLine(QPointF(43.5, 24.2), QPointF(47.5, 24.6));
   p.drawLine(QPointF(56.5, 24.2), QPointF(52.5, 24.6));
   QPainterPath nose;
-  nose.moveTo(50, 27); nose.lineTo(48.6, 32.4); nose.lineTo(50.8, 32.6);
+  nose.moveTo(50, 27);
+  nose.lineTo(48.6, 32.4);
+  nose.lineTo(50.8, 32.6);
   p.drawPath(nose);
   p.setPen(QPen(QColor(0xb8, 0x30, 0x30), 1.1, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(47.5, 36), QPointF(52.5, 36));
@@ -341,8 +398,11 @@ void DrawCourtHalf(QPainter& p, int suit, int rank) {
     p.drawLine(QPointF(46, 42), QPointF(47.5, 47));
     p.drawLine(QPointF(54, 42), QPointF(52.5, 47));
     QPainterPath m;
-    m.moveTo(50, 34); m.cubicTo(46, 33, 43, 35, 41, 37); m.cubicTo(45, 36, 48, 36, 50, 35.5);
-    m.cubicTo(52, 36, 55, 36, 59, 37); m.cubicTo(57, 35, 54, 33, 50, 34);
+    m.moveTo(50, 34);
+    m.cubicTo(46, 33, 43, 35, 41, 37);
+    m.cubicTo(45, 36, 48, 36, 50, 35.5);
+    m.cubicTo(52, 36, 55, 36, 59, 37);
+    m.cubicTo(57, 35, 54, 33, 50, 34);
     p.drawPath(m);
   }
 
@@ -350,22 +410,33 @@ void DrawCourtHalf(QPainter& p, int suit, int rank) {
   if (king) {
     QPainterPath crown;
     crown.moveTo(37, 20);
-    crown.lineTo(35, 6); crown.lineTo(41.5, 12); crown.lineTo(45, 3); crown.lineTo(50, 11);
-    crown.lineTo(55, 3); crown.lineTo(58.5, 12); crown.lineTo(65, 6); crown.lineTo(63, 20);
+    crown.lineTo(35, 6);
+    crown.lineTo(41.5, 12);
+    crown.lineTo(45, 3);
+    crown.lineTo(50, 11);
+    crown.lineTo(55, 3);
+    crown.lineTo(58.5, 12);
+    crown.lineTo(65, 6);
+    crown.lineTo(63, 20);
     crown.closeSubpath();
     p.setBrush(kGold);
     p.drawPath(crown);
     p.setBrush(robeB);
     p.drawRect(QRectF(37, 16, 26, 4));
     p.setBrush(kWhite);
-    for (double x : {35.0, 45.0, 55.0, 65.0}) p.drawEllipse(QPointF(x, x == 35 || x == 65 ? 6 : 3), 1.4, 1.4);
+    for (double x : {35.0, 45.0, 55.0, 65.0})
+      p.drawEllipse(QPointF(x, x == 35 || x == 65 ? 6 : 3), 1.4, 1.4);
     p.setBrush(kRed);
     p.drawEllipse(QPointF(50, 13.5), 1.6, 1.6);
   } else if (queen) {
     QPainterPath crown;
     crown.moveTo(39, 19);
-    crown.quadTo(40, 9, 42, 8); crown.quadTo(45, 12, 46, 13); crown.quadTo(48, 5, 50, 4);
-    crown.quadTo(52, 5, 54, 13); crown.quadTo(55, 12, 58, 8); crown.quadTo(60, 9, 61, 19);
+    crown.quadTo(40, 9, 42, 8);
+    crown.quadTo(45, 12, 46, 13);
+    crown.quadTo(48, 5, 50, 4);
+    crown.quadTo(52, 5, 54, 13);
+    crown.quadTo(55, 12, 58, 8);
+    crown.quadTo(60, 9, 61, 19);
     crown.closeSubpath();
     p.setBrush(kGold);
     p.drawPath(crown);
@@ -377,13 +448,18 @@ void DrawCourtHalf(QPainter& p, int suit, int rank) {
     // A beret with a feather in the suit colour.
     p.setBrush(robeB);
     QPainterPath cap;
-    cap.moveTo(36, 21); cap.cubicTo(34, 8, 62, 4, 66, 17); cap.lineTo(64, 21); cap.closeSubpath();
+    cap.moveTo(36, 21);
+    cap.cubicTo(34, 8, 62, 4, 66, 17);
+    cap.lineTo(64, 21);
+    cap.closeSubpath();
     p.drawPath(cap);
     p.setBrush(kYellow);
     p.drawRect(QRectF(38, 18.5, 25, 3));
     p.setBrush(Ink(suit) == kBlack ? QColor(0x30, 0x30, 0x30) : kRed);
     QPainterPath feather;
-    feather.moveTo(60, 12); feather.cubicTo(68, 2, 76, 2, 80, 6); feather.cubicTo(74, 6, 68, 10, 61, 15);
+    feather.moveTo(60, 12);
+    feather.cubicTo(68, 2, 76, 2, 80, 6);
+    feather.cubicTo(74, 6, 68, 10, 61, 15);
     feather.closeSubpath();
     p.drawPath(feather);
   }
@@ -442,9 +518,12 @@ QImage PaintBuiltInFace(int suit, int rank, QSize design, QSize pixels, bool fou
   p.setRenderHint(QPainter::TextAntialiasing);
   ScaleToPixels(p, design, pixels);
   CardGround(p, w, h, small);
-  if (rank <= 10) DrawPips(p, suit, rank, w, h, small);
-  else if (rank == 14) DrawAce(p, suit, w, h, small);
-  else DrawCourt(p, suit, rank, w, h, small);
+  if (rank <= 10)
+    DrawPips(p, suit, rank, w, h, small);
+  else if (rank == 14)
+    DrawAce(p, suit, w, h, small);
+  else
+    DrawCourt(p, suit, rank, w, h, small);
   DrawIndex(p, suit, rank, w, h, small);
   p.end();
   return img;
@@ -466,7 +545,8 @@ QImage PaintSuitBitmap(int suit, bool fourColour) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) {
       const QRgb c = sym.pixel(x, y);
-      bmp.setPixel(x, y, qAlpha(c) >= 110 ? qRgb(qRed(c), qGreen(c), qBlue(c)) : qRgb(192, 192, 192));
+      bmp.setPixel(x, y,
+                   qAlpha(c) >= 110 ? qRgb(qRed(c), qGreen(c), qBlue(c)) : qRgb(192, 192, 192));
     }
   return bmp;
 }
@@ -566,7 +646,8 @@ QImage PaintBuiltInBack(int n, QSize design, QSize pixels) {
       p.setBrush(s.ink);
       int row = 0;
       for (double y = inner.top() + 6 * u; y < inner.bottom(); y += 13 * u, ++row)
-        for (double x = inner.left() + 6 * u + (row % 2) * 6.5 * u; x < inner.right(); x += 13 * u) {
+        for (double x = inner.left() + 6 * u + (row % 2) * 6.5 * u; x < inner.right();
+             x += 13 * u) {
           QPainterPath star;
           for (int k = 0; k < 8; ++k) {
             const double r = (k % 2 ? 1.6 : 5.0) * u, a = k * M_PI / 4;
@@ -607,7 +688,8 @@ QImage PaintBuiltInBack(int n, QSize design, QSize pixels) {
       Medallion(p, c, 30 * u, 30 * u, s, false);
       p.setPen(Qt::NoPen);
       p.setBrush(s.ink);
-      p.drawPath(QTransform::fromTranslate(c.x(), c.y()).scale(34 * u, 34 * u).map(SuitPath(n % 4)));
+      p.drawPath(
+          QTransform::fromTranslate(c.x(), c.y()).scale(34 * u, 34 * u).map(SuitPath(n % 4)));
       break;
     }
     default: {
@@ -680,7 +762,8 @@ void Frame(QPainter& p, const Card& c, const QColor& ink) {
   p.setClipping(false);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(ink, 1.6 * c.u));
-  p.drawRoundedRect(c.panel.adjusted(2.5 * c.u, 2.5 * c.u, -2.5 * c.u, -2.5 * c.u), 3 * c.u, 3 * c.u);
+  p.drawRoundedRect(c.panel.adjusted(2.5 * c.u, 2.5 * c.u, -2.5 * c.u, -2.5 * c.u), 3 * c.u,
+                    3 * c.u);
 }
 
 void Suit(QPainter& p, int suit, QPointF at, double size, const QColor& colour) {
@@ -705,7 +788,8 @@ QPainterPath Crown() {
   c.lineTo(0.5, -0.2);
   c.lineTo(0.5, 0.3);
   c.closeSubpath();
-  for (double x : {-0.5, -0.14, 0.14, 0.5}) c.addEllipse(QPointF(x, x == -0.5 || x == 0.5 ? -0.24 : -0.39), 0.06, 0.06);
+  for (double x : {-0.5, -0.14, 0.14, 0.5})
+    c.addEllipse(QPointF(x, x == -0.5 || x == 0.5 ? -0.24 : -0.39), 0.06, 0.06);
   c.addRect(QRectF(-0.5, 0.34, 1.0, 0.12));
   return c.simplified();
 }
@@ -724,7 +808,8 @@ void Glyph(QPainter& p, const QString& text, QPointF c, double size, const QColo
   f.setPixelSize(std::max(4, int(size)));
   p.setFont(f);
   p.setPen(colour);
-  p.drawText(QRectF(c.x() - size, c.y() - size * 0.62, 2 * size, 1.3 * size), Qt::AlignCenter, text);
+  p.drawText(QRectF(c.x() - size, c.y() - size * 0.62, 2 * size, 1.3 * size), Qt::AlignCenter,
+             text);
 }
 
 // Animals in a unit box centred on 0,0.
@@ -807,7 +892,8 @@ void Animal(QPainter& p, int kind, const QColor& ink, const QColor& accent) {
       p.drawEllipse(QPointF(0, 0.05), 0.32, 0.34);
       p.setBrush(QColor(0x18, 0x18, 0x18));
       p.drawEllipse(QPointF(0, -0.3), 0.16, 0.12);
-      for (QPointF d : {QPointF(-0.15, -0.05), QPointF(0.15, -0.05), QPointF(-0.17, 0.2), QPointF(0.17, 0.2)})
+      for (QPointF d :
+           {QPointF(-0.15, -0.05), QPointF(0.15, -0.05), QPointF(-0.17, 0.2), QPointF(0.17, 0.2)})
         p.drawEllipse(d, 0.06, 0.06);
       p.setPen(QPen(QColor(0x18, 0x18, 0x18), 0.03));
       p.drawLine(QPointF(0, -0.2), QPointF(0, 0.38));
@@ -838,7 +924,8 @@ void Animal(QPainter& p, int kind, const QColor& ink, const QColor& accent) {
   }
 }
 
-void Flower(QPainter& p, int petals, QPointF c, double r, const QColor& petal, const QColor& heart) {
+void Flower(QPainter& p, int petals, QPointF c, double r, const QColor& petal,
+            const QColor& heart) {
   p.save();
   p.translate(c);
   p.setPen(QPen(petal.darker(140), r * 0.04));
@@ -878,7 +965,13 @@ QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels) {
           Suit(p, int((x / step) + n) % 4, {x, y}, 7 * u, pal.ink);
       Medallion(p, mid, 26 * u, pal);
       for (int s = 0; s < 4; ++s)
-        Suit(p, s, mid + QPointF(s == 1 ? 11 * u : s == 3 ? -11 * u : 0, s == 0 ? -13 * u : s == 2 ? 13 * u : 0),
+        Suit(p, s,
+             mid + QPointF(s == 1   ? 11 * u
+                           : s == 3 ? -11 * u
+                                    : 0,
+                           s == 0   ? -13 * u
+                           : s == 2 ? 13 * u
+                                    : 0),
              10 * u, s < 2 ? QColor(0xe0, 0x30, 0x30) : pal.accent);
       break;
     }
@@ -902,9 +995,11 @@ QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels) {
       const double cell = r.width() / 7;
       for (int i = 0; i * cell < r.height() + cell; ++i)
         for (int j = 0; j < 8; ++j)
-          if ((i + j) % 2) p.fillRect(QRectF(r.left() + j * cell, r.top() + i * cell, cell, cell), pal.ink);
+          if ((i + j) % 2)
+            p.fillRect(QRectF(r.left() + j * cell, r.top() + i * cell, cell, cell), pal.ink);
       p.setPen(QPen(pal.base.darker(160), 1.0 * u));
-      for (int j = 1; j < 8; ++j) p.drawLine(QPointF(r.left() + j * cell, r.top()), QPointF(r.left() + j * cell, r.bottom()));
+      for (int j = 1; j < 8; ++j)
+        p.drawLine(QPointF(r.left() + j * cell, r.top()), QPointF(r.left() + j * cell, r.bottom()));
       break;
     }
     case 6: {  // argyle
@@ -912,15 +1007,20 @@ QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels) {
       for (int i = -1; i <= 5; ++i)
         for (int j = -1; j <= 4; ++j) {
           const QPointF cc(r.left() + j * dw + (i % 2 ? dw / 2 : 0), r.top() + i * dh / 2 + dh / 2);
-          QPolygonF d{{cc.x(), cc.y() - dh / 2}, {cc.x() + dw / 2, cc.y()}, {cc.x(), cc.y() + dh / 2}, {cc.x() - dw / 2, cc.y()}};
+          QPolygonF d{{cc.x(), cc.y() - dh / 2},
+                      {cc.x() + dw / 2, cc.y()},
+                      {cc.x(), cc.y() + dh / 2},
+                      {cc.x() - dw / 2, cc.y()}};
           p.setPen(Qt::NoPen);
           p.setBrush((i + 8) % 2 ? pal.ink : pal.base.lighter(130));
           p.drawPolygon(d);
         }
       p.setPen(QPen(pal.accent, 0.7 * u, Qt::DashLine));
       for (double d = -r.height(); d < r.width() + r.height(); d += dw) {
-        p.drawLine(QPointF(r.left() + d, r.top()), QPointF(r.left() + d + r.height() * dw / dh / 2, r.bottom()));
-        p.drawLine(QPointF(r.left() + d, r.bottom()), QPointF(r.left() + d + r.height() * dw / dh / 2, r.top()));
+        p.drawLine(QPointF(r.left() + d, r.top()),
+                   QPointF(r.left() + d + r.height() * dw / dh / 2, r.bottom()));
+        p.drawLine(QPointF(r.left() + d, r.bottom()),
+                   QPointF(r.left() + d + r.height() * dw / dh / 2, r.top()));
       }
       break;
     }
@@ -928,7 +1028,8 @@ QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels) {
       const double step = 16 * u;
       for (double y = r.top(); y < r.bottom() + step; y += step)
         for (double x = r.left(); x < r.right() + step; x += step)
-          if (int((x - r.left()) / step + (y - r.top()) / step) % 2) p.fillRect(QRectF(x, y, step, step), pal.base.lighter(125));
+          if (int((x - r.left()) / step + (y - r.top()) / step) % 2)
+            p.fillRect(QRectF(x, y, step, step), pal.base.lighter(125));
       Medallion(p, mid, 30 * u, pal);
       Glyph(p, back % 2 ? QString(QChar(0x265E)) : QString(QChar(0x2658)), mid, 46 * u, pal.accent);
       break;
@@ -950,7 +1051,9 @@ QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels) {
       p.fillRect(r, pal.ink.lighter(120));
       const int petals = 5 + (back - 1) % 4;
       for (int i = 0; i < 4; ++i)
-        Flower(p, petals, QPointF(i % 2 ? r.right() - 14 * u : r.left() + 14 * u, i < 2 ? r.top() + 16 * u : r.bottom() - 16 * u),
+        Flower(p, petals,
+               QPointF(i % 2 ? r.right() - 14 * u : r.left() + 14 * u,
+                       i < 2 ? r.top() + 16 * u : r.bottom() - 16 * u),
                11 * u, pal.base.lighter(120), pal.accent);
       p.setPen(QPen(pal.base.darker(120), 1.6 * u));
       p.setBrush(Qt::NoBrush);
@@ -966,8 +1069,12 @@ QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels) {
           const double o = i * sw;
           QColor band = i % 3 == 0 ? b : i % 3 == 1 ? a.darker(140) : d;
           band.setAlpha(pass == 0 ? 120 : 90);
-          if (pass == 0) p.fillRect(QRectF(r.left() + o, r.top(), sw * (i % 3 == 2 ? 0.2 : 0.55), r.height()), band);
-          else p.fillRect(QRectF(r.left(), r.top() + o, r.width(), sw * (i % 3 == 2 ? 0.2 : 0.55)), band);
+          if (pass == 0)
+            p.fillRect(QRectF(r.left() + o, r.top(), sw * (i % 3 == 2 ? 0.2 : 0.55), r.height()),
+                       band);
+          else
+            p.fillRect(QRectF(r.left(), r.top() + o, r.width(), sw * (i % 3 == 2 ? 0.2 : 0.55)),
+                       band);
         }
       break;
     }
@@ -979,7 +1086,9 @@ QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels) {
       for (int i = 1; i < 40; ++i) {
         const double k = i * 5 * u;
         switch (kind) {
-          case 0: p.drawEllipse(mid, k, k); break;
+          case 0:
+            p.drawEllipse(mid, k, k);
+            break;
           case 1: {
             QPainterPath wv;
             for (double x = r.left(); x <= r.right(); x += u) {
@@ -989,9 +1098,15 @@ QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels) {
             p.drawPath(wv);
             break;
           }
-          case 2: p.drawLine(mid, mid + QPointF(span * std::cos(i * M_PI / 20), span * std::sin(i * M_PI / 20))); break;
-          case 3: p.drawRect(QRectF(mid - QPointF(k, k * 1.3), QSizeF(2 * k, 2.6 * k))); break;
-          default: break;
+          case 2:
+            p.drawLine(
+                mid, mid + QPointF(span * std::cos(i * M_PI / 20), span * std::sin(i * M_PI / 20)));
+            break;
+          case 3:
+            p.drawRect(QRectF(mid - QPointF(k, k * 1.3), QSizeF(2 * k, 2.6 * k)));
+            break;
+          default:
+            break;
         }
       }
       if (kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 9) {
@@ -1001,7 +1116,9 @@ QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels) {
             const QPointF q(r.left() + j * s + (i % 2 ? s / 2 : 0), r.top() + i * s * 0.87);
             if (kind == 4) {
               QPolygonF hex;
-              for (int v = 0; v < 6; ++v) hex << q + QPointF(s * 0.55 * std::cos(v * M_PI / 3 + M_PI / 6), s * 0.55 * std::sin(v * M_PI / 3 + M_PI / 6));
+              for (int v = 0; v < 6; ++v)
+                hex << q + QPointF(s * 0.55 * std::cos(v * M_PI / 3 + M_PI / 6),
+                                   s * 0.55 * std::sin(v * M_PI / 3 + M_PI / 6));
               p.drawPolygon(hex);
             } else if (kind == 5) {
               p.setBrush(pal.ink);
@@ -1031,8 +1148,9 @@ QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels) {
       break;
     }
     default: {  // folk ornament
-      const QColor grounds[7] = {QColor(0x14, 0x10, 0x10), QColor(0x9a, 0x12, 0x12), QColor(0x10, 0x2a, 0x6a),
-                                 QColor(0x12, 0x4a, 0x26), QColor(0x4a, 0x0c, 0x22), QColor(0xf4, 0xea, 0xd0),
+      const QColor grounds[7] = {QColor(0x14, 0x10, 0x10), QColor(0x9a, 0x12, 0x12),
+                                 QColor(0x10, 0x2a, 0x6a), QColor(0x12, 0x4a, 0x26),
+                                 QColor(0x4a, 0x0c, 0x22), QColor(0xf4, 0xea, 0xd0),
                                  QColor(0x3a, 0x1c, 0x0c)};
       const QColor ground = grounds[(back - 1) % 7];
       const QColor gold = back == 6 ? QColor(0x1c, 0x3c, 0x9c) : QColor(0xe8, 0xb8, 0x30);
@@ -1050,13 +1168,15 @@ QImage PaintBackOfSet(int set, int back, QSize design, QSize pixels) {
       }
       for (int i = 0; i < 3; ++i) {
         const QPointF q = mid + QPointF(0, (i - 1) * 44 * u);
-        Flower(p, i == 1 ? petals : 5, q, i == 1 ? 24 * u : 14 * u, i == 1 ? red : gold, i == 1 ? gold : red);
+        Flower(p, i == 1 ? petals : 5, q, i == 1 ? 24 * u : 14 * u, i == 1 ? red : gold,
+               i == 1 ? gold : red);
         p.setPen(QPen(gold, 1.6 * u));
         p.setBrush(Qt::NoBrush);
         for (int s : {-1, 1}) {
           QPainterPath curl;
           curl.moveTo(q + QPointF(s * 12 * u, 0));
-          curl.cubicTo(q + QPointF(s * 30 * u, -14 * u), q + QPointF(s * 40 * u, 10 * u), q + QPointF(s * 30 * u, 16 * u));
+          curl.cubicTo(q + QPointF(s * 30 * u, -14 * u), q + QPointF(s * 40 * u, 10 * u),
+                       q + QPointF(s * 30 * u, 16 * u));
           p.drawPath(curl);
           p.setBrush(red);
           p.drawEllipse(q + QPointF(s * 30 * u, 16 * u), 3 * u, 3 * u);

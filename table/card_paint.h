@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in card faces and backs, painted at any pixel size: the art tools
 // paint the program's pictures with them, and a finer screen paints its cards.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/deck_faces.h"
 
 #include <QColor>
@@ -21,7 +22,8 @@ bool Reddish(const QColor& c) {
 }
 
 QColor Blend(const QColor& a, const QColor& b, double t) {
-  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
+                          a.greenF() + (b.greenF() - a.greenF()) * t,
                           a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
@@ -40,7 +42,9 @@ void EachPixel(QImage& img, F f) {
 
 void Paper(QImage& img, QRgb paper) {
   const int pr = qRed(paper), pg = qGreen(paper), pb = qBlue(paper);
-  EachPixel(img, [&](QColor c) { return QColor(c.red() * pr / 255, c.green() * pg / 255, c.blue() * pb / 255); });
+  EachPixel(img, [&](QColor c) {
+    return QColor(c.red() * pr / 255, c.green() * pg / 255, c.blue() * pb / 255);
+  });
 }
 
 void Court(QImage& img, int fx, int hueTurn) {
@@ -53,7 +57,8 @@ void Court(QImage& img, int fx, int hueTurn) {
     }
     const double l = 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF();
     if (fx == kCourtGrey) return QColor::fromRgbF(l, l, l);
-    return QColor::fromRgbF(std::min(1.0, l * 1.08 + 0.05), std::min(1.0, l * 0.92 + 0.03), l * 0.70);
+    return QColor::fromRgbF(std::min(1.0, l * 1.08 + 0.05), std::min(1.0, l * 0.92 + 0.03),
+                            l * 0.70);
   });
 }
 
@@ -67,7 +72,8 @@ void Rim(QImage& img, QRgb colour, QSize design) {
   p.setPen(QPen(QColor(colour), w));
   p.setBrush(Qt::NoBrush);
   const double r = design.width() * 0.07;
-  p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(design)).adjusted(w / 2, w / 2, -w / 2, -w / 2), r, r);
+  p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(design)).adjusted(w / 2, w / 2, -w / 2, -w / 2), r,
+                    r);
 }
 
 }  // namespace
@@ -81,7 +87,8 @@ void FourColourInk(QImage& img, int suit) {
   } else if (suit == 2) {
     const QColor green(0x0b, 0x6e, 0x2a);
     EachPixel(img, [&](QColor c) {
-      const int mx = std::max({c.red(), c.green(), c.blue()}), mn = std::min({c.red(), c.green(), c.blue()});
+      const int mx = std::max({c.red(), c.green(), c.blue()}),
+                mn = std::min({c.red(), c.green(), c.blue()});
       if (mx - mn > 50 || mx > 150) return c;
       return Blend(c, green, 1.0 - mx / 150.0);
     });
@@ -98,11 +105,16 @@ QString DeckElement(int slot) {
   if (base.isEmpty()) return {};
   const QString rank = base.mid(2);
   QString deckRank;
-  if (rank == "2J") deckRank = "jack";
-  else if (rank == "3Q") deckRank = "queen";
-  else if (rank == "4K") deckRank = "king";
-  else if (rank == "5A") deckRank = "1";
-  else deckRank = QString::number(rank.toInt());
+  if (rank == "2J")
+    deckRank = "jack";
+  else if (rank == "3Q")
+    deckRank = "queen";
+  else if (rank == "4K")
+    deckRank = "king";
+  else if (rank == "5A")
+    deckRank = "1";
+  else
+    deckRank = QString::number(rank.toInt());
   const int suit = slot >= 41 ? (slot - 41) % 4 : (slot - 1) % 4;
   return deckRank + "_" + kDeckSuits[suit];
 }
@@ -162,9 +174,9 @@ QByteArray WriteDeckFaces(const std::map<QString, DeckFace>& faces) {
   QByteArray out;
   QTextStream s(&out);
   for (const auto& [name, f] : faces) {
-    s << name << ' ' << f.deck << ' ' << f.element << ' ' << f.suit << ' ' << int(f.court) << ' ' << f.look.fx
-      << ' ' << Qt::hex << f.look.paper << ' ' << f.look.rim << Qt::dec << ' ' << f.look.court << ' '
-      << f.look.robeHue << '\n';
+    s << name << ' ' << f.deck << ' ' << f.element << ' ' << f.suit << ' ' << int(f.court) << ' '
+      << f.look.fx << ' ' << Qt::hex << f.look.paper << ' ' << f.look.rim << Qt::dec << ' '
+      << f.look.court << ' ' << f.look.robeHue << '\n';
   }
   s.flush();
   return out;

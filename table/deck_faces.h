@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faces and backs of the free SVG card decks in the treatment a design gives them
 // (four-colour suits, tinted stock, a rim, recoloured court figures), at any pixel
 // size. The libraries carry their decks and the lists below, so a finer screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/desktop.h"
 
 #include <QApplication>
@@ -37,7 +38,9 @@ class QtDesktop : public Desktop {
   QString ChooseFile(QWidget* parent, const QString& title, const QString& filter) override {
     return zarnet::ChooseFile(parent, title, filter);
   }
-  void OpenLink(const QString& address) override { QDesktopServices::openUrl(QUrl::fromUserInput(address)); }
+  void OpenLink(const QString& address) override {
+    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+  }
   void CopyText(const QString& text) override { QApplication::clipboard()->setText(text); }
 };
 
@@ -50,6 +53,8 @@ Desktop& TheDesktop() {
   return placed ? *placed : real;
 }
 
-void UseDesktop(Desktop* desktop) { placed = desktop; }
+void UseDesktop(Desktop* desktop) {
+  placed = desktop;
+}
 
 }  // namespace zarnet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one seam through which every window asks the desktop for something:
 // messages and notices, Yes/No questions, a line of text, a file, a link
 // opened, text copied. Tests put a double of their own in its place.
@@ -28,8 +29,8 @@ class Desktop {
     return AskYesNo(parent, title, text);
   }
   // One line of text; `ok` tells whether it was given or cancelled.
-  virtual QString AskLine(QWidget* parent, const QString& title, const QString& label, const QString& text,
-                          bool* ok) = 0;
+  virtual QString AskLine(QWidget* parent, const QString& title, const QString& label,
+                          const QString& text, bool* ok) = 0;
   // The chosen file; empty when the player cancels.
   virtual QString ChooseFile(QWidget* parent, const QString& title, const QString& filter) = 0;
   virtual void OpenLink(const QString& address) = 0;

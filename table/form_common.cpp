@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/form_common.h"
 
 #include <QAbstractButton>
@@ -17,17 +18,24 @@
 
 namespace zarnet {
 
-int FormStyle::Len(double designLength) const { return Whole(designLength * scale); }
+int FormStyle::Len(double designLength) const {
+  return Whole(designLength * scale);
+}
 
 namespace {
 
 QFontDatabase::WritingSystem ScriptOf(int language) {
   switch (language) {
-    case 1: return QFontDatabase::Cyrillic;
-    case 5: return QFontDatabase::SimplifiedChinese;
-    case 8: return QFontDatabase::Japanese;
-    case 9: return QFontDatabase::Korean;
-    default: return QFontDatabase::Latin;
+    case 1:
+      return QFontDatabase::Cyrillic;
+    case 5:
+      return QFontDatabase::SimplifiedChinese;
+    case 8:
+      return QFontDatabase::Japanese;
+    case 9:
+      return QFontDatabase::Korean;
+    default:
+      return QFontDatabase::Latin;
   }
 }
 
@@ -51,9 +59,13 @@ QFont FormStyle::Font(double designHeight, bool bold) const {
   return f;
 }
 
-QString WordText(WordId id) { return QString::fromStdString(WordUtf8(id)); }
+QString WordText(WordId id) {
+  return QString::fromStdString(WordUtf8(id));
+}
 
-QString FromFile(std::string_view bytes) { return QString::fromStdString(Cp1251ToUtf8(bytes)); }
+QString FromFile(std::string_view bytes) {
+  return QString::fromStdString(Cp1251ToUtf8(bytes));
+}
 
 QString LettersOutsideCp1251(const QString& text) {
   QString out;
@@ -72,9 +84,9 @@ QString FoldToCp1251(const QString& text) {
     if (UnicodeToCp1251(c) < 0) {
       // A base letter and accents only: the base letter stands for it.
       const std::u32string parts = letter.normalized(QString::NormalizationForm_D).toStdU32String();
-      const bool onlyMarks = parts.size() > 1 && std::all_of(parts.begin() + 1, parts.end(), [](char32_t m) {
-                               return QChar::isMark(m);
-                             });
+      const bool onlyMarks =
+          parts.size() > 1 &&
+          std::all_of(parts.begin() + 1, parts.end(), [](char32_t m) { return QChar::isMark(m); });
       if (onlyMarks && UnicodeToCp1251(parts[0]) >= 0) letter = QString::fromUcs4(&parts[0], 1);
     }
     out += letter;
@@ -127,7 +139,9 @@ void LabelFieldsOfGrid(QGridLayout* grid) {
   }
 }
 
-TRecordDialog::TRecordDialog(QWidget* parent) : QDialog(parent) { setModal(true); }
+TRecordDialog::TRecordDialog(QWidget* parent) : QDialog(parent) {
+  setModal(true);
+}
 
 void TRecordDialog::showEvent(QShowEvent* e) {
   AssignMnemonics(this);

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the record windows share: sizes and fonts by the window scale, texts
 // from the word tables, the owner-drawn buttons, Enter and Escape. Their
 // message boxes go through the one desktop seam, table/desktop.h.
 #pragma once
 
 #include <QDialog>
-#include <QVBoxLayout>
 #include <QFont>
 #include <QString>
+#include <QVBoxLayout>
 #include <functional>
 #include <string_view>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/form_link.h"
 
 #include <QHBoxLayout>
@@ -5,10 +6,10 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "i18n/words.h"
+#include "resources/resources.h"
 #include "table/card_art.h"
 #include "table/kuv_button.h"
-#include "resources/resources.h"
-#include "i18n/words.h"
 #include "table/mnemonics.h"
 
 namespace zarnet {

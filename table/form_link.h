@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Attention window: a picture, up to three lines of text and an Ok button.
 #pragma once
 

@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/form_options.h"
 
-#include <array>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,26 +13,29 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QRadioButton>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
-#include "table/card_art.h"
 #include "base/codec.h"
-#include "table/kuv_button.h"
-#include "resources/resources.h"
 #include "i18n/words.h"
+#include "resources/resources.h"
+#include "table/card_art.h"
+#include "table/kuv_button.h"
 #include "table/mnemonics.h"
 
 namespace zarnet {
 namespace {
 
-QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
+QString W(WordId id) {
+  return QString::fromStdString(WordUtf8(id));
+}
 
 constexpr const char* kFlagCodes[kLanguageCount] = {"Eng", "Rus", "Deu", "Fra", "Spa",
                                                     "Chi", "Ita", "Cze", "Jpn", "Kor"};
@@ -69,7 +72,9 @@ class TightTabs : public QProxyStyle {
   }
 };
 
-bool RandomBacks(int set) { return set >= 8 && set <= 11; }
+bool RandomBacks(int set) {
+  return set >= 8 && set <= 11;
+}
 
 }  // namespace
 
@@ -175,9 +180,10 @@ void TFormOptions::BuildGeneral() {
   ComboBoxLan->setIconSize(QSize(30, 20));
   for (int i = 0; i < kLanguageCount; ++i) {
     const QPixmap flag = QPixmap(QString(":/RCDATA/FlagO") + kFlagCodes[i]);
-    ComboBoxLan->addItem(flag.isNull() ? QIcon() : QIcon(flag.scaled(30, 20, Qt::IgnoreAspectRatio,
-                                                                     Qt::SmoothTransformation)),
-                         QString());
+    ComboBoxLan->addItem(
+        flag.isNull() ? QIcon()
+                      : QIcon(flag.scaled(30, 20, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+        QString());
   }
   ComboBoxWSize = new QComboBox;
   auto* lan = new QLabel;
@@ -543,9 +549,9 @@ void TFormOptions::BuildDesign() {
 void TFormOptions::Localize() {
   setWindowTitle(W(WordId::Options));
   PageControl1->setAccessibleName(W(WordId::Options));
-  const WordId tabs[9] = {WordId::TabGeneral,    WordId::TabCards,      WordId::TabDecks,
-                          WordId::TabGame,       WordId::TabFonts,      WordId::TabBackground,
-                          WordId::TabSaveGames,  WordId::TabLibraries,  WordId::TabDesign};
+  const WordId tabs[9] = {WordId::TabGeneral,   WordId::TabCards,     WordId::TabDecks,
+                          WordId::TabGame,      WordId::TabFonts,     WordId::TabBackground,
+                          WordId::TabSaveGames, WordId::TabLibraries, WordId::TabDesign};
   QStringList names;
   for (int i = 0; i < 9; ++i) {
     names << W(tabs[i]);
@@ -593,10 +599,12 @@ void TFormOptions::Localize() {
   Button4->setText(W(WordId::Passport));
 
   for (int d = 0; d < 48; ++d)
-    ComboBox1->setItemText(d, d == 0 ? W(WordId::BuiltIn) : QString("%1  %2").arg(d).arg(kDesignParts[d]));
+    ComboBox1->setItemText(
+        d, d == 0 ? W(WordId::BuiltIn) : QString("%1  %2").arg(d).arg(kDesignParts[d]));
   for (int d = 1; d < 48; ++d) ComboBox1->setItemData(d, FaceLibrary(d), Qt::ToolTipRole);
   for (int set = 0; set < 13; ++set) {
-    ComboBox2->setItemText(set, set == 0 ? W(WordId::BuiltIn) : QString("%1  %2").arg(set).arg(kBackParts[set]));
+    ComboBox2->setItemText(
+        set, set == 0 ? W(WordId::BuiltIn) : QString("%1  %2").arg(set).arg(kBackParts[set]));
     if (set > 0) ComboBox2->setItemData(set, QString(kBackLibrary), Qt::ToolTipRole);
   }
   RadioGroup2->setTitle(W(WordId::Change));
@@ -617,7 +625,8 @@ void TFormOptions::Localize() {
   for (int i = 0; i < 4; ++i) ComboBoxFont->setItemText(i, W(roles[i]));
   Button2->setText(W(WordId::Default));
 
-  for (int p = 1; p <= 10; ++p) ComboBoxBG1->setItemText(p - 1, QString("%1 %2").arg(W(WordId::Pattern)).arg(p));
+  for (int p = 1; p <= 10; ++p)
+    ComboBoxBG1->setItemText(p - 1, QString("%1 %2").arg(W(WordId::Pattern)).arg(p));
   for (int c = 0; c < 7; ++c) ComboBoxBG2->setItemText(c, W(kColourNames[c]));
 
   CheckBoxSG1->setText(W(WordId::SaveGamesAsGifAnimation));
@@ -724,7 +733,10 @@ void TFormOptions::SyncFromSettings() {
   SpinEditSG1->setValue(s_.FrameDelay);
   ComboBoxD1->setCurrentIndex(s_.MenuDesign ? 1 : 0);
   ComboBoxD2->setCurrentIndex(s_.TableDesign ? 1 : 0);
-  ComboBoxD3->setCurrentIndex(s_.LibraryWindows ? 3 : s_.WindowStyle == 1 ? 1 : s_.WindowStyle == 3 ? 2 : 0);
+  ComboBoxD3->setCurrentIndex(s_.LibraryWindows     ? 3
+                              : s_.WindowStyle == 1 ? 1
+                              : s_.WindowStyle == 3 ? 2
+                                                    : 0);
   syncing_ = was;
   UpdateBackRules();
   UpdateBackgroundRules();
@@ -758,7 +770,9 @@ void TFormOptions::UpdateRecorderRules() {
   SpinEditSG1->setEnabled(s_.RecordGames);
 }
 
-bool TFormOptions::GraphLibraryPresent() const { return LibraryPresent(folder_, kGraphLibrary); }
+bool TFormOptions::GraphLibraryPresent() const {
+  return LibraryPresent(folder_, kGraphLibrary);
+}
 
 void TFormOptions::UpdateSalute() {
   const bool present = GraphLibraryPresent();
@@ -793,7 +807,8 @@ void TFormOptions::DrawPreview() {
     art_->CardWidth = 71;
     art_->CardHeight = 96;
     art_->Scale = 1.0;
-    const CardCode cards[4] = {{kJack, kHearts}, {kQueen, kDiamonds}, {kKing, kClubs}, {kAce, kSpades}};
+    const CardCode cards[4] = {
+        {kJack, kHearts}, {kQueen, kDiamonds}, {kKing, kClubs}, {kAce, kSpades}};
     for (int i = 0; i < 4; ++i) art_->DrawCard(63 * i, 0, cards[i], preview_);
     art_->CardWidth = width;
     art_->CardHeight = height;
@@ -964,8 +979,12 @@ void TFormOptions::ChooseScreenDesign(bool Settings::*field, int item) {
   SyncFromSettings();
 }
 
-void TFormOptions::ComboBoxD1Change(int item) { ChooseScreenDesign(&Settings::MenuDesign, item); }
-void TFormOptions::ComboBoxD2Change(int item) { ChooseScreenDesign(&Settings::TableDesign, item); }
+void TFormOptions::ComboBoxD1Change(int item) {
+  ChooseScreenDesign(&Settings::MenuDesign, item);
+}
+void TFormOptions::ComboBoxD2Change(int item) {
+  ChooseScreenDesign(&Settings::TableDesign, item);
+}
 
 void TFormOptions::ComboBoxD3Change(int item) {
   if (syncing_ || item < 0) return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options window: nine tabs over the settings record. Every change is written
 // to the record and handed to the host at once; there is no cancel.
 #pragma once
@@ -35,23 +36,23 @@ class TKuvCardsButton;
 class OptionsHost {
  public:
   virtual ~OptionsHost() = default;
-  virtual void ApplyLanguage() = 0;        // relocalize the main window
+  virtual void ApplyLanguage() = 0;  // relocalize the main window
   virtual void ApplyWindowMode() = 0;
   virtual void SoundChanged() = 0;
   virtual void MusicChanged() = 0;         // start or stop the tune
   virtual void GifAnimationChanged() = 0;  // run or freeze the menu animations
   virtual void FlyCardsChanged() = 0;
   virtual void CursorChanged() = 0;
-  virtual void ButtonsChanged() = 0;       // the button style of the main window
-  virtual void NetGameChanged() = 0;       // menu caption and player list file
-  virtual bool ReloadFaces() = 0;          // faces, then backs
+  virtual void ButtonsChanged() = 0;  // the button style of the main window
+  virtual void NetGameChanged() = 0;  // menu caption and player list file
+  virtual bool ReloadFaces() = 0;     // faces, then backs
   virtual bool ReloadBacks() = 0;
-  virtual void BackModeChanged() = 0;      // the back of the day
-  virtual bool ReloadBackground() = 0;     // for the screen being shown, and redraw
-  virtual void RulesChanged() = 0;         // rules and the opponent's strength
+  virtual void BackModeChanged() = 0;   // the back of the day
+  virtual bool ReloadBackground() = 0;  // for the screen being shown, and redraw
+  virtual void RulesChanged() = 0;      // rules and the opponent's strength
   virtual void FontsChanged() = 0;
   virtual void RecorderChanged() = 0;
-  virtual void DesignChanged() = 0;        // menu, table and window designs, touch effect
+  virtual void DesignChanged() = 0;  // menu, table and window designs, touch effect
   virtual void PlaySound(const std::string& name) = 0;
   virtual void ShowMissingFile(const std::string& fileName) = 0;
   virtual void TouchEffect() = 0;
@@ -99,11 +100,11 @@ class TFormOptions : public QDialog {
   QCheckBox* CheckBoxCur = nullptr;
   QCheckBox* CheckBoxBut = nullptr;
   QCheckBox* CheckBoxNet = nullptr;
-  TKuvCardsButton* Button3 = nullptr;  // speed
-  TKuvCardsButton* Button4 = nullptr;  // passport
-  QComboBox* ComboBox1 = nullptr;      // face design
+  TKuvCardsButton* Button3 = nullptr;       // speed
+  TKuvCardsButton* Button4 = nullptr;       // passport
+  QComboBox* ComboBox1 = nullptr;           // face design
   QCheckBox* CheckBoxFourColour = nullptr;  // diamonds blue, clubs green
-  QLabel* Image1 = nullptr;            // card preview
+  QLabel* Image1 = nullptr;                 // card preview
   TKuvCardsButton* ButtonDLLCardsA_1 = nullptr;
   TKuvCardsButton* ButtonDLLCardsB_1 = nullptr;
   TKuvCardsButton* ButtonDLLCardsC_1 = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture control of the window: it shows its own off-screen picture and
 // hands mouse and key events to whoever placed it.
 #pragma once
@@ -36,7 +37,8 @@ class TImageArea : public QWidget {
 
  protected:
   bool event(QEvent* e) override {
-    if (e->type() == QEvent::ToolTip && ToolTip && ToolTip(static_cast<QHelpEvent*>(e))) return true;
+    if (e->type() == QEvent::ToolTip && ToolTip && ToolTip(static_cast<QHelpEvent*>(e)))
+      return true;
     return QWidget::event(e);
   }
   void paintEvent(QPaintEvent*) override {
@@ -54,7 +56,8 @@ class TImageArea : public QWidget {
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (KeyPress && KeyPress(e)) return;
-    const bool press = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+    const bool press =
+        e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
     if (Click && press && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
       Click();
       return;

@@ -1,39 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/kuv_button.h"
 
-#include "table/mnemonics.h"
-
 #include <QEnterEvent>
-#include <QMouseEvent>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-#include "table/card_art.h"
 #include "resources/resources.h"
+#include "table/card_art.h"
+#include "table/mnemonics.h"
 #include "table/shading.h"
 
 namespace zarnet {
 
 namespace {
 
-int Lighten(int x, int p) { return MakeWhole(x + (255 - x) * p / 100.0); }
+int Lighten(int x, int p) {
+  return MakeWhole(x + (255 - x) * p / 100.0);
+}
 
 QRgb Exchange(int r, int g, int b, int a, TColorSB s) {
   switch (s) {
-    case TColorSB::DRed: break;
-    case TColorSB::DGreen: return qRgba(g, r, b, a);
-    case TColorSB::DBlue: return qRgba(b, r, r, a);
-    case TColorSB::DNavy: return qRgba(b, g, r, a);
-    case TColorSB::DYellow: return qRgba(r, r, b, a);
-    case TColorSB::DViolet: return qRgba(r, g, r, a);
+    case TColorSB::DRed:
+      break;
+    case TColorSB::DGreen:
+      return qRgba(g, r, b, a);
+    case TColorSB::DBlue:
+      return qRgba(b, r, r, a);
+    case TColorSB::DNavy:
+      return qRgba(b, g, r, a);
+    case TColorSB::DYellow:
+      return qRgba(r, r, b, a);
+    case TColorSB::DViolet:
+      return qRgba(r, g, r, a);
     case TColorSB::DOrang:
       if (g < r && b < r) {
         const int nb = MakeWhole(0.7 * b);
         return qRgba(r, MakeWhole(nb + 0.4 * std::abs(r - nb)), nb, a);
       }
       break;
-    case TColorSB::DCards: return qRgba(MakeWhole(0.7 * r), 0, r, a);
+    case TColorSB::DCards:
+      return qRgba(MakeWhole(0.7 * r), 0, r, a);
   }
   return qRgba(r, g, b, a);
 }
@@ -43,9 +52,15 @@ QRgb LightenRgb(QRgb c, int p) {
   return qRgba(Lighten(qRed(c), p), Lighten(qGreen(c), p), Lighten(qBlue(c), p), qAlpha(c));
 }
 
-const char* SetName(int height) { return height <= 30 ? "29" : height <= 45 ? "44" : "59"; }
-int NaturalEnd(int height) { return height <= 30 ? 8 : height <= 45 ? 13 : 17; }
-int BaseHeight(int height) { return height <= 30 ? 30 : height <= 45 ? 45 : 60; }
+const char* SetName(int height) {
+  return height <= 30 ? "29" : height <= 45 ? "44" : "59";
+}
+int NaturalEnd(int height) {
+  return height <= 30 ? 8 : height <= 45 ? 13 : 17;
+}
+int BaseHeight(int height) {
+  return height <= 30 ? 30 : height <= 45 ? 45 : 60;
+}
 
 }  // namespace
 
@@ -68,17 +83,39 @@ TKuvCardsButton::TKuvCardsButton(QWidget* parent) : QAbstractButton(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void TKuvCardsButton::SetColorSB(TColorSB v) { Set(FColorSB, v); }
-void TKuvCardsButton::SetColorMouse(QColor v) { Set(FColorMouse, v); }
-void TKuvCardsButton::SetLightFont(bool v) { Set(FLightFont, v); }
-void TKuvCardsButton::SetGrayDis(bool v) { Set(FGrayDis, v); }
-void TKuvCardsButton::SetKLightSB(int v) { Set(FKLightSB, std::clamp(v, 0, 100)); }
-void TKuvCardsButton::SetKontur(bool v) { Set(FKontur, v); }
-void TKuvCardsButton::SetSmooth(bool v) { Set(FSmooth, v); }
-void TKuvCardsButton::SetNata(bool v) { Set(FNata, v); }
-void TKuvCardsButton::SetLayout(TButtonLayout v) { Set(FLayout, v); }
-void TKuvCardsButton::SetMargin(int v) { Set(FMargin, v); }
-void TKuvCardsButton::SetFontColor(QColor v) { Set(FFontColor, v); }
+void TKuvCardsButton::SetColorSB(TColorSB v) {
+  Set(FColorSB, v);
+}
+void TKuvCardsButton::SetColorMouse(QColor v) {
+  Set(FColorMouse, v);
+}
+void TKuvCardsButton::SetLightFont(bool v) {
+  Set(FLightFont, v);
+}
+void TKuvCardsButton::SetGrayDis(bool v) {
+  Set(FGrayDis, v);
+}
+void TKuvCardsButton::SetKLightSB(int v) {
+  Set(FKLightSB, std::clamp(v, 0, 100));
+}
+void TKuvCardsButton::SetKontur(bool v) {
+  Set(FKontur, v);
+}
+void TKuvCardsButton::SetSmooth(bool v) {
+  Set(FSmooth, v);
+}
+void TKuvCardsButton::SetNata(bool v) {
+  Set(FNata, v);
+}
+void TKuvCardsButton::SetLayout(TButtonLayout v) {
+  Set(FLayout, v);
+}
+void TKuvCardsButton::SetMargin(int v) {
+  Set(FMargin, v);
+}
+void TKuvCardsButton::SetFontColor(QColor v) {
+  Set(FFontColor, v);
+}
 
 void TKuvCardsButton::SetHeightSB(THeightSB v) {
   FHeightSB = v;
@@ -99,7 +136,8 @@ QImage TKuvCardsButton::Skin(const QString& piece) const {
   img = img.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < img.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x) line[x] = TransformSB(line[x], FColorSB, FKLightSB, FNata);
+    for (int x = 0; x < img.width(); ++x)
+      line[x] = TransformSB(line[x], FColorSB, FKLightSB, FNata);
   }
   return img;
 }
@@ -138,7 +176,10 @@ int TKuvCardsButton::CaptionRoom() const {
   const int h = height(), cls = SizeClass(h), e = EndWidth(h);
   const int glyph = icon().isNull() ? 0 : iconSize().width();
   if (FMargin < 0) return width() - e;
-  const int start = glyph + (cls == 0 ? MakeWhole(e * 1.6) + 10 : cls == 1 ? 25 : cls == 2 ? 28 : 30);
+  const int start = glyph + (cls == 0   ? MakeWhole(e * 1.6) + 10
+                             : cls == 1 ? 25
+                             : cls == 2 ? 28
+                                        : 30);
   return width() - start - e / 2;
 }
 
@@ -167,7 +208,8 @@ QFont TKuvCardsButton::CaptionFont() const {
 int TKuvCardsButton::CaptionShortfall() const {
   if (text().isEmpty()) return 0;
   const QFontMetrics m(CaptionFont());
-  return std::max({0, m.horizontalAdvance(WithoutMnemonic(text())) - CaptionRoom(), m.height() - height()});
+  return std::max(
+      {0, m.horizontalAdvance(WithoutMnemonic(text())) - CaptionRoom(), m.height() - height()});
 }
 
 QImage TKuvCardsButton::Render() const {
@@ -210,13 +252,18 @@ QImage TKuvCardsButton::Render() const {
   if (FMargin < 0) {
     p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, this->text());
   } else {
-    const int start = glyph.width() + (cls == 0 ? MakeWhole(e * 1.6) + 10 : cls == 1 ? 25 : cls == 2 ? 28 : 30);
+    const int start = glyph.width() + (cls == 0   ? MakeWhole(e * 1.6) + 10
+                                       : cls == 1 ? 25
+                                       : cls == 2 ? 28
+                                                  : 30);
     if (FLayout == TButtonLayout::GlyphRight)
       p.drawText(text.adjusted(0, 0, -start, 0),
-                 Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, this->text());
+                 Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                 this->text());
     else
       p.drawText(text.adjusted(start, 0, 0, 0),
-                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, this->text());
+                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                 this->text());
   }
 
   // Focus mark.
@@ -240,10 +287,11 @@ QImage TKuvCardsButton::Render() const {
       }
       p.setPen(QPen(FromBgr(kOutline[s]), 1));
       p.setBrush(Qt::NoBrush);
-      p.drawRoundedRect(QRect(ix + shift, iy + shift, w - 2 * ix - 1, h - 2 * iy - 1), corner / 2.0, corner / 2.0);
-      // A second line inside the first: one pixel is too faint to find the focus by.
-      p.drawRoundedRect(QRect(ix + 1 + shift, iy + 1 + shift, w - 2 * ix - 3, h - 2 * iy - 3), corner / 2.0,
+      p.drawRoundedRect(QRect(ix + shift, iy + shift, w - 2 * ix - 1, h - 2 * iy - 1), corner / 2.0,
                         corner / 2.0);
+      // A second line inside the first: one pixel is too faint to find the focus by.
+      p.drawRoundedRect(QRect(ix + 1 + shift, iy + 1 + shift, w - 2 * ix - 3, h - 2 * iy - 3),
+                        corner / 2.0, corner / 2.0);
     } else {
       const int g = h <= 20 ? 3 : h <= 30 ? 4 : h <= 45 ? 5 : h <= 60 ? 6 : 7;
       const int inset = cls == 0 ? MakeWhole(0.8 * e) : (cls == 1 ? 10 : cls == 2 ? 13 : 15);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button of every window: a face painted from small skins, recoloured into one of
 // eight schemes and optionally lightened, with hover, pressed, disabled and focus looks.
 #pragma once
@@ -13,10 +14,14 @@ enum class THeightSB { D30, D45, D60 };
 enum class TButtonLayout { GlyphLeft, GlyphRight, GlyphTop };
 
 // A colour given as $BBGGRR.
-inline QColor FromBgr(uint32_t bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
+inline QColor FromBgr(uint32_t bgr) {
+  return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
 // Captions on the graphics library's "DCards" faces: light, as the violet
 // face is dark.
-inline QColor LibraryCaptionColour() { return QColor(0xFF, 0xF0, 0xC8); }
+inline QColor LibraryCaptionColour() {
+  return QColor(0xFF, 0xF0, 0xC8);
+}
 
 // The scheme's transform of one pixel, then the lightening by `light` percent. In the
 // alternative style only near-red pixels take the DCards colours and the lightening.

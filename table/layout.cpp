@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/layout.h"
 
 #include <algorithm>
@@ -5,7 +6,9 @@
 
 namespace zarnet {
 
-int Whole(double v) { return static_cast<int>(std::nearbyint(v)); }
+int Whole(double v) {
+  return static_cast<int>(std::nearbyint(v));
+}
 
 ScaleFactors FactorsForMode(WindowMode mode, int fullScreenWidth, int fullScreenHeight) {
   ScaleFactors f;
@@ -45,7 +48,9 @@ WindowMode FittingMode(WindowMode wanted, int freeWidth, int freeHeight) {
   return WindowMode::Small;
 }
 
-int ScaleLen(const ScaleFactors& f, double a) { return Whole(a * f.Scale); }
+int ScaleLen(const ScaleFactors& f, double a) {
+  return Whole(a * f.Scale);
+}
 
 int CellLeft(const ScaleFactors& f, double x, double w) {
   return Whole(x * f.ScaleX) + Whole((f.ScaleX - f.Scale) * w / 2);
@@ -55,7 +60,9 @@ int CellTop(const ScaleFactors& f, double y, double h) {
   return Whole(y * f.ScaleY) + Whole((f.ScaleY - f.Scale) * h / 2);
 }
 
-int FontHeight(double h, int percentage) { return Whole(h * percentage / 100.0); }
+int FontHeight(double h, int percentage) {
+  return Whole(h * percentage / 100.0);
+}
 
 Rect AreaRect(const ScaleFactors& f, double x, double y, double w, double h) {
   return {CellLeft(f, x, w), CellTop(f, y, h), ScaleLen(f, w), ScaleLen(f, h)};
@@ -102,12 +109,18 @@ std::vector<int> LayoutHand(int areaWidth, int n, int cardWidth) {
 
 std::vector<int> DeckBackRows(int cardsLeft) {
   int backs = 0;
-  if (cardsLeft >= 32) backs = 6;
-  else if (cardsLeft >= 26) backs = 5;
-  else if (cardsLeft >= 20) backs = 4;
-  else if (cardsLeft >= 14) backs = 3;
-  else if (cardsLeft >= 8) backs = 2;
-  else if (cardsLeft >= 2) backs = 1;
+  if (cardsLeft >= 32)
+    backs = 6;
+  else if (cardsLeft >= 26)
+    backs = 5;
+  else if (cardsLeft >= 20)
+    backs = 4;
+  else if (cardsLeft >= 14)
+    backs = 3;
+  else if (cardsLeft >= 8)
+    backs = 2;
+  else if (cardsLeft >= 2)
+    backs = 1;
   std::vector<int> rows;
   for (int i = 0; i < backs; ++i) rows.push_back(45 - 3 * i);
   return rows;
@@ -133,7 +146,8 @@ Point FlightAnchor(const ScaleFactors& f, const TableLayout& t, const Place& pla
     case Place::Kind::Deck:
       return {t.deck.left + ScaleLen(f, 12), t.deck.top + ScaleLen(f, 70)};
     case Place::Kind::WonPile:
-      return {Whole(f.WindowWidth / 2.0 - cardWidth / 2.0), seat == 1 ? -cardHeight : f.WindowHeight};
+      return {Whole(f.WindowWidth / 2.0 - cardWidth / 2.0),
+              seat == 1 ? -cardHeight : f.WindowHeight};
   }
   return {};
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where everything sits on the menu and the table: positions are given in a
 // 760 x 500 design space and scaled to the window.
 #pragma once

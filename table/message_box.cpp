@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/message_box.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "i18n/words.h"
 #include "table/mnemonics.h"
@@ -13,7 +14,9 @@
 namespace zarnet {
 namespace {
 
-QString Utf(WordId id) { return QString::fromStdString(WordUtf8(id)); }
+QString Utf(WordId id) {
+  return QString::fromStdString(WordUtf8(id));
+}
 
 }  // namespace
 
@@ -28,14 +31,16 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text, YesNoD
   return box.clickedButton() == yes;
 }
 
-void TellPlayer(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon) {
+void TellPlayer(QWidget* parent, const QString& title, const QString& text,
+                QMessageBox::Icon icon) {
   QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
   box.setDefaultButton(box.addButton(Utf(WordId::Ok), QMessageBox::AcceptRole));
   AssignMnemonics(&box);
   box.exec();
 }
 
-QString AskLine(QWidget* parent, const QString& title, const QString& label, const QString& text, bool* ok) {
+QString AskLine(QWidget* parent, const QString& title, const QString& label, const QString& text,
+                bool* ok) {
   QInputDialog box(parent);
   box.setWindowTitle(title);
   box.setLabelText(label);
@@ -50,7 +55,8 @@ QString AskLine(QWidget* parent, const QString& title, const QString& label, con
 
 bool UseQtTranslation(int languageIndex) {
   // The word tables' columns in order; Chinese is written in the simplified script.
-  static const char* const kLocales[] = {"en", "ru", "de", "fr", "es", "zh_CN", "it", "cs", "ja", "ko"};
+  static const char* const kLocales[] = {"en",    "ru", "de", "fr", "es",
+                                         "zh_CN", "it", "cs", "ja", "ko"};
   static QTranslator* installed = nullptr;
   if (installed) {
     QCoreApplication::removeTranslator(installed);
@@ -61,13 +67,15 @@ bool UseQtTranslation(int languageIndex) {
   if (languageIndex == 0) return true;  // Qt's own language
   const QString locale = kLocales[languageIndex];
   auto translator = std::make_unique<QTranslator>();
-  if (!translator->load("qtbase_" + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+  if (!translator->load("qtbase_" + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
   installed = translator.release();
   QCoreApplication::installTranslator(installed);
   return true;
 }
 
-std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& filter) {
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title,
+                                            const QString& filter) {
   auto dialog = std::make_unique<QFileDialog>(parent, title, QString(), filter);
   // A desktop's own chooser would speak the system's language, not the game's.
   dialog->setOption(QFileDialog::DontUseNativeDialog);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/mnemonics.h"
 
 #include <QAbstractButton>
@@ -91,9 +92,11 @@ void Collect(QWidget* root, std::vector<Item>& items, std::vector<QWidget*>& pag
       if (!b->text().isEmpty())
         items.push_back({b, [b] { return b->text(); }, [b](const QString& t) { b->setText(t); }});
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
-      if (l->buddy() && !l->text().isEmpty() && l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()))
+      if (l->buddy() && !l->text().isEmpty() && l->textFormat() != Qt::RichText &&
+          !Qt::mightBeRichText(l->text()))
         items.push_back({l, [l] { return l->text(); }, [l](const QString& t) { l->setText(t); }});
-    } else if (auto* g = qobject_cast<QGroupBox*>(w); g && g->isCheckable() && !g->title().isEmpty()) {
+    } else if (auto* g = qobject_cast<QGroupBox*>(w);
+               g && g->isCheckable() && !g->title().isEmpty()) {
       items.push_back({g, [g] { return g->title(); }, [g](const QString& t) { g->setTitle(t); }});
     }
     Collect(w, items, pages);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt+letter keys for the windows' labelled controls, chosen from their texts
 // in the current language so that no two controls in sight share one.
 #pragma once

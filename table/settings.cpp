@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/settings.h"
 
 #include <vector>
@@ -12,9 +13,12 @@ constexpr char kRecordOn = '\xE8';   // и
 constexpr char kRecordOff = '\xEB';  // л
 
 bool Flag(char c, bool* v) {
-  if (c == '1') *v = true;
-  else if (c == '0') *v = false;
-  else return false;
+  if (c == '1')
+    *v = true;
+  else if (c == '0')
+    *v = false;
+  else
+    return false;
   return true;
 }
 
@@ -31,10 +35,18 @@ void ReadSwitchLine(const std::string& l, Settings& s) {
   auto at = [&](int pos) { return static_cast<int>(l.size()) >= pos ? l[pos - 1] : '\0'; };
   Digit(at(1), 0, 9, &s.Language);
   switch (at(2)) {
-    case '0': s.SoundOn = false, s.MusicOn = false; break;
-    case '1': s.SoundOn = true, s.MusicOn = true; break;
-    case '2': s.SoundOn = true, s.MusicOn = false; break;
-    case '3': s.SoundOn = false, s.MusicOn = true; break;
+    case '0':
+      s.SoundOn = false, s.MusicOn = false;
+      break;
+    case '1':
+      s.SoundOn = true, s.MusicOn = true;
+      break;
+    case '2':
+      s.SoundOn = true, s.MusicOn = false;
+      break;
+    case '3':
+      s.SoundOn = false, s.MusicOn = true;
+      break;
   }
   Flag(at(3), &s.GifAnimation);
   Flag(at(4), &s.OptFlyCards);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file "Zarnet.ini": 35 fixed lines, cp1251, CR LF.
 #pragma once
 
@@ -76,8 +77,12 @@ struct Settings {
 
 // Card flights off ("Fly-Cards") holds every other motion still as well: the
 // menu's animations, the windows' animations, the intro and the touch effects.
-inline bool MotionOn(const Settings& s) { return s.OptFlyCards; }
-inline bool AnimationsRun(const Settings& s) { return s.GifAnimation && MotionOn(s); }
+inline bool MotionOn(const Settings& s) {
+  return s.OptFlyCards;
+}
+inline bool AnimationsRun(const Settings& s) {
+  return s.GifAnimation && MotionOn(s);
+}
 
 // The defaults, with the default player name of the language.
 Settings DefaultSettings(const std::string& defaultPlayerName);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/sound.h"
 
 #include <SDL.h>
@@ -11,10 +12,10 @@
 
 #include "base/atomic_file.h"
 #include "base/game_identity.h"
+#include "i18n/words.h"
+#include "resources/sounds/sounds.h"
 #include "table/desktop.h"
 #include "table/sound_catalogue.h"
-#include "resources/sounds/sounds.h"
-#include "i18n/words.h"
 
 namespace zarnet {
 
@@ -108,7 +109,8 @@ Sound::Sound(QString programFolder, QString tempFolder)
   Wait = [](int ms) { QThread::msleep(ulong(ms)); };
   CantCreateMusicFile = [] {
     TheDesktop().Tell(nullptr, QApplication::applicationDisplayName(),
-                      QString::fromStdString(WordUtf8(WordId::CantCreateMusicFile)), Desktop::Tone::Warning);
+                      QString::fromStdString(WordUtf8(WordId::CantCreateMusicFile)),
+                      Desktop::Tone::Warning);
   };
   if (deviceUsers++ == 0) deviceOpen = OpenDevice();
   open_ = deviceOpen;
@@ -190,8 +192,8 @@ bool Sound::PrepareMusic() {
     const QByteArray tune = program_.ReadData(Latin(kSoundType), Latin(kTuneResource));
     // Another copy of the game may write the same file at the same moment: its
     // tune is as good as ours.
-    if (tune.isEmpty() ||
-        (!ReplaceFile(musicFile_.toStdString(), tune.toStdString()) && !QFileInfo(musicFile_).isFile())) {
+    if (tune.isEmpty() || (!ReplaceFile(musicFile_.toStdString(), tune.toStdString()) &&
+                           !QFileInfo(musicFile_).isFile())) {
       if (CantCreateMusicFile) CantCreateMusicFile();
       return false;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects, spoken card names and the menu tune. Without an audio device the
 // program stays silent and nothing fails.
 #pragma once
@@ -9,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "table/card_art.h"
 #include "engine/cards.h"
+#include "table/card_art.h"
 #include "table/layout.h"
 
 struct Mix_Chunk;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names of the program's sounds, shared by the player and the generators
 // that make them at build time. Plain C++: the generators use no Qt.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/sprite.h"
 
 #include <QPainter>
@@ -10,12 +11,18 @@ namespace zarnet {
 
 namespace {
 
-bool IsFace(CardCode c) { return FaceSlot(c) > 0; }
+bool IsFace(CardCode c) {
+  return FaceSlot(c) > 0;
+}
 
 }  // namespace
 
 TSprite::TSprite(int x_, int y_, int z_, int t_, CardCode CW, const CardArt& art, double dpr)
-    : FWidth(z_ - x_), FHeight(t_ - y_), FLeft(x_), FTop(y_), small_(art.CardSizeClass == 1 && dpr <= 1.0),
+    : FWidth(z_ - x_),
+      FHeight(t_ - y_),
+      FLeft(x_),
+      FTop(y_),
+      small_(art.CardSizeClass == 1 && dpr <= 1.0),
       dpr_(dpr > 1.0 ? dpr : 1.0) {
   const bool back = CW == CardCode{'0', '0'};
   if (small_) {
@@ -34,9 +41,18 @@ TSprite::TSprite(int x_, int y_, int z_, int t_, CardCode CW, const CardArt& art
       p.fillRect(1, 1, FWidth - 2, FHeight - 2, Qt::white);
     }
     const int w = FWidth;
-    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {w - 2, 0}, {w - 1, 0}, {w - 1, 1},
-                        {0, FHeight - 1}, {1, FHeight - 1}, {0, FHeight - 2}, {w - 2, FHeight - 1},
-                        {w - 1, FHeight - 1}, {w - 1, FHeight - 2}}) {
+    for (auto [x, y] : {std::pair{0, 0},
+                        {1, 0},
+                        {0, 1},
+                        {w - 2, 0},
+                        {w - 1, 0},
+                        {w - 1, 1},
+                        {0, FHeight - 1},
+                        {1, FHeight - 1},
+                        {0, FHeight - 2},
+                        {w - 2, FHeight - 1},
+                        {w - 1, FHeight - 1},
+                        {w - 1, FHeight - 2}}) {
       if (x >= 0 && y >= 0 && x < w && y < FHeight) {
         FOrImage.setPixel(x, y, qRgb(0, 0, 0));
         FAndImage.setPixel(x, y, qRgb(255, 255, 255));
@@ -44,7 +60,8 @@ TSprite::TSprite(int x_, int y_, int z_, int t_, CardCode CW, const CardArt& art
     }
   } else {
     // On a fine screen the card is drawn in device pixels, then composed as they are.
-    ImBMP2 = QImage(Whole(FWidth * dpr_), Whole(FHeight * dpr_), QImage::Format_ARGB32_Premultiplied);
+    ImBMP2 =
+        QImage(Whole(FWidth * dpr_), Whole(FHeight * dpr_), QImage::Format_ARGB32_Premultiplied);
     ImBMP2.setDevicePixelRatio(dpr_);
     ImBMP2.fill(Qt::transparent);
     if (back) {
@@ -78,15 +95,18 @@ void TSprite::Compose(QImage& work) const {
     const QRect r = QRect(FLeft, FTop, FWidth, FHeight).intersected(work.rect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
       QRgb* dst = reinterpret_cast<QRgb*>(work.scanLine(y)) + r.left();
-      const QRgb* andRow = reinterpret_cast<const QRgb*>(FAndImage.constScanLine(y - FTop)) + (r.left() - FLeft);
-      const QRgb* orRow = reinterpret_cast<const QRgb*>(FOrImage.constScanLine(y - FTop)) + (r.left() - FLeft);
+      const QRgb* andRow =
+          reinterpret_cast<const QRgb*>(FAndImage.constScanLine(y - FTop)) + (r.left() - FLeft);
+      const QRgb* orRow =
+          reinterpret_cast<const QRgb*>(FOrImage.constScanLine(y - FTop)) + (r.left() - FLeft);
       for (int i = 0; i < r.width(); ++i) dst[i] = (dst[i] & andRow[i]) | orRow[i];
     }
     return;
   }
   const QRect px = PixelRect();
   const int left = px.left(), top = px.top();
-  if (!small_ && work.format() == QImage::Format_RGB32 && opaqueRun_.size() == size_t(px.height())) {
+  if (!small_ && work.format() == QImage::Format_RGB32 &&
+      opaqueRun_.size() == size_t(px.height())) {
     // The card is opaque but for its rounded corners: copy each row's opaque run
     // and blend only the few pixels beside it.
     const QRect r = px.intersected(work.rect());
@@ -107,7 +127,8 @@ void TSprite::Compose(QImage& work) const {
         if (alpha == 0) continue;
         QRgb& d = dst[left + sx];
         const int k = 255 - alpha;
-        d = qRgb(qRed(s) + qRed(d) * k / 255, qGreen(s) + qGreen(d) * k / 255, qBlue(s) + qBlue(d) * k / 255);
+        d = qRgb(qRed(s) + qRed(d) * k / 255, qGreen(s) + qGreen(d) * k / 255,
+                 qBlue(s) + qBlue(d) * k / 255);
       }
     }
     return;
@@ -152,7 +173,8 @@ void CardFlight::Prepare(const QImage& window, CardCode code, int x, int y) {
   clean_ = window.convertToFormat(QImage::Format_RGB32);
   clean_.setDevicePixelRatio(1.0);
   work_ = clean_;
-  sprite_ = std::make_unique<TSprite>(x, y, x + art_.CardWidth, y + art_.CardHeight, code, art_, dpr_);
+  sprite_ =
+      std::make_unique<TSprite>(x, y, x + art_.CardWidth, y + art_.CardHeight, code, art_, dpr_);
 }
 
 QRect CardFlight::Pixels(const QRect& r) const {
@@ -188,15 +210,20 @@ void CardFlight::EraseSprite() {
 void CardFlight::StepPause(int speed) {
   if (!window_.Sleep) return;
   switch (speed) {
-    case 1: window_.Sleep(2); break;
-    case 2: window_.Sleep(1); break;
+    case 1:
+      window_.Sleep(2);
+      break;
+    case 2:
+      window_.Sleep(1);
+      break;
     case 3:
       if (++pauseCycle_ >= 2) pauseCycle_ = 0, window_.Sleep(1);
       break;
     case 4:
       if (++pauseCycle_ >= 3) pauseCycle_ = 0, window_.Sleep(1);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

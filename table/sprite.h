@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card flights: a card picture sliding pixel by pixel over a frozen copy of
 // the window, blocking until it arrives.
 #pragma once
@@ -45,7 +46,7 @@ std::vector<QPoint> FlightPath(int x0, int y0, int x1, int y1);
 
 // Where a flight shows itself.
 struct FlightWindow {
-  std::function<QImage()> Grab;                            // the client area as it stands
+  std::function<QImage()> Grab;                              // the client area as it stands
   std::function<void(const QImage&, const QRect&)> Present;  // copy a rect of the work buffer out
   std::function<void(int ms)> Sleep;
 };

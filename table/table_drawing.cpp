@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/table_drawing.h"
 
 #include <QFontMetrics>
@@ -48,12 +49,15 @@ QImage ProgramPicture(const QString& name) {
   return {};
 }
 
-const QStringList& MissedProgramPictures() { return Missed(); }
+const QStringList& MissedProgramPictures() {
+  return Missed();
+}
 
 QImage Stretched(const QImage& picture, int w, int h) {
   if (picture.isNull() || (picture.width() == w && picture.height() == h)) return picture;
   QImage out = picture.convertToFormat(QImage::Format_ARGB32);
-  if (!ResizePng(out, w, h)) out = picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (!ResizePng(out, w, h))
+    out = picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -68,7 +72,8 @@ void PaintBackground(const TableLook& look, QImage& area, const Rect& r) {
   QPainter p(&area);
   p.setCompositionMode(QPainter::CompositionMode_Source);
   p.fillRect(QRect(0, 0, r.width, r.height), QColor(0xc0, 0xc0, 0xc0));
-  if (look.art && !look.art->Background.isNull()) p.drawImage(-r.left, -r.top, look.art->Background);
+  if (look.art && !look.art->Background.isNull())
+    p.drawImage(-r.left, -r.top, look.art->Background);
 }
 
 QImage AreaWithBackground(const TableLook& look, const Rect& r) {
@@ -101,10 +106,15 @@ void DrawCentredWithin(QPainter& p, const QRect& box, int y, const QString& text
       baseline = std::min(baseline, box.bottom() - ink.bottom());
       baseline = std::max(baseline, box.top() - ink.top());
     }
-    const bool fits = m.horizontalAdvance(text) <= box.width() && baseline + ink.top() >= box.top() &&
-                      baseline + ink.bottom() <= box.bottom();
+    const bool fits = m.horizontalAdvance(text) <= box.width() &&
+                      baseline + ink.top() >= box.top() && baseline + ink.bottom() <= box.bottom();
     if (fits || f.pixelSize() <= 6) {
-      if (!fits) SpilledTexts() << QString("%1 (%2 px in %3x%4)").arg(text).arg(f.pixelSize()).arg(box.width()).arg(box.height());
+      if (!fits)
+        SpilledTexts() << QString("%1 (%2 px in %3x%4)")
+                              .arg(text)
+                              .arg(f.pixelSize())
+                              .arg(box.width())
+                              .arg(box.height());
       p.setFont(f);
       const int w = m.horizontalAdvance(text);
       p.drawText(box.left() + Whole((box.width() - w) / 2.0), baseline, text);
@@ -116,7 +126,9 @@ void DrawCentredWithin(QPainter& p, const QRect& box, int y, const QString& text
 
 namespace {
 
-QString Signed(int v) { return v > 0 ? "+" + QString::number(v) : QString::number(v); }
+QString Signed(int v) {
+  return v > 0 ? "+" + QString::number(v) : QString::number(v);
+}
 
 // A picture drawn at its size in the small window, stretched to the rect otherwise.
 void DrawPanelPicture(const TableLook& look, QPainter& p, const QString& smallName,
@@ -170,7 +182,8 @@ void DrawDeckPanelArea(const TableLook& look, QImage& area, const Rect& r, CardC
     p.setFont(font);
     p.setPen(FromBgr(0xFF0000));
     const QFontMetrics m(font);
-    const int y = look.smallWindow ? look.len(4) : look.len(1) + Whole((look.len(25) - m.height()) / 2.0);
+    const int y =
+        look.smallWindow ? look.len(4) : look.len(1) + Whole((look.len(25) - m.height()) / 2.0);
     DrawCentred(p, look.len(20), look.len(79), y, QString::number(left));
   } else {
     DrawPanelPicture(look, p, "GKolodaLarge", "GKolodaLargeB", look.smallWindow ? 20 : look.len(20),
@@ -207,7 +220,8 @@ void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, cons
       if (text.isEmpty()) return;
       // A long word in a small window gets a smaller font, never a cut.
       p.setFont(RoleFont(look, FontRoleId::Serif, 11));
-      DrawCentredWithin(p, QRect(look.len(left), look.len(top), look.len(right - left), look.len(13)),
+      DrawCentredWithin(p,
+                        QRect(look.len(left), look.len(top), look.len(right - left), look.len(13)),
                         look.len(top), text);
     };
     label(labels.dealPoints, 15, 140, 1);
@@ -232,7 +246,8 @@ void DrawScorePanelArea(const TableLook& look, QImage& area, const Rect& r, cons
     restore(b);
     const QImage hand = ProgramPicture("Hand_Right");
     if (*panel.marked && !hand.isNull())
-      p.drawImage(look.len(18), look.len(54), StretchedFine(hand, look.len(30), look.len(20), look.dpr));
+      p.drawImage(look.len(18), look.len(54),
+                  StretchedFine(hand, look.len(30), look.len(20), look.dpr));
   }
   if (panel.dealPoints) {
     restore(a);
@@ -269,11 +284,21 @@ void DrawNamePlateArea(const TableLook& look, QImage& area, const Rect& r, const
   if (name.isEmpty()) return;
   QString plate;
   switch (colour) {
-    case 'b': plate = "SPBlue"; break;
-    case 'g': plate = "SPGreen"; break;
-    case 'r': plate = "SPRed"; break;
-    case 'o': plate = "SPFiolet"; break;
-    default: plate = "SPYellow"; break;
+    case 'b':
+      plate = "SPBlue";
+      break;
+    case 'g':
+      plate = "SPGreen";
+      break;
+    case 'r':
+      plate = "SPRed";
+      break;
+    case 'o':
+      plate = "SPFiolet";
+      break;
+    default:
+      plate = "SPYellow";
+      break;
   }
   QPainter p(&area);
   QImage img = ProgramPicture(look.smallWindow ? plate : plate + "B");
@@ -288,7 +313,8 @@ void DrawNamePlateArea(const TableLook& look, QImage& area, const Rect& r, const
   // Net games carry names padded to 20 characters: the blanks would push
   // the name off the plate's centre.
   const QString shown = QString(name).remove(QRegularExpression(" +$"));
-  DrawCentredWithin(p, QRect(0, 0, look.len(160), r.height), Whole((r.height - m.height()) / 2.0), shown);
+  DrawCentredWithin(p, QRect(0, 0, look.len(160), r.height), Whole((r.height - m.height()) / 2.0),
+                    shown);
 }
 
 void DrawTurnTimerArea(const TableLook& look, QImage& area, const Rect& r, int seconds) {
@@ -296,12 +322,14 @@ void DrawTurnTimerArea(const TableLook& look, QImage& area, const Rect& r, int s
   if (seconds == -1) return;
   QPainter p(&area);
   const bool hurry = seconds < 8;
-  const QImage img = StretchedFine(ProgramPicture(hurry ? "GTimerR" : "GTimerY"), r.width, r.height, look.dpr);
+  const QImage img =
+      StretchedFine(ProgramPicture(hurry ? "GTimerR" : "GTimerY"), r.width, r.height, look.dpr);
   if (!img.isNull()) p.drawImage(0, 0, img);
   const QFont font = RoleFont(look, FontRoleId::Serif, 18, true);
   p.setFont(font);
   p.setPen(FromBgr(hurry ? 0x00FFFF : 0x0000FF));
-  DrawCentredWithin(p, QRect(0, 0, r.width, r.height), Whole((r.height - QFontMetrics(font).height()) / 2.0),
+  DrawCentredWithin(p, QRect(0, 0, r.width, r.height),
+                    Whole((r.height - QFontMetrics(font).height()) / 2.0),
                     QString::number(seconds));
 }
 
@@ -314,8 +342,8 @@ void DrawDealCounterArea(const TableLook& look, QImage& area, const Rect& r, con
   p.setPen(FromBgr(0xFF0000));
   // Inside the frame's border, whatever the font's percentage.
   const int edge = look.len(8);
-  DrawCentredWithin(p, QRect(edge, look.len(4), r.width - 2 * edge, r.height - look.len(8)), look.len(14),
-                    word + ": " + QString::number(deal));
+  DrawCentredWithin(p, QRect(edge, look.len(4), r.width - 2 * edge, r.height - look.len(8)),
+                    look.len(14), word + ": " + QString::number(deal));
 }
 
 QFont MessageFont(const TableLook& look) {
@@ -358,15 +386,17 @@ void MessagePanel::Draw(const TableLook& look, QImage& area, const Rect& r) cons
   PaintBackground(look, area, r);
   QPainter p(&area);
   const QImage small = look.smallWindow ? ProgramPicture("RamkaERSm") : QImage();
-  const QImage frame = look.smallWindow ? StretchedFine(small, small.width(), small.height(), look.dpr)
-                                        : StretchedFine(ProgramPicture("RamkaERBg"), r.width, r.height, look.dpr);
+  const QImage frame =
+      look.smallWindow ? StretchedFine(small, small.width(), small.height(), look.dpr)
+                       : StretchedFine(ProgramPicture("RamkaERBg"), r.width, r.height, look.dpr);
   if (!frame.isNull()) p.drawImage(0, 0, frame);
   const QFont font = MessageFont(look);
   p.setFont(font);
   for (int j = 1; j <= 4; ++j) {
     if (line[j].isNull()) continue;
     p.setPen(QColor::fromRgb(colour[j]));
-    p.drawText(look.len(20), look.len(14 * j + 3) + QFontMetrics(font).ascent() - look.len(12), line[j]);
+    p.drawText(look.len(20), look.len(14 * j + 3) + QFontMetrics(font).ascent() - look.len(12),
+               line[j]);
   }
 }
 
@@ -385,8 +415,12 @@ QImage RecolourCaption(const QImage& picture, int variant) {
             g = std::clamp(b + Whole(std::abs(r - b) * 0.4), 0, 255);
           }
           break;
-        case 3: g = r; break;
-        case 4: std::swap(r, g); break;
+        case 3:
+          g = r;
+          break;
+        case 4:
+          std::swap(r, g);
+          break;
         case 5: {
           const int oldR = r;
           r = b;
@@ -394,9 +428,15 @@ QImage RecolourCaption(const QImage& picture, int variant) {
           b = oldR;
           break;
         }
-        case 6: std::swap(r, b); break;
-        case 7: b = r; break;
-        case 8: r = g = b = std::clamp(Whole(0.3 * r + 0.59 * g + 0.11 * b), 0, 255); break;
+        case 6:
+          std::swap(r, b);
+          break;
+        case 7:
+          b = r;
+          break;
+        case 8:
+          r = g = b = std::clamp(Whole(0.3 * r + 0.59 * g + 0.11 * b), 0, 255);
+          break;
       }
       row[x] = qRgba(r, g, b, a);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing of the table's areas into their own pictures. Every area begins by
 // painting the part of the table background under it, so areas never need
 // clearing against each other.
@@ -9,8 +10,8 @@
 #include <QStringList>
 #include <array>
 
-#include "table/card_art.h"
 #include "engine/game_state.h"
+#include "table/card_art.h"
 #include "table/layout.h"
 #include "table/settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/table_screen.h"
 
 #include <QApplication>
@@ -15,7 +16,9 @@ namespace zarnet {
 
 namespace {
 
-QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
+QString W(WordId id) {
+  return QString::fromStdString(WordUtf8(id));
+}
 
 bool ValidUtf8(std::string_view s) {
   size_t i = 0;
@@ -51,7 +54,8 @@ void TFlightLayer::paintEvent(QPaintEvent* e) {
   const QImage& img = whole ? flight_->CleanBuffer() : flight_->WorkBuffer();
   const double k = flight_->DevicePixelRatio();
   const QRect r = e->rect();
-  if (!img.isNull()) p.drawImage(QRectF(r), img, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
+  if (!img.isNull())
+    p.drawImage(QRectF(r), img, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
   ++FramesPainted;
   if (OnFramePainted) OnFramePainted();
 }
@@ -104,45 +108,50 @@ TTableScreen::TTableScreen(QWidget* host, Game& game, CardArt& art, Settings& se
     ImageTab[s]->AccessibleRole = ImageSay[s]->AccessibleRole = ImTimer[s]->AccessibleRole =
         QAccessible::StaticText;
   }
-  for (TImageArea* a : {ImageStol, ImageKoloda, ImageKon, ImageMemo}) a->AccessibleRole = QAccessible::StaticText;
+  for (TImageArea* a : {ImageStol, ImageKoloda, ImageKon, ImageMemo})
+    a->AccessibleRole = QAccessible::StaticText;
   ImageCards[2]->setFocusPolicy(Qt::StrongFocus);
   ImageCards[2]->FocusRing = false;
   ImageCards[2]->setToolTip(W(WordId::HandKeys));
   ImageCards[2]->setAccessibleDescription(W(WordId::HandKeys));
-  handFocus_ = QObject::connect(qApp, &QApplication::focusChanged, ImageCards[2], [this](QWidget* from, QWidget* to) {
-    if (from == ImageCards[2] || to == ImageCards[2]) DrawHand(2, true);
-  });
+  handFocus_ = QObject::connect(qApp, &QApplication::focusChanged, ImageCards[2],
+                                [this](QWidget* from, QWidget* to) {
+                                  if (from == ImageCards[2] || to == ImageCards[2])
+                                    DrawHand(2, true);
+                                });
   Button7->setFocusPolicy(Qt::StrongFocus);
   Button8->setFocusPolicy(Qt::StrongFocus);
   BitBtn1->setAccessibleName(W(WordId::Send));
   Edit1->setAccessibleName(W(WordId::Chat));
-  flight.SetWindow(FlightWindow{
-                               [this] {
-                                 return host_->grab().toImage();
-                               },
-                               [this](const QImage&, const QRect& r) {
-                                 if (!FlightLayer->isVisible()) {
-                                   FlightLayer->setGeometry(host_->rect());
-                                   FlightLayer->raise();
-                                   FlightLayer->show();
-                                 }
-                                 FlightLayer->repaint(r);
-                               },
-                               [this](int ms) {
-                                 if (PauseScale > 0) QThread::msleep(ms);
-                               }});
+  flight.SetWindow(FlightWindow{[this] { return host_->grab().toImage(); },
+                                [this](const QImage&, const QRect& r) {
+                                  if (!FlightLayer->isVisible()) {
+                                    FlightLayer->setGeometry(host_->rect());
+                                    FlightLayer->raise();
+                                    FlightLayer->show();
+                                  }
+                                  FlightLayer->repaint(r);
+                                },
+                                [this](int ms) {
+                                  if (PauseScale > 0) QThread::msleep(ms);
+                                }});
 }
 
-TTableScreen::~TTableScreen() { QObject::disconnect(handFocus_); }
+TTableScreen::~TTableScreen() {
+  QObject::disconnect(handFocus_);
+}
 
 QString TTableScreen::PlateBalloon(int seat) const {
-  if (game_.match->SeriesKind() != kHistoryOnline || !PlatePicture || seat < 1 || seat > 2) return {};
+  if (game_.match->SeriesKind() != kHistoryOnline || !PlatePicture || seat < 1 || seat > 2)
+    return {};
   const QString file = PlatePicture(seat);
   if (file.isEmpty() || QImage(file).isNull()) return {};
   return "<img src=\"" + file.toHtmlEscaped() + "\">";
 }
 
-void TTableScreen::Place(QWidget* w, const Rect& r) { w->setGeometry(r.left, r.top, r.width, r.height); }
+void TTableScreen::Place(QWidget* w, const Rect& r) {
+  w->setGeometry(r.left, r.top, r.width, r.height);
+}
 
 void TTableScreen::SetFactors(const ScaleFactors& f, bool smallWindow) {
   look.f = f;
@@ -172,8 +181,8 @@ void TTableScreen::SetFactors(const ScaleFactors& f, bool smallWindow) {
 }
 
 void TTableScreen::ApplyButtonLook() {
-  const double h = FontHeight(20, settings_.Fonts[0].percentage) * look.f.Scale *
-                   (look.smallWindow ? 1.0 : 0.9);
+  const double h =
+      FontHeight(20, settings_.Fonts[0].percentage) * look.f.Scale * (look.smallWindow ? 1.0 : 0.9);
   for (TKuvCardsButton* b : {Button7, Button8}) {
     QFont font(QString::fromStdString(settings_.Fonts[0].name));
     font.setPixelSize(std::max(8, Whole(h * 0.8)));
@@ -235,7 +244,8 @@ void TTableScreen::RedrawAll() {
   // Place 1 holds the led card.
   for (int place = 1; place <= 2; ++place) {
     const int seat = place == 1 ? gs.Leader : 3 - gs.Leader;
-    if (FaceSlot(gs.Table[place]) > 0 && (seat == 1 || seat == 2)) DrawTableCard(seat, gs.Table[place]);
+    if (FaceSlot(gs.Table[place]) > 0 && (seat == 1 || seat == 2))
+      DrawTableCard(seat, gs.Table[place]);
   }
   if (gs.DealActive) DrawDeckPanel(gs.Deck[40], gs.Trump, gs.DeckNext);
   for (int s = 1; s <= 2; ++s) {
@@ -246,7 +256,8 @@ void TTableScreen::RedrawAll() {
                        .trickGain = p.trickGain,
                        .full = true});
     ImageSay[s]->picture = AreaWithBackground(look, layout.namePlate[s]);
-    DrawNamePlateArea(look, ImageSay[s]->picture, layout.namePlate[s], plateName[s], plateColour[s]);
+    DrawNamePlateArea(look, ImageSay[s]->picture, layout.namePlate[s], plateName[s],
+                      plateColour[s]);
     ImageSay[s]->Refresh();
   }
   DrawDealCounter();
@@ -292,7 +303,8 @@ void TTableScreen::MarkHandKeys(QImage& picture) const {
   if (!focused) return;
   for (int i = 1; i <= n; ++i) {
     if (gs.Hand[2][i] == EmptyCard) continue;
-    const int right = i < n ? std::min(xs[i - 1] + art_.CardWidth, xs[i]) : xs[i - 1] + art_.CardWidth;
+    const int right =
+        i < n ? std::min(xs[i - 1] + art_.CardWidth, xs[i]) : xs[i - 1] + art_.CardWidth;
     // The digit stands in the card's lower right corner, on the part no later card covers.
     const QRect badge(right - d - 3, art_.CardHeight - d - 3, d, d);
     p.setPen(QPen(Qt::white, 1.5));
@@ -319,14 +331,16 @@ void TTableScreen::NameHand(int seat) {
   for (int i = 1; i <= gs.HandCount[seat]; ++i) {
     if (gs.Hand[seat][i] == EmptyCard) continue;
     ++count;
-    if (faces) cards << (seat == 2 ? QString("%1 %2").arg(i).arg(SpokenCard(gs.Hand[seat][i]))
-                                   : SpokenCard(gs.Hand[seat][i]));
+    if (faces)
+      cards << (seat == 2 ? QString("%1 %2").arg(i).arg(SpokenCard(gs.Hand[seat][i]))
+                          : SpokenCard(gs.Hand[seat][i]));
   }
   QString name = W(seat == 2 ? WordId::YourHand : WordId::OpponentHand).arg(count);
   if (!cards.isEmpty()) name += ": " + cards.join(", ");
   // The focused hand begins with the card the keys act on.
   if (seat == 2 && ImageCards[2]->hasFocus() && count > 0)
-    name = SpokenCard(gs.Hand[2][ChosenSlot()]) + " (" + QString::number(ChosenSlot()) + "). " + name;
+    name =
+        SpokenCard(gs.Hand[2][ChosenSlot()]) + " (" + QString::number(ChosenSlot()) + "). " + name;
   if (ImageCards[seat]->accessibleName() == name) return;
   ImageCards[seat]->setAccessibleName(name);
   TellNameChanged(ImageCards[seat]);
@@ -338,7 +352,8 @@ void TTableScreen::NameTable() {
   for (int place = 1; place <= 2; ++place) {
     const int seat = place == 1 ? gs.Leader : 3 - gs.Leader;
     if (FaceSlot(gs.Table[place]) > 0 && (seat == 1 || seat == 2))
-      parts << W(WordId::PlayedCard).arg(DisplayText(game_.SeatName[seat]), SpokenCard(gs.Table[place]));
+      parts << W(WordId::PlayedCard)
+                   .arg(DisplayText(game_.SeatName[seat]), SpokenCard(gs.Table[place]));
   }
   ImageStol->setAccessibleName(parts.join(". "));
   TellNameChanged(ImageStol);
@@ -356,7 +371,8 @@ void TTableScreen::NameMemo() {
   QStringList lines;
   for (int k = 1; k <= 4; ++k)
     if (!spokenMemo_[k].isEmpty()) lines << spokenMemo_[k];
-  ImageMemo->setAccessibleName(W(WordId::MessagesArea) + (lines.isEmpty() ? "" : ": " + lines.join(". ")));
+  ImageMemo->setAccessibleName(W(WordId::MessagesArea) +
+                               (lines.isEmpty() ? "" : ": " + lines.join(". ")));
 }
 
 void TTableScreen::DrawTableCards() {
@@ -372,7 +388,8 @@ void TTableScreen::DrawTableCard(int seat, CardCode card) {
   NameTable();
   // The other seat's card is told as it lands; the player knows their own.
   if (seat == 1 && FaceSlot(card) > 0)
-    Announce(ImageStol, W(WordId::PlayedCard).arg(DisplayText(game_.SeatName[1]), SpokenCard(card)));
+    Announce(ImageStol,
+             W(WordId::PlayedCard).arg(DisplayText(game_.SeatName[1]), SpokenCard(card)));
 }
 
 void TTableScreen::DrawDeckPanel(CardCode trumpCard, char trumpSuit, int deckNext) {
@@ -404,7 +421,8 @@ void TTableScreen::DrawScorePanel(int seat, const ScorePanel& panel) {
     a->picture = AreaWithBackground(look, layout.scorePanel[seat]);
     shown.full = true;
   }
-  const ScorePanelLabels labels{W(WordId::PanelPoints), W(WordId::PanelSeries), W(WordId::PanelTrick)};
+  const ScorePanelLabels labels{W(WordId::PanelPoints), W(WordId::PanelSeries),
+                                W(WordId::PanelTrick)};
   DrawScorePanelArea(look, a->picture, layout.scorePanel[seat], shown, labels);
   a->Refresh();
   NameScorePanel(seat);
@@ -437,7 +455,8 @@ void TTableScreen::DrawDealCounter() {
   DrawDealCounterArea(look, ImageKon->picture, layout.dealCounter, W(WordId::Game),
                       game_.gs.KonNo - game_.gs.KonAtStart);
   ImageKon->Refresh();
-  ImageKon->setAccessibleName(W(WordId::Game) + ": " + QString::number(game_.gs.KonNo - game_.gs.KonAtStart));
+  ImageKon->setAccessibleName(W(WordId::Game) + ": " +
+                              QString::number(game_.gs.KonNo - game_.gs.KonAtStart));
 }
 
 void TTableScreen::AddMessageLine(int source, std::string_view text) {
@@ -484,8 +503,10 @@ void TTableScreen::HintUpperButton() {
   // The panel is narrow: the hint is broken where it fits, at a blank if it has one.
   const QFontMetrics m(MessageFont(look));
   QStringList lines{QString()};
-  for (const QString& word : text.contains(' ') ? text.split(' ') : text.split(QString(), Qt::SkipEmptyParts)) {
-    const QString joined = lines.back().isEmpty() ? word : lines.back() + (text.contains(' ') ? " " : "") + word;
+  for (const QString& word :
+       text.contains(' ') ? text.split(' ') : text.split(QString(), Qt::SkipEmptyParts)) {
+    const QString joined =
+        lines.back().isEmpty() ? word : lines.back() + (text.contains(' ') ? " " : "") + word;
     if (!lines.back().isEmpty() && m.horizontalAdvance(joined) > look.len(85)) {
       lines << word;
     } else {
@@ -501,7 +522,8 @@ void TTableScreen::HintUpperButton() {
 
 void TTableScreen::ShowTurn() {
   const GameState& gs = game_.gs;
-  const bool moving = gs.DealActive && !gs.DealOver && gs.DealPhase == 2 && (gs.Turn == 1 || gs.Turn == 2);
+  const bool moving =
+      gs.DealActive && !gs.DealOver && gs.DealPhase == 2 && (gs.Turn == 1 || gs.Turn == 2);
   for (int s = 1; s <= 2; ++s) {
     const char want = moving && gs.Turn == s ? 'g' : 'y';
     if ((plateColour[s] != 'y' && plateColour[s] != 'g') || plateColour[s] == want) continue;
@@ -513,7 +535,9 @@ void TTableScreen::ShowTurn() {
   }
 }
 
-void TTableScreen::ChooseBackOfDay() { art_.ChooseBackOfDay(); }
+void TTableScreen::ChooseBackOfDay() {
+  art_.ChooseBackOfDay();
+}
 
 void TTableScreen::LayoutTableScreen() {
   ShowTable(true);
@@ -539,7 +563,8 @@ void TTableScreen::MoveCard(CardCode card, const zarnet::Place& from, const zarn
 
 void TTableScreen::FlyCard(int x0, int y0, int x1, int y1, CardCode card, bool erase) {
   if (OnFlightBegins) OnFlightBegins({x0, y0}, {x1, y1});
-  LastFlightSteps = flight.FlyCard(x0, y0, x1, y1, card, erase, std::clamp(settings_.FlySpeed, 1, 6));
+  LastFlightSteps =
+      flight.FlyCard(x0, y0, x1, y1, card, erase, std::clamp(settings_.FlySpeed, 1, 6));
   FlightLayer->hide();
 }
 
@@ -547,7 +572,9 @@ void TTableScreen::PlayEffect(std::string_view name, bool wait, bool enabled) {
   if (OnPlayEffect) OnPlayEffect(name, wait, enabled);
 }
 
-bool TTableScreen::SayCard(CardCode card, bool wait) { return OnSayCard && OnSayCard(card, wait); }
+bool TTableScreen::SayCard(CardCode card, bool wait) {
+  return OnSayCard && OnSayCard(card, wait);
+}
 
 void TTableScreen::Pause(int ms) {
   if (PauseScale <= 0) return;
@@ -557,11 +584,21 @@ void TTableScreen::Pause(int ms) {
 void TTableScreen::SetButtonText(GameButton button, ButtonText text) {
   QString s;
   switch (text) {
-    case ButtonText::ToBegin: s = W(WordId::ToBegin); break;
-    case ButtonText::Ok: s = W(WordId::Ok); break;
-    case ButtonText::NextGame: s = W(WordId::NextGame); break;
-    case ButtonText::ExitToMenu: s = W(WordId::ExitToMenu); break;
-    case ButtonText::ReplaceDeuce: s = W(WordId::ReplaceDeuce); break;
+    case ButtonText::ToBegin:
+      s = W(WordId::ToBegin);
+      break;
+    case ButtonText::Ok:
+      s = W(WordId::Ok);
+      break;
+    case ButtonText::NextGame:
+      s = W(WordId::NextGame);
+      break;
+    case ButtonText::ExitToMenu:
+      s = W(WordId::ExitToMenu);
+      break;
+    case ButtonText::ReplaceDeuce:
+      s = W(WordId::ReplaceDeuce);
+      break;
   }
   (button == GameButton::Upper ? upperText : lowerText) = text;
   TKuvCardsButton* b = button == GameButton::Upper ? Button7 : Button8;
@@ -598,12 +635,16 @@ void TTableScreen::ShowHandNotice(int seat, std::string_view text) {
 
 std::string TTableScreen::Text(EngineText text) {
   switch (text) {
-    case EngineText::BlackHand: return WordUtf8(WordId::BlackHand);
-    case EngineText::ExpectationOfServer: return WordUtf8(WordId::ExpectationOfTheServer);
+    case EngineText::BlackHand:
+      return WordUtf8(WordId::BlackHand);
+    case EngineText::ExpectationOfServer:
+      return WordUtf8(WordId::ExpectationOfTheServer);
   }
   return {};
 }
 
-void TTableScreen::Beep() { QApplication::beep(); }
+void TTableScreen::Beep() {
+  QApplication::beep();
+}
 
 }  // namespace zarnet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card table on the main window: its areas, the two game buttons and
 // the message line, bound to the engine as its table view.
 #pragma once
@@ -8,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "table/card_art.h"
 #include "engine/game_state.h"
+#include "table/card_art.h"
 #include "table/image_area.h"
 #include "table/kuv_button.h"
 #include "table/layout.h"
@@ -84,7 +85,7 @@ class TTableScreen : public TableView {
   int LastFlightSteps = 0;
   MessagePanel memo;
   void RedrawMemo();
-  bool TimeLimits = false;  // move clocks at online tables
+  bool TimeLimits = false;         // move clocks at online tables
   bool moveDriverRunning = false;  // as the game leaves it
 
   // --- TableView ---

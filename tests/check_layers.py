@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The layers of the tree: a folder includes and links only its own layer and
 the ones below it. Fails, naming file and line, on every edge that goes up.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/account.h"
 
 #include <cmath>
@@ -14,12 +15,21 @@
 namespace zarnet {
 namespace {
 
-bool Cyrillic(unsigned char c) { return c >= 0xC0 || c == 0xA8 || c == 0xB8; }
+bool Cyrillic(unsigned char c) {
+  return c >= 0xC0 || c == 0xA8 || c == 0xB8;
+}
 
 bool Allowed(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   switch (c) {
-    case '!': case '(': case ')': case ',': case '-': case '.': case '@': case '_':
+    case '!':
+    case '(':
+    case ')':
+    case ',':
+    case '-':
+    case '.':
+    case '@':
+    case '_':
       return true;
     default:
       return Cyrillic(c);
@@ -39,18 +49,26 @@ int Scan(std::string_view text, size_t minLen, size_t maxLen, bool cyrillicAllow
 }
 
 // The built-in values, enciphered once: they are never held in plain after start.
-std::string Held(std::string_view plain) { return Encipher(plain, kAddressKey); }
-std::string Open(const std::string& held) { return Decipher(held, kAddressKey).value_or(""); }
+std::string Held(std::string_view plain) {
+  return Encipher(plain, kAddressKey);
+}
+std::string Open(const std::string& held) {
+  return Decipher(held, kAddressKey).value_or("");
+}
 
 }  // namespace
 
 int CheckAccountField(std::string_view text, int kind) {
   if (text.empty()) return 1;
   switch (kind) {
-    case 0: return text.size() == 1 && Allowed(static_cast<unsigned char>(text[0])) ? 3 : 1;
-    case 1: return Scan(text, 2, 12, false);
-    case 2: return Scan(text, 2, 15, true);
-    case 3: return Scan(text, 4, 12, false);
+    case 0:
+      return text.size() == 1 && Allowed(static_cast<unsigned char>(text[0])) ? 3 : 1;
+    case 1:
+      return Scan(text, 2, 12, false);
+    case 2:
+      return Scan(text, 2, 15, true);
+    case 3:
+      return Scan(text, 4, 12, false);
     case 4: {
       const int r = Scan(text, 2, 30, false);
       const size_t at = text.find('@');
@@ -59,7 +77,8 @@ int CheckAccountField(std::string_view text, int kind) {
       if (text.back() == '@') return 1;
       return r;
     }
-    default: return 1;
+    default:
+      return 1;
   }
 }
 
@@ -113,7 +132,8 @@ std::optional<RememberedLogin> ReadUserFile(const std::string& path) {
 
 bool WriteUserFile(const std::string& path, const RememberedLogin& login) {
   // It holds the enciphered password: for the owner's eyes only.
-  return ReplacePrivateFile(path, std::string(kUserFileHeader) + "\r\n" + login.nick + "\r\n" + login.pwC + "\r\n");
+  return ReplacePrivateFile(
+      path, std::string(kUserFileHeader) + "\r\n" + login.nick + "\r\n" + login.pwC + "\r\n");
 }
 
 bool DeleteUserFile(const std::string& path) {
@@ -122,8 +142,12 @@ bool DeleteUserFile(const std::string& path) {
   return !std::filesystem::exists(path, ec);
 }
 
-std::string EncipherPassword(std::string_view pw) { return Encipher(pw, kUserFileKey); }
-std::string DecipherPassword(std::string_view pwC) { return Decipher(pwC, kUserFileKey).value_or(""); }
+std::string EncipherPassword(std::string_view pw) {
+  return Encipher(pw, kUserFileKey);
+}
+std::string DecipherPassword(std::string_view pwC) {
+  return Decipher(pwC, kUserFileKey).value_or("");
+}
 
 // --- Addresses ---
 
@@ -250,9 +274,15 @@ bool AccountSession::LoginOrLogout() {
   return true;
 }
 
-bool AccountSession::RememberLogin() { return WriteUserFile(userFile_, {User.Nick, User.PwC}); }
-bool AccountSession::ForgetLogin() { return DeleteUserFile(userFile_); }
-bool AccountSession::UserFileExists() const { return std::filesystem::exists(userFile_); }
+bool AccountSession::RememberLogin() {
+  return WriteUserFile(userFile_, {User.Nick, User.PwC});
+}
+bool AccountSession::ForgetLogin() {
+  return DeleteUserFile(userFile_);
+}
+bool AccountSession::UserFileExists() const {
+  return std::filesystem::exists(userFile_);
+}
 
 void AccountSession::RefreshMyResults() {
   if (!LoggedIn()) return;
@@ -268,7 +298,9 @@ bool AccountSession::RefreshTopTen() {
   return TopRead;
 }
 
-void AccountSession::ReadMembers() { Members = web_.ReadMemberCount(); }
+void AccountSession::ReadMembers() {
+  Members = web_.ReadMemberCount();
+}
 
 void AccountSession::ReadTopProfile() {
   TopInfo = Top[1].Nick.empty() ? TInfo14{} : web_.ReadProfile(Top[1].Nick);
@@ -327,7 +359,9 @@ void AccountSession::CreditBonus(int amount) {
 
 // --- Information dial ---
 
-int DialMode(int minute) { return ((minute % 7) + 7) % 7 + 1; }
+int DialMode(int minute) {
+  return ((minute % 7) + 7) % 7 + 1;
+}
 
 std::string DialCount(long long n) {
   if (n > 999999999) return std::to_string(n / 1000000000) + "G";
@@ -358,14 +392,19 @@ DialReading ReadDial(int mode, AccountSession& s, const DialLabels& l) {
       const std::string hint = mode == 1 ? l.iq : l.gamesPc;
       if (!web.ReadStatistics(kServiceGame, &st)) return fail(hint, ": ");
       d.hint = hint;
-      d.figure = mode == 1 ? std::to_string(DialIq(st.StatX[3], st.StatX[4])) : DialCount(st.StatX[1]);
+      d.figure =
+          mode == 1 ? std::to_string(DialIq(st.StatX[3], st.StatX[4])) : DialCount(st.StatX[1]);
       return d;
     }
     case 3:
     case 4:
     case 5: {
-      const int board = mode == 3 ? kServiceGame : mode == 4 ? kServiceGame + 100 : kServiceGame + 300;
-      const std::string& label = mode == 3 ? l.bestWindows : mode == 4 ? l.bestAndroid : l.bestAccount;
+      const int board = mode == 3   ? kServiceGame
+                        : mode == 4 ? kServiceGame + 100
+                                    : kServiceGame + 300;
+      const std::string& label = mode == 3   ? l.bestWindows
+                                 : mode == 4 ? l.bestAndroid
+                                             : l.bestAccount;
       RecordList list;
       if (!web.ReadRecords(board, &list)) return fail(label, "");
       const TKuvRecord& top = list[1];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's web account: input checks, the remembered login, the
 // built-in service addresses, and the session that logs in, registers and
 // books rated series on the accounts script. Plain C++: the windows sit on
@@ -28,7 +29,7 @@ int CheckNameField(std::string_view text, int kind);
 inline constexpr int kContinents = 6;
 struct Country {
   const char* english;
-  const char* russian;  // UTF-8
+  const char* russian;    // UTF-8
   const char* shortName;  // sent to the services
 };
 // Entries 0..CountryCount(c)-1 of continent 1..6; entry 0 is "Unknown".
@@ -89,8 +90,8 @@ class AccountSession {
   TopTenList Top;
   bool TopRead = false;
   bool ResultsRead = false;
-  long long Members = -1;  // -1: not read
-  TInfo14 TopInfo;         // the profile of the top ten's first player
+  long long Members = -1;     // -1: not read
+  TInfo14 TopInfo;            // the profile of the top ten's first player
   bool RatedRunning = false;  // a booked rated series is at the table
   AccountQuestions ask;
 
@@ -152,8 +153,7 @@ std::string DialCount(long long n);
 // share of points people lost: round(100 * lost / (won + lost)).
 long long DialIq(long long won, long long lost);
 struct DialLabels {
-  std::string iq, gamesPc, bestWindows, bestAndroid, bestAccount, currency, members, noConnect,
-      no;
+  std::string iq, gamesPc, bestWindows, bestAndroid, bestAccount, currency, members, noConnect, no;
 };
 DialReading ReadDial(int mode, AccountSession& s, const DialLabels& labels);
 

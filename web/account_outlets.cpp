@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/account_outlets.h"
 
 #include <cmath>
@@ -14,7 +15,8 @@ bool AccountSeriesBooks::WriteAccountRecord(const TKuvGame& acc) {
 
 bool AccountSeriesBooks::SubmitCycleScore(int32_t score, int& place) {
   const TKuvUser& u = account_.User;
-  const long long p = account_.Web().SubmitRecord(1108, ScoreRecord(u.Nick, u.City, u.Country1, score, u.Sex));
+  const long long p =
+      account_.Web().SubmitRecord(1108, ScoreRecord(u.Nick, u.City, u.Country1, score, u.Sex));
   if (p <= 0) return false;
   place = static_cast<int>(p);
   return true;

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web side of a series' close: the account's settlement, the game
 // report, the account board's cycle score and its bonus.
 #pragma once
 
-#include "web/account.h"
 #include "engine/series.h"
+#include "web/account.h"
 
 namespace zarnet {
 
@@ -15,7 +16,9 @@ class AccountSeriesBooks : public AccountBooks {
 
   bool ReadAccountRecord(TKuvGame& acc) override { return account_.ReadForSettlement(&acc); }
   bool WriteAccountRecord(const TKuvGame& acc) override;
-  void SendGameReport(const std::array<int32_t, 13>& r) override { account_.Web().SendGameReport(r); }
+  void SendGameReport(const std::array<int32_t, 13>& r) override {
+    account_.Web().SendGameReport(r);
+  }
   bool SubmitCycleScore(int32_t score, int& place) override;
   void CreditBonus(int amount) override { account_.CreditBonus(amount); }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six continents' country tables. A null short name means the English
 // name with its blanks turned into "_".
 #include <array>

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The country flags of the account windows and the boards: the painted
 // "GFlag_" pictures, looked up by the country's English name.
 #include <QPainter>
 
-#include "web/form_account.h"
 #include "resources/resources.h"
 #include "table/table_drawing.h"
+#include "web/form_account.h"
 
 namespace zarnet {
 
@@ -18,7 +19,8 @@ QImage CountryFlag(const std::string& code, int w, int h) {
   InitArtResources();
   const QString name = CountryFlagName(code);
   const QImage picture = name.isEmpty() ? QImage() : ProgramPicture(name);
-  if (!picture.isNull()) return picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (!picture.isNull())
+    return picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   // An unknown country keeps its place in the lists with a grey mark.
   QImage img(w, h, QImage::Format_ARGB32);
   img.fill(QColor(0xd8, 0xd8, 0xd8));

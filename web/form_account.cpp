@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/form_account.h"
 
 #include <QApplication>
@@ -16,17 +17,21 @@
 #include <algorithm>
 
 #include "base/codec.h"
-#include "table/kuv_button.h"
-#include "table/desktop.h"
 #include "resources/resources.h"
-#include "web/service_client.h"
+#include "table/desktop.h"
+#include "table/kuv_button.h"
 #include "table/table_drawing.h"
+#include "web/service_client.h"
 
 namespace zarnet {
 namespace {
 
-std::string Cp(const QString& s) { return Utf8ToCp1251(s.toStdString()); }
-QString Shown(const std::string& cp1251) { return FromFile(cp1251); }
+std::string Cp(const QString& s) {
+  return Utf8ToCp1251(s.toStdString());
+}
+QString Shown(const std::string& cp1251) {
+  return FromFile(cp1251);
+}
 
 // Drops a typed character the account boxes refuse, as the key filter does.
 class AccountCharValidator : public QValidator {
@@ -53,19 +58,21 @@ class ClickLabel : public QLabel {
   }
 };
 
-QPixmap Pix(const QImage& i) { return QPixmap::fromImage(i); }
+QPixmap Pix(const QImage& i) {
+  return QPixmap::fromImage(i);
+}
 
-const WordId kProfileWords[14] = {WordId::FirstName, WordId::LastName,  WordId::AboutMyself,
-                                  WordId::Telephone, WordId::PublicEMail, WordId::Skype,
+const WordId kProfileWords[14] = {WordId::FirstName, WordId::LastName,      WordId::AboutMyself,
+                                  WordId::Telephone, WordId::PublicEMail,   WordId::Skype,
                                   WordId::WebSite,   WordId::Odnoklassniki, WordId::Vk,
-                                  WordId::Telegram,  WordId::Facebook,  WordId::Twitter,
+                                  WordId::Telegram,  WordId::Facebook,      WordId::Twitter,
                                   WordId::Instagram, WordId::YouTube};
 const int kProfileLimits[14] = {20, 20, 50, 20, 50, 50, 50, 50, 50, 50, 60, 50, 50, 50};
 
 // The profile in the editor's order (Skype before WebSite).
 std::array<std::string*, 14> Fields(TInfo14& i) {
-  return {&i.Name1, &i.Name2, &i.About, &i.Telephone, &i.EMailO, &i.Skype, &i.WebSite,
-          &i.OK,    &i.VK,    &i.Telegram, &i.FaceBook, &i.Twitter, &i.Instagramm, &i.YouTube};
+  return {&i.Name1, &i.Name2, &i.About,    &i.Telephone, &i.EMailO,  &i.Skype,      &i.WebSite,
+          &i.OK,    &i.VK,    &i.Telegram, &i.FaceBook,  &i.Twitter, &i.Instagramm, &i.YouTube};
 }
 
 }  // namespace
@@ -75,7 +82,9 @@ std::string ServiceDate(const QDate& date) {
   return date.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
 }
 
-std::string ServiceToday() { return ServiceDate(QDate::currentDate()); }
+std::string ServiceToday() {
+  return ServiceDate(QDate::currentDate());
+}
 
 namespace {
 
@@ -90,7 +99,8 @@ bool DownloadAvatar(const std::string& folder, const std::string& nick, QImage* 
   const HttpReply r = HttpGet(folder + nick + ".jpg", 3000);
   if (!r.ok) return false;
   QImage img;
-  if (!img.loadFromData(reinterpret_cast<const uchar*>(r.body.data()), static_cast<int>(r.body.size()), "JPEG"))
+  if (!img.loadFromData(reinterpret_cast<const uchar*>(r.body.data()),
+                        static_cast<int>(r.body.size()), "JPEG"))
     return false;
   *slot = img;
   return true;
@@ -120,7 +130,9 @@ QImage NoPhoto(char sex) {
 }
 
 QImage FramedPhoto(const QImage& photo, char sex) {
-  QImage img = (photo.isNull() ? NoPhoto(sex) : photo).scaled(200, 250).convertToFormat(QImage::Format_RGB32);
+  QImage img = (photo.isNull() ? NoPhoto(sex) : photo)
+                   .scaled(200, 250)
+                   .convertToFormat(QImage::Format_RGB32);
   QPainter p(&img);
   p.drawImage(0, 0, ProgramPicture("GAcFrame"));
   return img;
@@ -135,7 +147,8 @@ QImage StatePicture(AccountState s, bool lamp) {
 
 // --- Information dial ---
 
-QImage DrawInfoDial(const DialReading& d, int mode, const std::function<QImage(const QString&)>& picture) {
+QImage DrawInfoDial(const DialReading& d, int mode,
+                    const std::function<QImage(const QString&)>& picture) {
   QImage dial = picture("GClockBG");
   if (dial.isNull()) {
     dial = QImage(115, 64, QImage::Format_ARGB32);
@@ -191,8 +204,9 @@ DialLabels DialWords() {
 
 // --- TFAcc1 ---
 
-TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, AccountPictures& pictures,
-               bool ratedSwitchable, const FormStyle& style, std::function<std::string()> today, QWidget* parent)
+TFAcc1::TFAcc1(AccountSession& session, const BuiltInAddresses& addresses,
+               AccountPictures& pictures, bool ratedSwitchable, const FormStyle& style,
+               std::function<std::string()> today, QWidget* parent)
     : TRecordDialog(parent),
       s_(session),
       addr_(addresses),
@@ -276,8 +290,8 @@ QWidget* TFAcc1::BuildAccountTab() {
   LampEMail = lamp("LampEMail");
   ComboContinent = new QComboBox(tab1);
   ComboContinent->setObjectName("ComboContinent");
-  for (WordId w : {WordId::Europe, WordId::Asia, WordId::NorthAmerica, WordId::SouthAmerica, WordId::Oceania,
-                   WordId::Africa})
+  for (WordId w : {WordId::Europe, WordId::Asia, WordId::NorthAmerica, WordId::SouthAmerica,
+                   WordId::Oceania, WordId::Africa})
     ComboContinent->addItem(WordText(w));
   ComboCountry = new QComboBox(tab1);
   ComboCountry->setObjectName("ComboCountry");
@@ -341,9 +355,8 @@ QWidget* TFAcc1::BuildAccountTab() {
   connect(EditEMail, &QLineEdit::textChanged, this, [this](const QString& t) {
     if (!filling_) s_.User.EMail = Cp(t), UpdateButtons();
   });
-  connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
-    EditPw->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
-  });
+  connect(CheckBox1, &QCheckBox::toggled, this,
+          [this](bool on) { EditPw->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); });
   // Hidden unless the player asks to see it: others may look at the screen.
   CheckBox1->setChecked(true);
   connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) {
@@ -379,10 +392,10 @@ QWidget* TFAcc1::BuildResultsTab() {
   const QFont title = style.Font(18, true);
   auto* tab2 = new QWidget;
   auto* g2 = new QGridLayout(tab2);
-  g2->addWidget(Label("LabelResults", WordText(WordId::InformationAboutYourGames), title), 0, 0, 1, 2,
-                Qt::AlignHCenter);
-  const WordId resultWords[10] = {WordId::Game,        WordId::Game,        WordId::Player,
-                                  WordId::Rating,      WordId::Place,       WordId::PlayedGames,
+  g2->addWidget(Label("LabelResults", WordText(WordId::InformationAboutYourGames), title), 0, 0, 1,
+                2, Qt::AlignHCenter);
+  const WordId resultWords[10] = {WordId::Game,        WordId::Game,         WordId::Player,
+                                  WordId::Rating,      WordId::Place,        WordId::PlayedGames,
                                   WordId::MyBestScore, WordId::PlayedCycles, WordId::CurrentDeal,
                                   WordId::CurrentScore};
   for (int k = 1; k <= 9; ++k) {
@@ -402,9 +415,10 @@ QWidget* TFAcc1::BuildTopTenTab() {
   const QFont title = style.Font(18, true);
   auto* tab3 = new QWidget;
   auto* g3 = new QGridLayout(tab3);
-  g3->addWidget(Label("LabelTop", WordText(WordId::Top10BestRatedPlayers), title), 0, 0, 1, 6, Qt::AlignHCenter);
-  const WordId heads[6] = {WordId::NumberSign, WordId::Nick, WordId::CountryLetter, WordId::Sex, WordId::City,
-                           WordId::Rating};
+  g3->addWidget(Label("LabelTop", WordText(WordId::Top10BestRatedPlayers), title), 0, 0, 1, 6,
+                Qt::AlignHCenter);
+  const WordId heads[6] = {WordId::NumberSign, WordId::Nick, WordId::CountryLetter,
+                           WordId::Sex,        WordId::City, WordId::Rating};
   for (int c = 0; c < 6; ++c) g3->addWidget(Label("", WordText(heads[c]), bold), 1, c);
   for (int k = 1; k <= 10; ++k)
     for (int c = 0; c < 6; ++c) {
@@ -419,8 +433,8 @@ QWidget* TFAcc1::BuildTopTenTab() {
   return tab3;
 }
 
-QWidget* TFAcc1::BuildProfileTab(QLabel** photo, std::array<QLabel*, 14>& lines, const QString& prefix,
-                                 bool clickable) {
+QWidget* TFAcc1::BuildProfileTab(QLabel** photo, std::array<QLabel*, 14>& lines,
+                                 const QString& prefix, bool clickable) {
   const QFont font = style_.Font(15);
   const QFont bold = style_.Font(15, true);
   auto* tab = new QWidget;
@@ -475,11 +489,11 @@ void TFAcc1::UpdateButtons() {
   Button3->setEnabled(!locked && !saved);
   Button4->setEnabled(!locked && saved);
   CheckBox2->setEnabled(ratedSwitchable_ && s_.RatedPlayAllowed());
-  for (QWidget* w : std::initializer_list<QWidget*>{EditNick, EditPw, EditCity, EditEMail, ComboContinent,
-                                                    ComboCountry, ComboSex})
+  for (QWidget* w : std::initializer_list<QWidget*>{EditNick, EditPw, EditCity, EditEMail,
+                                                    ComboContinent, ComboCountry, ComboSex})
     w->setEnabled(!locked && guest);
   auto lampOf = [](QLabel* l, int check) {
-    l->setPixmap(Pix(StatePicture(check == 1 ? AccountState::Guest
+    l->setPixmap(Pix(StatePicture(check == 1   ? AccountState::Guest
                                   : check == 2 ? AccountState::LoggedIn
                                                : AccountState::RatedPlay,
                                   true)));
@@ -507,7 +521,8 @@ void TFAcc1::RedrawMyAccount() {
   ComboSex->setCurrentIndex(u.Sex == 'M' ? 0 : 1);
   CheckBox2->setChecked(s_.State == AccountState::RatedPlay);
   ImageState->setPixmap(Pix(StatePicture(s_.State, false)));
-  LabelMembers->setText(s_.Members >= 0 ? WordText(WordId::ClubMembers) + QString::number(s_.Members) : QString());
+  LabelMembers->setText(
+      s_.Members >= 0 ? WordText(WordId::ClubMembers) + QString::number(s_.Members) : QString());
   filling_ = false;
   UpdateButtons();
 }
@@ -557,17 +572,19 @@ void TFAcc1::RedrawAboutMe() {
 }
 
 void TFAcc1::RedrawPresident() {
-  PageControl1->setTabText(4, WordText(WordId::PresidentOfTheOrder) + " \"" + WordText(WordId::GameName) + "\"");
+  PageControl1->setTabText(
+      4, WordText(WordId::PresidentOfTheOrder) + " \"" + WordText(WordId::GameName) + "\"");
   TInfo14 info = s_.TopInfo;
   const auto f = Fields(info);
   for (int k = 0; k < 14; ++k) PresidentLine[k]->setText(Shown(*f[k]));
-  PhotoPresident->setPixmap(Pix(FramedPhoto(s_.Top[1].Nick.empty() ? QImage() : pics_.photo[2], s_.Top[1].Sex)));
+  PhotoPresident->setPixmap(
+      Pix(FramedPhoto(s_.Top[1].Nick.empty() ? QImage() : pics_.photo[2], s_.Top[1].Sex)));
 }
 
 void TFAcc1::CreateAccountClick() {
   if (!Button1->isEnabled()) return;
   const int r = s_.CreateAccount(today_ ? today_() : std::string("00.00.0000"));
-  const WordId w = r == 0 ? WordId::YourAccountHasBeenSuccessfullyCreated
+  const WordId w = r == 0   ? WordId::YourAccountHasBeenSuccessfullyCreated
                    : r == 1 ? WordId::TheClubAlreadyHasAPlayerWithTheSameNick
                             : WordId::CouldNotCreateAccount;
   TellFrom(this, WordText(w));
@@ -641,14 +658,15 @@ void TFAcc1::PresidentLineClick(int field) {
 
 // --- TFAcc2 ---
 
-TFAcc2::TFAcc2(AccountSession& session, const BuiltInAddresses& addresses, AccountPictures& pictures,
-               const FormStyle& style, QWidget* parent)
+TFAcc2::TFAcc2(AccountSession& session, const BuiltInAddresses& addresses,
+               AccountPictures& pictures, const FormStyle& style, QWidget* parent)
     : TRecordDialog(parent), s_(session), addr_(addresses), pics_(pictures) {
   setObjectName("FAcc2");
   setWindowTitle(WordText(WordId::MyAccount));
   const QFont font = style.Font(15);
   const QFont bold = style.Font(15, true);
-  auto* note = MakeLabel("LabelNote", WordText(WordId::ThisInformationMayBeVisibleToOtherClubMembers), bold, this);
+  auto* note = MakeLabel(
+      "LabelNote", WordText(WordId::ThisInformationMayBeVisibleToOtherClubMembers), bold, this);
   auto* g = new QGridLayout;
   TInfo14 info = s_.User.Info;
   const auto f = Fields(info);
@@ -732,18 +750,25 @@ void TFAcc2::RefreshPhotoClick() {
 
 // --- TFStat ---
 
-TFStat::TFStat(WebServices& web, Settings& settings, std::function<void()> saveSettings, const FormStyle& style,
-               QWidget* parent)
+TFStat::TFStat(WebServices& web, Settings& settings, std::function<void()> saveSettings,
+               const FormStyle& style, QWidget* parent)
     : TRecordDialog(parent), web_(web), settings_(settings), save_(std::move(saveSettings)) {
   setObjectName("FStat");
   setWindowTitle(WordText(WordId::Statistics));
   const QFont bold = style.Font(15, true);
   auto* head = MakeLabel("LabelHead", WordText(WordId::WorldStats), style.Font(20, true), this);
   head->setAlignment(Qt::AlignCenter);
-  const WordId rows[11] = {WordId::Statistics,           WordId::NumberOfStarts,        WordId::NumberOfUniqueStarts,
-                           WordId::Likes,                WordId::LastLike,              WordId::GamesPlayedWithPc,
-                           WordId::CyclesPlayedWithPc,   WordId::WinningPeopleGameWithPc, WordId::LossOfPeopleGameWithPc,
-                           WordId::GamesPlayedNet,       WordId::GamesPlayedOnline};
+  const WordId rows[11] = {WordId::Statistics,
+                           WordId::NumberOfStarts,
+                           WordId::NumberOfUniqueStarts,
+                           WordId::Likes,
+                           WordId::LastLike,
+                           WordId::GamesPlayedWithPc,
+                           WordId::CyclesPlayedWithPc,
+                           WordId::WinningPeopleGameWithPc,
+                           WordId::LossOfPeopleGameWithPc,
+                           WordId::GamesPlayedNet,
+                           WordId::GamesPlayedOnline};
   auto* g = new QGridLayout;
   for (int k = 1; k <= 10; ++k) {
     g->addWidget(MakeLabel("", WordText(rows[k]), bold, this), k, 0);
@@ -772,8 +797,17 @@ void TFStat::ReadNow() {
   if (!ok) {
     Value[1]->setText(WordText(WordId::NoConnect));
   } else {
-    const long long v[11] = {0,           stat_.Stat1,    stat_.Stat2,    stat_.Stat3,    0,          stat_.StatX[1],
-                             stat_.StatX[2], stat_.StatX[3], stat_.StatX[4], stat_.StatX[5], stat_.StatX[6]};
+    const long long v[11] = {0,
+                             stat_.Stat1,
+                             stat_.Stat2,
+                             stat_.Stat3,
+                             0,
+                             stat_.StatX[1],
+                             stat_.StatX[2],
+                             stat_.StatX[3],
+                             stat_.StatX[4],
+                             stat_.StatX[5],
+                             stat_.StatX[6]};
     for (int k = 1; k <= 10; ++k) Value[k]->setText(QString::number(v[k]));
     Value[4]->setText(stat_.Stat4 == "#" ? QString() : Shown(stat_.Stat4));
   }
@@ -786,8 +820,8 @@ void TFStat::SendLikeAction() {
   if (nick == "Incognito") {
     for (;;) {
       bool ok = false;
-      QString answer =
-          TheDesktop().AskLine(parentWidget(), WordText(WordId::Nick), WordText(WordId::Nick), QString(), &ok);
+      QString answer = TheDesktop().AskLine(parentWidget(), WordText(WordId::Nick),
+                                            WordText(WordId::Nick), QString(), &ok);
       if (!ok) answer.clear();
       if (answer.isEmpty()) return;
       nick = Cp(answer.trimmed());

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account window with its five tabs, the profile editor, and the
 // statistics window.
 #pragma once
 
 #include <QCheckBox>
-#include <QDate>
 #include <QComboBox>
+#include <QDate>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,9 +13,9 @@
 #include <array>
 #include <functional>
 
-#include "web/account.h"
 #include "table/form_common.h"
 #include "table/settings.h"
+#include "web/account.h"
 
 namespace zarnet {
 
@@ -40,14 +41,15 @@ bool AcceptablePhoto(const QString& path);
 QImage CountryFlag(const std::string& code, int w = 24, int h = 16);
 // "GFlag_" and the English name; empty for "Unknown" and codes outside the tables.
 QString CountryFlagName(const std::string& code);
-QImage SexFace(char sex);                 // "FaceMan16" / "FaceWoman16"
-QImage NoPhoto(char sex);                 // "GAcNoM" / "GAcNoF"
+QImage SexFace(char sex);                           // "FaceMan16" / "FaceWoman16"
+QImage NoPhoto(char sex);                           // "GAcNoM" / "GAcNoF"
 QImage FramedPhoto(const QImage& photo, char sex);  // with "GAcFrame"
 QImage StatePicture(AccountState s, bool lamp);     // "StarR0".. or "LampR24"..
 
 // The menu's information dial on its background: the figure in the digit
 // pictures of the mode's colour, the flag beside mode 3's figure.
-QImage DrawInfoDial(const DialReading& d, int mode, const std::function<QImage(const QString&)>& picture);
+QImage DrawInfoDial(const DialReading& d, int mode,
+                    const std::function<QImage(const QString&)>& picture);
 DialLabels DialWords();
 
 // "1523,750"
@@ -60,8 +62,8 @@ class TFAcc1 : public TRecordDialog {
   // `ratedSwitchable`: opened from the menu's account place. Builds the
   // controls only; Refresh reads what the window shows.
   TFAcc1(AccountSession& session, const BuiltInAddresses& addresses, AccountPictures& pictures,
-         bool ratedSwitchable, const FormStyle& style, std::function<std::string()> today = ServiceToday,
-         QWidget* parent = nullptr);
+         bool ratedSwitchable, const FormStyle& style,
+         std::function<std::string()> today = ServiceToday, QWidget* parent = nullptr);
 
   // Opening: the top ten, the player's results and profile, the members.
   void Refresh();

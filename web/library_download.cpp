@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/library_download.h"
 
 #include <QDir>
@@ -27,17 +28,20 @@ bool DownloadLibrary(const std::string& baseUrl, const std::string& programFolde
   if (!reply.ok) return fail("HTTP status " + std::to_string(reply.status));
   if (reply.body.empty()) return fail("empty reply");
   // An error page served with a good status must not be stored as a library.
-  const bool isLibrary = fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".dll") == 0;
+  const bool isLibrary =
+      fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".dll") == 0;
   if (isLibrary && reply.body.compare(0, 4, "qres") != 0) return fail("not a resource library");
-  const QString target = QDir(ParentFolder(programFolder)).filePath(QString::fromStdString(fileName));
-  if (!ReplaceFile(target.toStdString(), reply.body)) return fail("cannot write " + target.toStdString());
+  const QString target =
+      QDir(ParentFolder(programFolder)).filePath(QString::fromStdString(fileName));
+  if (!ReplaceFile(target.toStdString(), reply.body))
+    return fail("cannot write " + target.toStdString());
   return true;
 }
 
 std::string DownloadBaseUrl(const std::string& directoryUrl) {
   const size_t cut = directoryUrl.rfind('/');
   return cut != std::string::npos && cut > directoryUrl.find("//") + 1 ? directoryUrl.substr(0, cut)
-                                                                        : directoryUrl;
+                                                                       : directoryUrl;
 }
 
 }  // namespace zarnet

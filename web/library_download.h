@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fetching an art or voice library from the site into the shared folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blocking HTTP client of the web services (libcurl).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The service directory read at start-up, and the machine's own addresses.
 #pragma once
 
@@ -9,7 +10,7 @@
 namespace zarnet {
 
 struct ServiceDirectory {
-  std::optional<std::string> tablesAddress;  // WTGamesPatt, still enciphered
+  std::optional<std::string> tablesAddress;      // WTGamesPatt, still enciphered
   std::optional<std::string> statisticsAddress;  // StatPath
   std::optional<std::string> accountsAddress;    // AccPath
   bool worldTopTenPaused = false;                // WTGamesPause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bodies the game posts to its web services and the ways it reads their
 // replies. Bodies and replies are cp1251 bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records the game exchanges with its web services.
 #pragma once
 
@@ -51,7 +52,8 @@ struct TKuvRecord {
 
 // The entry a finished game sends to a score board; R08 is left to the
 // service, R09 and R10 are unused.
-inline TKuvRecord ScoreRecord(std::string nick, std::string city, std::string country, int32_t score, char sex) {
+inline TKuvRecord ScoreRecord(std::string nick, std::string city, std::string country,
+                              int32_t score, char sex) {
   TKuvRecord r;
   r.Nick = std::move(nick);
   r.City = std::move(city);

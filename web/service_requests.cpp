@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/service_requests.h"
 
 #include "base/number_text.h"
@@ -5,8 +6,12 @@
 namespace zarnet {
 namespace {
 
-std::string P(const char* key) { return std::string(kGamePrefix) + key; }
-std::string N(long long v) { return std::to_string(v); }
+std::string P(const char* key) {
+  return std::string(kGamePrefix) + key;
+}
+std::string N(long long v) {
+  return std::to_string(v);
+}
 
 int32_t IntOr(const std::string& text, int32_t fallback) {
   const auto v = ReadInteger(text);
@@ -34,13 +39,20 @@ HttpReply WebServices::Post(const std::string& url, const std::string& body) {
 }
 
 int WebServices::RegisterAccount(const TKuvUser& u) {
-  const HttpReply r = Post(addr_.accounts,
-                           TextFormBody({{"nick", u.Nick}, {"pw", u.Pw}, {"city", u.City},
-                                         {"country1", u.Country1}, {"country2", u.Country2},
-                                         {"sex", std::string(1, u.Sex)}, {"email", u.EMail},
-                                         {"dater", u.DateR}, {"R01", "xxx"}, {"R02", "xxx"},
-                                         {"R03", "xxx"}, {"R04", N(u.R04)}, {"R05", N(u.R05)},
-                                         {"R06", N(u.R06)}}));
+  const HttpReply r = Post(addr_.accounts, TextFormBody({{"nick", u.Nick},
+                                                         {"pw", u.Pw},
+                                                         {"city", u.City},
+                                                         {"country1", u.Country1},
+                                                         {"country2", u.Country2},
+                                                         {"sex", std::string(1, u.Sex)},
+                                                         {"email", u.EMail},
+                                                         {"dater", u.DateR},
+                                                         {"R01", "xxx"},
+                                                         {"R02", "xxx"},
+                                                         {"R03", "xxx"},
+                                                         {"R04", N(u.R04)},
+                                                         {"R05", N(u.R05)},
+                                                         {"R06", N(u.R06)}}));
   if (!r.ok) return 2;
   const ReplyTokens t = ParseTokens(r.body);
   return t.is ? 1 : t.ok ? 0 : 2;
@@ -48,8 +60,8 @@ int WebServices::RegisterAccount(const TKuvUser& u) {
 
 void ApplyAccountRecord(std::string_view reply, TKuvUser* u) {
   const auto f = ParseRecord(reply);
-  std::string* texts[] = {&u->City, &u->Country1, &u->Country2, nullptr, &u->EMail,
-                          &u->DateR, &u->R01,     &u->R02,      &u->R03};
+  std::string* texts[] = {&u->City,  &u->Country1, &u->Country2, nullptr, &u->EMail,
+                          &u->DateR, &u->R01,      &u->R02,      &u->R03};
   for (size_t i = 0; i < f.size() && i < 12; ++i) {
     if (i == 3) {
       if (!f[i].empty()) u->Sex = f[i][0];
@@ -108,31 +120,36 @@ TInfo14 ProfileFromReply(std::string_view reply) {
   TInfo14 p;
   if (ParseTokens(reply).no) return p;
   const auto f = ParseRecord(reply, '~');
-  std::string* fields[] = {&p.Name1, &p.Name2, &p.About,   &p.Telephone, &p.EMailO,
-                           &p.WebSite, &p.Skype, &p.OK,    &p.VK,        &p.Telegram,
+  std::string* fields[] = {&p.Name1,    &p.Name2,   &p.About,      &p.Telephone, &p.EMailO,
+                           &p.WebSite,  &p.Skype,   &p.OK,         &p.VK,        &p.Telegram,
                            &p.FaceBook, &p.Twitter, &p.Instagramm, &p.YouTube};
   for (size_t i = 0; i < f.size() && i < 14; ++i) *fields[i] = f[i];
   return p;
 }
 
 TInfo14 WebServices::ReadProfile(const std::string& nick) {
-  const HttpReply r =
-      Post(addr_.accounts, ListFormBody({{"nick", nick}, {"labelinforead", "0"}}));
+  const HttpReply r = Post(addr_.accounts, ListFormBody({{"nick", nick}, {"labelinforead", "0"}}));
   return r.ok ? ProfileFromReply(r.body) : TInfo14{};
 }
 
 bool WebServices::SaveProfile(const std::string& nick, const std::string& pw, const TInfo14& i) {
-  const HttpReply r = Post(
-      addr_.accounts,
-      TextFormBody({{"nick", nick}, {"pw", pw}, {"labelinfosave", "0"}, {"namei", ProfileText(i.Name1)},
-                    {"name2", ProfileText(i.Name2)}, {"about", ProfileText(i.About)},
-                    {"telephone", ProfileText(i.Telephone)}, {"emailo", ProfileText(i.EMailO)},
-                    {"website", ProfileText(i.WebSite)}, {"skype", ProfileText(i.Skype)},
-                    {"ok", ProfileText(i.OK)}, {"vk", ProfileText(i.VK)},
-                    {"telegram", ProfileText(i.Telegram)}, {"facebook", ProfileText(i.FaceBook)},
-                    {"twitter", ProfileText(i.Twitter)},
-                    {"instagramm", ProfileText(i.Instagramm)},
-                    {"youtube", ProfileText(i.YouTube)}}));
+  const HttpReply r = Post(addr_.accounts, TextFormBody({{"nick", nick},
+                                                         {"pw", pw},
+                                                         {"labelinfosave", "0"},
+                                                         {"namei", ProfileText(i.Name1)},
+                                                         {"name2", ProfileText(i.Name2)},
+                                                         {"about", ProfileText(i.About)},
+                                                         {"telephone", ProfileText(i.Telephone)},
+                                                         {"emailo", ProfileText(i.EMailO)},
+                                                         {"website", ProfileText(i.WebSite)},
+                                                         {"skype", ProfileText(i.Skype)},
+                                                         {"ok", ProfileText(i.OK)},
+                                                         {"vk", ProfileText(i.VK)},
+                                                         {"telegram", ProfileText(i.Telegram)},
+                                                         {"facebook", ProfileText(i.FaceBook)},
+                                                         {"twitter", ProfileText(i.Twitter)},
+                                                         {"instagramm", ProfileText(i.Instagramm)},
+                                                         {"youtube", ProfileText(i.YouTube)}}));
   return r.ok && ParseTokens(r.body).ok;
 }
 
@@ -163,12 +180,16 @@ bool WebServices::ReadGameResults(const std::string& nick, const std::string& pw
 
 bool WebServices::SaveGameResults(const std::string& nick, const std::string& pw,
                                   const TKuvGame& g) {
-  const HttpReply r = Post(
-      addr_.accounts,
-      TextFormBody({{"nick", nick}, {"pw", pw}, {P("kon"), N(g.Kon)}, {P("best"), N(g.Best)},
-                    {P("rating"), ServiceReal(g.Rating)}, {P("ses"), N(g.Sessions)},
-                    {P("konl"), N(g.KonL)}, {P("score"), N(g.Score)}, {P("R1"), N(g.R1)},
-                    {P("R2"), g.R2}}));
+  const HttpReply r = Post(addr_.accounts, TextFormBody({{"nick", nick},
+                                                         {"pw", pw},
+                                                         {P("kon"), N(g.Kon)},
+                                                         {P("best"), N(g.Best)},
+                                                         {P("rating"), ServiceReal(g.Rating)},
+                                                         {P("ses"), N(g.Sessions)},
+                                                         {P("konl"), N(g.KonL)},
+                                                         {P("score"), N(g.Score)},
+                                                         {P("R1"), N(g.R1)},
+                                                         {P("R2"), g.R2}}));
   return r.ok && ParseTokens(r.body).ok;
 }
 
@@ -181,8 +202,8 @@ long long WebServices::ReadBalance(const std::string& nick) {
 }
 
 bool WebServices::ChangeBalance(const std::string& nick, int amount) {
-  const HttpReply r = Post(addr_.accounts,
-                           TextFormBody({{"nick", nick}, {"labelkuvsave", "0"}, {"R04", N(amount)}}));
+  const HttpReply r = Post(
+      addr_.accounts, TextFormBody({{"nick", nick}, {"labelkuvsave", "0"}, {"R04", N(amount)}}));
   return r.ok && ParseTokens(r.body).ok;
 }
 
@@ -222,10 +243,14 @@ bool WebServices::ReadRecordsAround(int board, const std::string& nick, const st
 }
 
 long long WebServices::SubmitRecord(int board, const TKuvRecord& e) {
-  return NumberOr(Post(addr_.tables, TextFormBody({{"gid", N(board)}, {"nick", e.Nick},
-                                                   {"city", e.City}, {"country", e.Country},
-                                                   {"score", N(e.Score)}, {"R7", e.R07},
-                                                   {"R8", kVersionStamp}, {"R9", e.R09},
+  return NumberOr(Post(addr_.tables, TextFormBody({{"gid", N(board)},
+                                                   {"nick", e.Nick},
+                                                   {"city", e.City},
+                                                   {"country", e.Country},
+                                                   {"score", N(e.Score)},
+                                                   {"R7", e.R07},
+                                                   {"R8", kVersionStamp},
+                                                   {"R9", e.R09},
                                                    {"R10", e.R10 + "*"}})));
 }
 
@@ -252,16 +277,16 @@ bool WebServices::ReadStatistics(int game, TKuvStat* s) {
 }
 
 bool WebServices::SendLaunchReport(int stat1, int stat2) {
-  const HttpReply r = Post(addr_.statistics, TextFormBody({{"gid", N(kServiceGame)},
-                                                           {"stat1", N(stat1)},
-                                                           {"stat2", N(stat2)}}));
+  const HttpReply r =
+      Post(addr_.statistics,
+           TextFormBody({{"gid", N(kServiceGame)}, {"stat1", N(stat1)}, {"stat2", N(stat2)}}));
   return r.ok && ParseStatus(r.body);
 }
 
 bool WebServices::SendLike(int stat3, const std::string& nick) {
-  const HttpReply r = Post(addr_.statistics, TextFormBody({{"gid", N(kServiceGame)},
-                                                           {"stat3", N(stat3)},
-                                                           {"stat4", nick}}));
+  const HttpReply r =
+      Post(addr_.statistics,
+           TextFormBody({{"gid", N(kServiceGame)}, {"stat3", N(stat3)}, {"stat4", nick}}));
   return r.ok && ParseStatus(r.body);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every request of the accounts, tables and statistics scripts: bodies built
 // byte for byte, replies read by their forms, failures leaving the initial
 // values.

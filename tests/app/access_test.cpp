@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a keyboard-only player and a screen reader meet it: key
 // events only, the real message boxes, and the accessibility tree.
 #include <gtest/gtest.h>
@@ -7,13 +8,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMovie>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,25 +24,29 @@
 
 #include "app/form_end_game.h"
 #include "app/form_password.h"
-#include "tests/support/addresses_at.h"
-#include "web/form_account.h"
-#include "tests/support/form_access.h"
 #include "app/main_window.h"
-#include "net/peer_game.h"
 #include "i18n/words.h"
+#include "net/peer_game.h"
 #include "records/player_list.h"
 #include "table/accessible.h"
 #include "table/form_options.h"
 #include "table/mnemonics.h"
 #include "tests/app/window_play.h"
+#include "tests/support/addresses_at.h"
+#include "tests/support/form_access.h"
+#include "web/form_account.h"
 
 namespace zarnet {
 namespace {
 
-QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
+QString W(WordId id) {
+  return QString::fromStdString(WordUtf8(id));
+}
 
 // The list the welcome dialog reads, as the program gives it.
-std::string ListOf(const Program& p) { return p.ProgramFolder + (p.settings.NetGame ? kNetListName : kClubListName); }
+std::string ListOf(const Program& p) {
+  return p.ProgramFolder + (p.settings.NetGame ? kNetListName : kClubListName);
+}
 
 // Presses keys in the modal windows as they come up, one key per window, and
 // writes down what each said.
@@ -52,8 +57,10 @@ class ModalKeys : public QObject {
       QWidget* w = QApplication::activeModalWidget();
       if (!w || w == last_ || keys_.empty()) return;
       last_ = w;
-      if (auto* box = qobject_cast<QMessageBox*>(w)) seen.push_back(box->text());
-      else seen.push_back(w->metaObject()->className());
+      if (auto* box = qobject_cast<QMessageBox*>(w))
+        seen.push_back(box->text());
+      else
+        seen.push_back(w->metaObject()->className());
       const QKeyCombination k = keys_.front()[0];
       keys_.pop_front();
       QWidget* target = w->focusWidget() ? w->focusWidget() : w;
@@ -122,7 +129,6 @@ class AccessTest : public ::testing::Test {
     QTest::keyClick(target, k.key(), k.keyboardModifiers());
   }
 
-
   // Plays the deal to its end by keys: Enter for the upper button, the digit of
   // the first card on the player's move; the move driver ticks in between.
   void PlayDealByKeys(TForm1& form) {
@@ -176,7 +182,8 @@ TEST_F(AccessTest, KeysAloneCreateAPlayerPlayADealAndFileIt) {
     Key(*form, Qt::Key_Tab);
     reached.insert(QApplication::focusWidget()->objectName());
   }
-  for (const char* name : {"Button1", "Button5", "Button6", "Button9", "Button10", "Button11", "BHistory", "BMode"})
+  for (const char* name :
+       {"Button1", "Button5", "Button6", "Button9", "Button10", "Button11", "BHistory", "BMode"})
     EXPECT_TRUE(reached.count(name)) << name;
   // The pop-up menu opens on the Menu key and on Shift+F10.
   for (QKeySequence key : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
@@ -207,7 +214,8 @@ TEST_F(AccessTest, TheHandShowsItsKeysAndTheArrowsChooseTheCard) {
   ASSERT_EQ(gs.DealPhase, 2);
   ASSERT_EQ(gs.Turn, 2);
   // The name begins with the chosen card; Right moves on to the next one.
-  EXPECT_TRUE(hand->accessibleName().startsWith(SpokenCard(gs.Hand[2][1]))) << hand->accessibleName().toStdString();
+  EXPECT_TRUE(hand->accessibleName().startsWith(SpokenCard(gs.Hand[2][1])))
+      << hand->accessibleName().toStdString();
   Key(*form, Qt::Key_Right);
   EXPECT_EQ(form->Table().ChosenSlot(), 2);
   const CardCode chosen = gs.Hand[2][2];
@@ -221,11 +229,11 @@ TEST_F(AccessTest, TheHandShowsItsKeysAndTheArrowsChooseTheCard) {
 TEST_F(AccessTest, EscapeThenEnterNeverLosesAPlayer) {
   struct Case {
     const char* name;
-    int kon;           // the player's deals before the series
-    bool settle;       // play the deal to its end first
-    Qt::Key answer;    // the key in the question, if one comes
-    bool close;        // close the window instead of Escape
-    int filedKon;      // the player's deals afterwards
+    int kon;         // the player's deals before the series
+    bool settle;     // play the deal to its end first
+    Qt::Key answer;  // the key in the question, if one comes
+    bool close;      // close the window instead of Escape
+    int filedKon;    // the player's deals afterwards
   };
   const Case cases[] = {
       {"mid-deal, Enter", 3, false, Qt::Key_Return, false, 3},
@@ -262,7 +270,8 @@ TEST_F(AccessTest, EscapeThenEnterNeverLosesAPlayer) {
       EXPECT_TRUE(gs.DealActive);
     } else {
       EXPECT_FALSE(form->Table().TableShown());
-      for (const QString& text : keys.seen) EXPECT_FALSE(text.contains(W(WordId::AllDatasForWantOfItWillBeLost)));
+      for (const QString& text : keys.seen)
+        EXPECT_FALSE(text.contains(W(WordId::AllDatasForWantOfItWillBeLost)));
     }
     form->ProgramShown().game.gs.DealActive = false;  // let the window go without a question
     form.reset();
@@ -276,12 +285,14 @@ void Unnamed(QAccessibleInterface* node, QStringList& out, const QString& path) 
   const QString here = path + "/" + QString::number(int(node->role()), 16) + ":" +
                        (node->object() ? node->object()->objectName() : QString());
   // The picture areas (plain QWidgets to Qt) that show cards, scores and messages.
-  const bool area = node->object() && QByteArray(node->object()->metaObject()->className()) == "QWidget";
+  const bool area =
+      node->object() && QByteArray(node->object()->metaObject()->className()) == "QWidget";
   const bool cardOrScore =
       area && (node->role() == QAccessible::List || node->role() == QAccessible::StaticText);
   if ((node->state().focusable || cardOrScore) && node->text(QAccessible::Name).trimmed().isEmpty())
-    out << here + " (" + (node->object() ? node->object()->metaObject()->className() : "") + " at " +
-               QString::number(node->rect().x()) + "," + QString::number(node->rect().y()) + ")";
+    out << here + " (" + (node->object() ? node->object()->metaObject()->className() : "") +
+               " at " + QString::number(node->rect().x()) + "," +
+               QString::number(node->rect().y()) + ")";
   for (int i = 0; i < node->childCount(); ++i) Unnamed(node->child(i), out, here);
 }
 
@@ -321,14 +332,17 @@ TEST_P(AccessTreeTest, EveryControlAndCardIsNamed) {
   EXPECT_FALSE(t.ImageCards[1]->accessibleName().contains(SpokenCard(gs.Hand[1][1])));  // face down
   // The computer's card is told by the table's name as it lands.
   for (int guard = 0; guard < 50 && FaceSlot(gs.Table[gs.Leader == 1 ? 1 : 2]) == 0; ++guard) {
-    if (gs.Turn == 2) Key(*form, Qt::Key_1); else form->Timer1Timer();
+    if (gs.Turn == 2)
+      Key(*form, Qt::Key_1);
+    else
+      form->Timer1Timer();
   }
   const CardCode computers = gs.Table[gs.Leader == 1 ? 1 : 2];
   EXPECT_TRUE(t.ImageStol->accessibleName().contains(SpokenCard(computers)))
       << t.ImageStol->accessibleName().toStdString();
   PlayDealByKeys(*form);
-  EXPECT_TRUE(t.ImageMemo->accessibleName().contains(W(gs.TrickPoints[1] == gs.TrickPoints[2] ? WordId::DealDrawn
-                                                                                                 : WordId::DealWinner)));
+  EXPECT_TRUE(t.ImageMemo->accessibleName().contains(
+      W(gs.TrickPoints[1] == gs.TrickPoints[2] ? WordId::DealDrawn : WordId::DealWinner)));
   EXPECT_EQ(Unnamed(form.get()), "");
   gs.DealActive = false;
 }
@@ -339,7 +353,8 @@ TEST_P(AccessTreeTest, TheOptionsWindowNamesItsControls) {
   s.Language = GetParam();
   SaveSettings(folder, s);
   auto form = Open();
-  TFormOptions options(form->ProgramShown().settings, *form, folder + "/", &form->Art(), form.get());
+  TFormOptions options(form->ProgramShown().settings, *form, folder + "/", &form->Art(),
+                       form.get());
   options.show();
   QApplication::processEvents();
   EXPECT_EQ(Unnamed(&options), "");
@@ -371,7 +386,8 @@ TEST_P(AccessTreeTest, TheWelcomeAndAccountWindowsNameTheirControls) {
   WebServices web(client, addr.scripts);
   AccountSession session(web, folder + "/" + kUserFileName);
   AccountPictures pictures;
-  TFAcc1 account(session, addr, pictures, true, FormStyle{}, [] { return std::string("11.12.2026"); });
+  TFAcc1 account(session, addr, pictures, true, FormStyle{},
+                 [] { return std::string("11.12.2026"); });
   account.Refresh();
   account.show();
   for (int i = 0; i < account.PageControl1->count(); ++i) {
@@ -453,7 +469,8 @@ TEST_F(AccessTest, FlightsOffHoldsEveryMotionStill) {
   };
   ASSERT_GE(form->findChildren<QMovie*>().size(), 2);
   EXPECT_EQ(running(), 0);
-  TFormOptions options(form->ProgramShown().settings, *form, folder + "/", &form->Art(), form.get());
+  TFormOptions options(form->ProgramShown().settings, *form, folder + "/", &form->Art(),
+                       form.get());
   options.show();
   EXPECT_FALSE(options.CheckBox3->isEnabled());  // the animations wait for the flights
   options.CheckBox4->click();
@@ -480,7 +497,8 @@ void XKeys(const QStringList& chain, bool wait = true) {
   if (wait) {
     QProcess::execute("xdotool", QStringList{"key", "--clearmodifiers"} + chain);
   } else {
-    QProcess::startDetached("xdotool", QStringList{"key", "--clearmodifiers", "--delay", "150"} + chain);
+    QProcess::startDetached("xdotool",
+                            QStringList{"key", "--clearmodifiers", "--delay", "150"} + chain);
   }
 }
 
@@ -488,7 +506,8 @@ void XKeys(const QStringList& chain, bool wait = true) {
 // intro, a new player in the real welcome dialog, a deal, the series filed,
 // the options window opened and closed, and Ctrl+Q. Runs only on an X screen.
 TEST_F(AccessTest, KeyboardOnlyUnderAWindowManager) {
-  if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
+  if (QGuiApplication::platformName() != "xcb" ||
+      QStandardPaths::findExecutable("xdotool").isEmpty())
     GTEST_SKIP() << "needs an X screen and xdotool";
   auto* program = new Program(folder);
   testing::ScriptedWindows windows;
@@ -497,7 +516,8 @@ TEST_F(AccessTest, KeyboardOnlyUnderAWindowManager) {
   form->UseWindows(windows);
   form->Table().PauseScale = 0;
   windows.welcome = [&form, program](int slot) {
-    TFormPassword dialog(ListOf(*program), slot, program->settings.LastPlayerName, FormStyle{}, form.get());
+    TFormPassword dialog(ListOf(*program), slot, program->settings.LastPlayerName, FormStyle{},
+                         form.get());
     WelcomeResult result;
     if (dialog.exec() != QDialog::Accepted) return result;
     result.start = true;
@@ -507,12 +527,18 @@ TEST_F(AccessTest, KeyboardOnlyUnderAWindowManager) {
   };
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 10000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return TForm1TestAccess::IntroRunning(*form) && !TForm1TestAccess::IntroFrame(*form).isNull(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return TForm1TestAccess::IntroRunning(*form) &&
+               !TForm1TestAccess::IntroFrame(*form).isNull();
+      },
+      10000));
   XKeys({"space"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->MenuShown(); }, 10000));
   // Down to "New player"; its dialog takes a name and Enter.
   XKeys({"Down", "Down", "Down", "Down", "Down"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button6"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button6"); }, 5000));
   XKeys({"Return", "ctrl+a", "K", "i", "m", "Return"}, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->Table().TableShown(); }, 15000));
   GameState& gs = form->ProgramShown().game.gs;
@@ -546,18 +572,23 @@ TEST_F(AccessTest, KeyboardOnlyUnderAWindowManager) {
   // Ten, History, Options), open it with Enter; the language label's
   // Alt+letter reaches the languages, Down switches to Russian and Up back;
   // Escape closes the window.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button1"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button1"); }, 5000));
   XKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button10"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button10"); }, 5000));
   XKeys({"Return"});
   TFormOptions* options = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (options = qobject_cast<TFormOptions*>(QApplication::activeModalWidget())); }, 15000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (options = qobject_cast<TFormOptions*>(QApplication::activeModalWidget())); },
+      15000));
   ASSERT_TRUE(QTest::qWaitForWindowActive(options, 10000));
   auto* languageLabel = options->findChild<QLabel*>("LabelLan");
   const QChar key = MnemonicOf(languageLabel->text());
   ASSERT_FALSE(key.isNull()) << languageLabel->text().toStdString();
   XKeys({QString("alt+") + key});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == options->ComboBoxLan; }, 5000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return QApplication::focusWidget() == options->ComboBoxLan; }, 5000));
   XKeys({"Down"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgramShown().settings.Language == 1; }, 5000));
   EXPECT_EQ(options->windowTitle(), QString::fromStdString(WordUtf8(WordId::Options, 1)));

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the game's window through AT-SPI, as a screen reader does, and fails
 on any focusable control or card area without a name.
 

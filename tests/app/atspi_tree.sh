@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the window suite's screen-reader fixture on a private D-Bus session
 # with its own accessibility bus, and reads the tree through AT-SPI.
 # Usage: atspi_tree.sh TEST_PROGRAM (under under_wm.sh). Exit 77 (a skip)

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/calendar_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QMap>
 #include <QWidget>
-
-#include "app/calendar_panel.h"
 
 namespace zarnet {
 namespace {
@@ -50,7 +51,8 @@ class FakeLibrary : public PictureSource {
 QImage PositionBackground() {
   QImage bg(1600, 1000, QImage::Format_RGB32);
   for (int y = 0; y < bg.height(); ++y)
-    for (int x = 0; x < bg.width(); ++x) bg.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
+    for (int x = 0; x < bg.width(); ++x)
+      bg.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
   return bg;
 }
 
@@ -91,9 +93,10 @@ TEST(CalendarPanel, BuildsTodaysPictureSet) {
   EXPECT_EQ(f.cal.CalendarSize, 4);
   EXPECT_EQ(f.cal.Hints[1], "Aquarius");
   EXPECT_EQ(f.cal.Hints[2], "Year Of The Snake");
-  EXPECT_EQ(f.cal.Hints[3],
-            "The day of the victory of Soviet forces in the battle of Stalingrad (82-th anniversary, "
-            "Russian Festival)");
+  EXPECT_EQ(
+      f.cal.Hints[3],
+      "The day of the victory of Soviet forces in the battle of Stalingrad (82-th anniversary, "
+      "Russian Festival)");
   EXPECT_EQ(f.cal.Hints[4], "Candlemas (Catholic feast)");
   // Each picture at its place on the sheet.
   struct Spot {
@@ -107,7 +110,7 @@ TEST(CalendarPanel, BuildsTodaysPictureSet) {
   for (const Spot& s : spots)
     EXPECT_EQ(QColor(f.cal.Pictures[s.slot].pixel(s.at)), ColourOf(s.picture)) << s.picture;
   EXPECT_EQ(QColor(f.cal.Pictures[2].pixel(2, 27)), QColor(Qt::white));  // the sheet beside it
-  EXPECT_EQ(f.library->opens, f.library->closes);  // released after the build
+  EXPECT_EQ(f.library->opens, f.library->closes);                        // released after the build
 }
 
 // Share of pixels in the day number's band that are red and that are dark.
@@ -167,7 +170,7 @@ TEST(CalendarPanel, RightPictureCycles) {
   int ticks = 0;
   f.cal.Tick = [&ticks] { ++ticks; };
   EXPECT_EQ(f.CycleHints(4), (QStringList{f.cal.Hints[2], f.cal.Hints[3], f.cal.Hints[4],
-                                              f.cal.Hints[2], f.cal.Hints[3]}));
+                                          f.cal.Hints[2], f.cal.Hints[3]}));
   EXPECT_EQ(f.cal.ImCalR->Picture(), f.cal.Pictures[3]);
   EXPECT_EQ(ticks, 4);
   f.cal.HideCalendar();
@@ -256,7 +259,8 @@ TEST(CalendarLibrary, EveryNameAnswersAtItsSize) {
   for (int s = 1; s <= 12; ++s)
     expected[QString::fromStdString(SignPicture(s))] = QSize(kCalendarSignSize, kCalendarSignSize);
   for (int a = 0; a < 12; ++a)
-    expected[QString::fromStdString(AnimalPicture(a))] = QSize(kCalendarIconWidth, kCalendarIconHeight);
+    expected[QString::fromStdString(AnimalPicture(a))] =
+        QSize(kCalendarIconWidth, kCalendarIconHeight);
   for (const HolidayEntry& e : HolidayTable())
     expected[QString::fromStdString(e.picture)] = QSize(kCalendarIconWidth, kCalendarIconHeight);
   EXPECT_EQ(expected.size(), 1 + 12 + 12 + 29);

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/calendar.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
-
-#include "app/calendar.h"
 
 namespace zarnet {
 namespace {
@@ -35,8 +36,10 @@ TEST(Calendar, EasterDates) {
     int year;
     Date orthodox, western;
   } cases[] = {
-      {2010, {2010, 4, 4}, {2010, 4, 4}},   {2024, {2024, 5, 5}, {2024, 3, 31}},
-      {2025, {2025, 4, 20}, {2025, 4, 20}}, {2021, {2021, 5, 2}, {2021, 4, 4}},
+      {2010, {2010, 4, 4}, {2010, 4, 4}},
+      {2024, {2024, 5, 5}, {2024, 3, 31}},
+      {2025, {2025, 4, 20}, {2025, 4, 20}},
+      {2021, {2021, 5, 2}, {2021, 4, 4}},
       {2008, {2008, 4, 27}, {2008, 3, 23}},  // the earliest Western Easter of the century
       {2038, {2038, 4, 25}, {2038, 4, 25}},
       {2101, {2101, 4, 24}, {2101, 4, 17}},  // the Julian calendar is 14 days behind by now
@@ -84,7 +87,7 @@ TEST(Calendar, MovableHolidays) {
       {{2025, 1, 21}, "Martin Luther King Day", false},  // third week, but a Tuesday
       {{2026, 1, 19}, "Martin Luther King Day", true},
       {{2025, 2, 17}, "Martin Luther King Day", false},  // third Monday of February
-      {{2025, 11, 27}, "Thanksgiving", true},  // fourth Thursday
+      {{2025, 11, 27}, "Thanksgiving", true},            // fourth Thursday
       {{2025, 11, 20}, "Thanksgiving", false},
       {{2024, 11, 28}, "Thanksgiving", true},
       {{2026, 11, 26}, "Thanksgiving", true},
@@ -129,12 +132,12 @@ TEST(Calendar, TableTexts) {
   EXPECT_EQ(ok->names[9], "ko");
   const char* bad[] = {
       "",
-      "01.01.000#ALL#R_NEWYEAR#ru#en#de#fr#es#zh#it#cs#ja#ko#",   // short date
-      "01.01.0000#AL#R_NEWYEAR#ru#en#de#fr#es#zh#it#cs#ja#ko#",   // short tag
-      "01.01.0000#ALL#R_NEWYEA#ru#en#de#fr#es#zh#it#cs#ja#ko#",   // short picture
-      "01.01.0000#ALL#R_NEWYEAR#ru#en#de#fr#es#zh#it#cs#ja#ko",   // last name unterminated
-      "01.01.0000#ALL#R_NEWYEAR#ru#en#de#fr#es#zh#it#cs#ja#",     // nine names
-      "01.01.0000#ALL#R_NEWYEAR#ru##de#fr#es#zh#it#cs#ja#ko#",    // an empty name
+      "01.01.000#ALL#R_NEWYEAR#ru#en#de#fr#es#zh#it#cs#ja#ko#",  // short date
+      "01.01.0000#AL#R_NEWYEAR#ru#en#de#fr#es#zh#it#cs#ja#ko#",  // short tag
+      "01.01.0000#ALL#R_NEWYEA#ru#en#de#fr#es#zh#it#cs#ja#ko#",  // short picture
+      "01.01.0000#ALL#R_NEWYEAR#ru#en#de#fr#es#zh#it#cs#ja#ko",  // last name unterminated
+      "01.01.0000#ALL#R_NEWYEAR#ru#en#de#fr#es#zh#it#cs#ja#",    // nine names
+      "01.01.0000#ALL#R_NEWYEAR#ru##de#fr#es#zh#it#cs#ja#ko#",   // an empty name
   };
   for (const char* text : bad) EXPECT_FALSE(ParseHolidayEntry(text)) << text;
 
@@ -160,11 +163,14 @@ TEST(Calendar, Hints) {
     int language;
     std::vector<std::string> hints;
   } cases[] = {
-      {{2025, 5, 9}, 0, {"Victory day in Great Patriotic war (80-th anniversary, Russian Festival)"}},
+      {{2025, 5, 9},
+       0,
+       {"Victory day in Great Patriotic war (80-th anniversary, Russian Festival)"}},
       {{2025, 5, 9}, 1, {"День Победы в Великой Отечественной войне (80-летие, Праздник России)"}},
       {{2025, 1, 1}, 0, {"New Year"}},                          // no kind, no year
       {{2025, 6, 22}, 0, {"Day of remembrance and mourning"}},  // "RU-" has no kind
-      {{2025, 2, 2}, 0,
+      {{2025, 2, 2},
+       0,
        {"The day of the victory of Soviet forces in the battle of Stalingrad (82-th anniversary, "
         "Russian Festival)",
         "Candlemas (Catholic feast)"}},
@@ -188,9 +194,9 @@ TEST(Calendar, SignsAndAnimals) {
   EXPECT_EQ(ZodiacSign({2025, 12, 21}), 9);
   EXPECT_EQ(ZodiacSign({2025, 1, 21}), 11);
   EXPECT_EQ(ZodiacSign({2025, 8, 24}), 6);
-  EXPECT_EQ(AnimalOfYear(2024), 4);  // dragon
-  EXPECT_EQ(AnimalOfYear(2020), 0);  // rat
-  EXPECT_EQ(AnimalOfYear(2028), 8);  // monkey
+  EXPECT_EQ(AnimalOfYear(2024), 4);   // dragon
+  EXPECT_EQ(AnimalOfYear(2020), 0);   // rat
+  EXPECT_EQ(AnimalOfYear(2028), 8);   // monkey
   EXPECT_EQ(AnimalOfYear(2031), 11);  // pig
   EXPECT_EQ(SignPicture(1), "R_01");
   EXPECT_EQ(SignPicture(12), "R_12");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window and control in the ten languages, in the small and the large
 // window (both card sizes), offscreen: no caption is wider than its control.
 // Qt's own file chooser is held to the same, and must not stay English. Each
@@ -6,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,14 +19,11 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
-#include "tests/support/addresses_at.h"
-#include "table/caption_fit.h"
-#include "web/form_account.h"
 #include "app/form_count.h"
 #include "app/form_end_game.h"
 #include "app/form_history.h"
@@ -33,13 +31,16 @@
 #include "app/form_speed.h"
 #include "app/form_top_ten.h"
 #include "app/main_window.h"
+#include "engine/series.h"
+#include "table/caption_fit.h"
 #include "table/message_box.h"
 #include "table/mnemonics.h"
 #include "table/table_drawing.h"
 #include "table/table_screen.h"
-#include "engine/series.h"
 #include "tests/app/window_play.h"
+#include "tests/support/addresses_at.h"
 #include "tests/support/scripted_desktop.h"
+#include "web/form_account.h"
 
 namespace zarnet {
 namespace {
@@ -53,8 +54,8 @@ QStringList KeyFaults(QWidget* window) {
   QApplication::setActiveWindow(window);
   QList<QWidget*> tabStops;
   for (QWidget* w : window->findChildren<QWidget*>())
-    if (w->isVisible() && w->isEnabled() && w->window() == window && (w->focusPolicy() & Qt::TabFocus) &&
-        !w->focusProxy())
+    if (w->isVisible() && w->isEnabled() && w->window() == window &&
+        (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
       tabStops << w;
   QSet<QWidget*> reached;
   for (int k = 0; k < 2 * tabStops.size() + 2; ++k) {
@@ -69,7 +70,8 @@ QStringList KeyFaults(QWidget* window) {
     // Tab stops once in a group of radio buttons; the arrows move within it.
     auto* radio = qobject_cast<QRadioButton*>(w);
     if (!radio || !radio->autoExclusive()) return false;
-    for (QRadioButton* other : w->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+    for (QRadioButton* other :
+         w->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
       if (reached.contains(other)) return true;
     return false;
   };
@@ -77,7 +79,8 @@ QStringList KeyFaults(QWidget* window) {
     if (!reachedOrItsGroup(w))
       out << QString("Tab never reaches %1 %2").arg(w->metaObject()->className(), w->objectName());
   auto name = [](QWidget* w, const QString& text) {
-    return QString("%1 %2 \"%3\"").arg(w->metaObject()->className(), w->objectName(), WithoutMnemonic(text));
+    return QString("%1 %2 \"%3\"")
+        .arg(w->metaObject()->className(), w->objectName(), WithoutMnemonic(text));
   };
   QMap<QChar, QString> seen;
   for (const LabelledControl& c : VisibleLabelledControls(window)) {
@@ -96,7 +99,8 @@ QStringList KeyFaults(QWidget* window) {
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->window() != window || !w->isEnabled()) continue;
     QWidget* up = w->parentWidget();
-    if (qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up)) continue;  // their own line
+    if (qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up))
+      continue;  // their own line
     auto* text = qobject_cast<QTextEdit*>(w);
     auto* line = qobject_cast<QLineEdit*>(w);
     const bool field = (line && !line->isReadOnly()) || qobject_cast<QComboBox*>(w) ||
@@ -152,8 +156,8 @@ TEST_P(Captions, FitInEveryLanguage) {
     }
 
     form.MenuLineClick(kSlotNewPlayer);
-    for (ButtonText t : {ButtonText::ToBegin, ButtonText::Ok, ButtonText::NextGame, ButtonText::ExitToMenu,
-                         ButtonText::ReplaceDeuce}) {
+    for (ButtonText t : {ButtonText::ToBegin, ButtonText::Ok, ButtonText::NextGame,
+                         ButtonText::ExitToMenu, ButtonText::ReplaceDeuce}) {
       form.Table().SetButtonText(GameButton::Upper, t);
       form.Table().SetButtonText(GameButton::Lower, t);
       Check(form, tag + "table");
@@ -198,7 +202,8 @@ TEST_P(Captions, FitInEveryLanguage) {
     WebServices web(client, addr.scripts);
     AccountSession session(web, folder + "/" + kUserFileName);
     AccountPictures pictures;
-    TFAcc1 account(session, addr, pictures, true, style, [] { return std::string("11.12.2026"); }, &form);
+    TFAcc1 account(
+        session, addr, pictures, true, style, [] { return std::string("11.12.2026"); }, &form);
     account.Refresh();
     account.show();
     for (int i = 0; i < account.PageControl1->count(); ++i) {
@@ -213,17 +218,21 @@ TEST_P(Captions, FitInEveryLanguage) {
     Show(statistics, tag + "statistics");
 
     // Qt's own file chooser speaks the game's language too.
-    const std::unique_ptr<QFileDialog> chooser = MakeFileDialog(&form, WordText(WordId::ChoosePhoto), "JPEG (*.jpg)");
+    const std::unique_ptr<QFileDialog> chooser =
+        MakeFileDialog(&form, WordText(WordId::ChoosePhoto), "JPEG (*.jpg)");
     auto* buttons = chooser->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     ASSERT_NE(buttons->button(QDialogButtonBox::Cancel), nullptr);
     const QString cancel = buttons->button(QDialogButtonBox::Cancel)->text().remove('&');
-    if (language == 0) EXPECT_EQ(cancel, "Cancel");
-    else EXPECT_NE(cancel, "Cancel") << tag.toStdString() << "file chooser";
+    if (language == 0)
+      EXPECT_EQ(cancel, "Cancel");
+    else
+      EXPECT_NE(cancel, "Cancel") << tag.toStdString() << "file chooser";
     Show(*chooser, tag + "file chooser");
     chooser->close();
   }
-  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " clipped:\n" << failures.join("\n").toStdString();
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " clipped:\n"
+                                  << failures.join("\n").toStdString();
   EXPECT_TRUE(keyFaults.isEmpty()) << keyFaults.size() << " keyboard faults:\n"
                                    << keyFaults.join("\n").toStdString();
   // Every picture name these windows built, in every language, is in the catalogue.
@@ -253,22 +262,29 @@ TEST_P(TableAtFontScale, TextsStayInside) {
       testing::InstallProgramFolder(folder, s);
       auto form = testing::OpenWindow(folder);
       form->Table().PauseScale = 0;
-      testing::WindowsOf(*form).welcome = [](int) { return WelcomeResult{true, "Maximilian Tester"}; };
+      testing::WindowsOf(*form).welcome = [](int) {
+        return WelcomeResult{true, "Maximilian Tester"};
+      };
       form->show();
       form->RunStartUp();
       form->EndIntro();
       form->MenuLineClick(kSlotNewPlayer);
-      const QString tag = QString("%1 %, mode %2, language %3: ").arg(percentage).arg(mode).arg(language);
+      const QString tag =
+          QString("%1 %, mode %2, language %3: ").arg(percentage).arg(mode).arg(language);
       SpilledTexts().clear();
       TTableScreen& t = form->Table();
-      t.DrawScorePanel(1, {.marked = true, .seriesScore = -130, .dealPoints = 120, .trickGain = 22, .full = true});
-      t.DrawScorePanel(2, {.marked = false, .seriesScore = 130, .dealPoints = -88, .trickGain = 11, .full = true});
+      t.DrawScorePanel(
+          1,
+          {.marked = true, .seriesScore = -130, .dealPoints = 120, .trickGain = 22, .full = true});
+      t.DrawScorePanel(
+          2,
+          {.marked = false, .seriesScore = 130, .dealPoints = -88, .trickGain = 11, .full = true});
       GameState& gs = form->ProgramShown().game.gs;
       gs.KonNo = gs.KonAtStart + 49;
       t.DrawDealCounter();
       t.AddMessageLine(2, " " + WordUtf8(WordId::ToBegin));
-      for (ButtonText b : {ButtonText::ToBegin, ButtonText::Ok, ButtonText::NextGame, ButtonText::ExitToMenu,
-                           ButtonText::ReplaceDeuce}) {
+      for (ButtonText b : {ButtonText::ToBegin, ButtonText::Ok, ButtonText::NextGame,
+                           ButtonText::ExitToMenu, ButtonText::ReplaceDeuce}) {
         t.SetButtonText(GameButton::Upper, b);
         t.SetButtonText(GameButton::Lower, b);
         Check(*form, tag + "table buttons");
@@ -286,7 +302,8 @@ TEST_P(TableAtFontScale, TextsStayInside) {
       }
     }
   }
-  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " outside:\n" << failures.join("\n").toStdString();
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " outside:\n"
+                                  << failures.join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(FiftyToOneHundredFifty, TableAtFontScale, ::testing::Values(50, 100, 150),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach at the table, driven by keys and clicks: the last trick after
 // each trick of a fixed deal, the expert's hint in a fixed position, the
 // review of a fixed deal against an exhaustive solve of its last tricks, and
@@ -23,11 +24,11 @@
 #include "app/form_review.h"
 #include "app/form_stats.h"
 #include "app/main_window.h"
-#include "table/kuv_button.h"
 #include "engine/engine.h"
 #include "engine/match.h"
 #include "records/coach_journal.h"
 #include "records/history_stats.h"
+#include "table/kuv_button.h"
 #include "tests/app/window_play.h"
 #include "tests/support/exhaustive_solve.h"
 #include "tests/support/form_access.h"
@@ -143,8 +144,10 @@ TEST_F(CoachWindowTest, LastTrickShowsTheTwoCardsOfEachTrickUntilAKey) {
       EXPECT_TRUE(said->text(QAccessible::Description).contains(SpokenCard(answer)));
       if (tricks == 5) SaveSheet(*form, "coach_last_trick_small_en");
       // Any key or a click puts it away.
-      if (tricks % 2 == 1) QTest::keyClick(panel, Qt::Key_Space);
-      else QTest::mouseClick(panel, Qt::LeftButton);
+      if (tricks % 2 == 1)
+        QTest::keyClick(panel, Qt::Key_Space);
+      else
+        QTest::mouseClick(panel, Qt::LeftButton);
       EXPECT_FALSE(panel->isVisible());
     } else {
       Step(*form);
@@ -241,10 +244,11 @@ TEST_F(CoachWindowTest, ReviewListsWhatEachMoveCostAsTheExhaustiveSolveSays) {
     const DealReview& r = review->Result();
     ASSERT_TRUE(r.complete);
     EXPECT_EQ(review->SummaryText(), ReviewSummary(r));
-    EXPECT_TRUE(QRegularExpression("^\\d+ moves cost \\d+ points; the deal was (won by \\d+|lost by "
-                                   "\\d+|drawn)$")
-                    .match(review->SummaryText())
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^\\d+ moves cost \\d+ points; the deal was (won by \\d+|lost by "
+                           "\\d+|drawn)$")
+            .match(review->SummaryText())
+            .hasMatch())
         << review->SummaryText().toStdString();
     QTest::keyClick(review, Qt::Key_End);
     EXPECT_EQ(review->Trick(), review->Tricks());
@@ -312,13 +316,13 @@ TEST_F(CoachWindowTest, StatisticsChartTheHistoryAndSayWhenItIsEmptyOrDamaged) {
 
   std::filesystem::create_directories(place.Folder());
   ReplaceFile(place.FilePath(1),
-                     FormatHistoryFile({Line("10:00", "Anna", "        40", "      1,50", 'L'),
-                                        Line("10:30", "Anna", "       -12", "      1,20", 'L'),
-                                        Line("11:00", "Boris", "        30", "      0,40", 'L'),
-                                        Line("11:30", "Anna", "        25", "      1,90", 'L'),
-                                        Line("12:00", "Anna", "         5", "      2,00", 'L')}));
+              FormatHistoryFile({Line("10:00", "Anna", "        40", "      1,50", 'L'),
+                                 Line("10:30", "Anna", "       -12", "      1,20", 'L'),
+                                 Line("11:00", "Boris", "        30", "      0,40", 'L'),
+                                 Line("11:30", "Anna", "        25", "      1,90", 'L'),
+                                 Line("12:00", "Anna", "         5", "      2,00", 'L')}));
   ReplaceFile(place.FilePath(2),
-                     FormatHistoryFile({Line("13:00", "Anna", "        99", "      9,00", 'L')}));
+              FormatHistoryFile({Line("13:00", "Anna", "        99", "      9,00", 'L')}));
   std::string text = *ReadWholeFile(place.FilePath(2));
   text[20] = 'x';  // file 2 damaged: left out like the history window leaves it out
   ReplaceFile(place.FilePath(2), text);
@@ -340,7 +344,8 @@ TEST_F(CoachWindowTest, StatisticsChartTheHistoryAndSayWhenItIsEmptyOrDamaged) {
   auto* players = stats.findChild<QComboBox*>("PlayerBox");
   ASSERT_EQ(players->count(), 2);
   players->setCurrentIndex(1);
-  auto* boris = qobject_cast<QLineSeries*>(stats.findChild<QChartView*>("ScoreChart")->chart()->series().at(0));
+  auto* boris = qobject_cast<QLineSeries*>(
+      stats.findChild<QChartView*>("ScoreChart")->chart()->series().at(0));
   EXPECT_EQ(boris->points(), (QList<QPointF>{{1, 30}}));
 }
 
@@ -363,8 +368,10 @@ TEST_F(CoachWindowTest, HistoryWindowShowsHintsBesideTheEntryAndReviewsTheSeries
   JournalDeal deal;
   deal.log = BeginDealLog(g);
   for (int guard = 0; guard < 200 && !g.gs.DealOver; ++guard) {
-    if (g.gs.Turn == kTurnTrickDone) CollectTrick(g);
-    else ComputerMove(g, g.gs.Turn);
+    if (g.gs.Turn == kTurnTrickDone)
+      CollectTrick(g);
+    else
+      ComputerMove(g, g.gs.Turn);
     NoteDealProgress(deal.log, g.gs);
   }
   deal.name = "Tester";
@@ -406,10 +413,10 @@ TEST_F(CoachWindowTest, SheetsInTwoLanguagesAtTwoSizes) {
   const HistoryPlace place{folder, "Zarnet.clb"};
   std::filesystem::create_directories(place.Folder());
   std::vector<std::string> lines;
-  const char* results[] = {"        40", "       -12", "        25", "         5", "       -30",
-                           "        18", "        22", "         7"};
-  const char* ratings[] = {"      1,50", "      1,20", "      1,90", "      2,00", "      1,10",
-                           "      1,60", "      2,40", "      2,55"};
+  const char* results[] = {"        40", "       -12", "        25", "         5",
+                           "       -30", "        18", "        22", "         7"};
+  const char* ratings[] = {"      1,50", "      1,20", "      1,90", "      2,00",
+                           "      1,10", "      1,60", "      2,40", "      2,55"};
   for (int i = 0; i < 8; ++i) lines.push_back(Line("10:00", "Tester", results[i], ratings[i], 'L'));
   ReplaceFile(place.FilePath(1), FormatHistoryFile(lines));
   // Kept deals against each level, by the standard rules on both sides.
@@ -424,8 +431,10 @@ TEST_F(CoachWindowTest, SheetsInTwoLanguagesAtTwoSizes) {
     JournalDeal deal;
     deal.log = BeginDealLog(g);
     for (int guard = 0; guard < 200 && !g.gs.DealOver; ++guard) {
-      if (g.gs.Turn == kTurnTrickDone) CollectTrick(g);
-      else ComputerMove(g, g.gs.Turn);
+      if (g.gs.Turn == kTurnTrickDone)
+        CollectTrick(g);
+      else
+        ComputerMove(g, g.gs.Turn);
       NoteDealProgress(deal.log, g.gs);
     }
     deal.name = "Tester";

@@ -1,20 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the record windows with sample data, for looking at them:
 // forms_sheets <folder> [language] writes forms_*.png there.
 #include <QApplication>
 #include <QDir>
 #include <filesystem>
 
-#include "tests/support/temp_dir.h"
-#include "base/codec.h"
 #include "app/form_count.h"
 #include "app/form_end_game.h"
 #include "app/form_history.h"
 #include "app/form_password.h"
 #include "app/form_speed.h"
 #include "app/form_top_ten.h"
-#include "records/history.h"
+#include "base/codec.h"
 #include "base/number_text.h"
+#include "records/history.h"
 #include "records/player_list.h"
+#include "tests/support/temp_dir.h"
 
 using namespace zarnet;
 
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
                             {"Boris/Anna", 4, 88, 0.0, kHistoryNet},
                             {Utf8ToCp1251("Вера"), 2, 7, -0.5, kHistoryAccount},
                             {"Olga", 2, -9, 3.25, kHistoryOnline}};
-  for (int i = 0; i < 24; ++i) entries.push_back(HistoryEntryLine(samples[i % 4], {9 + i % 12, 5, "24.12.2024"}));
+  for (int i = 0; i < 24; ++i)
+    entries.push_back(HistoryEntryLine(samples[i % 4], {9 + i % 12, 5, "24.12.2024"}));
   testing::WriteText(place.FilePath(1), FormatHistoryFile(entries));
   TFHistory history(dir.path(), style);
   Save(history, folder, "history");

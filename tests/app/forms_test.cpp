@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QKeyEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
@@ -15,22 +16,24 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "tests/support/temp_dir.h"
-#include "base/codec.h"
 #include "app/form_count.h"
 #include "app/form_end_game.h"
 #include "app/form_history.h"
 #include "app/form_password.h"
 #include "app/form_speed.h"
 #include "app/form_top_ten.h"
-#include "records/history.h"
-#include "table/kuv_button.h"
+#include "base/codec.h"
 #include "base/number_text.h"
-#include "records/player_list.h"
 #include "engine/series.h"
+#include "records/history.h"
+#include "records/player_list.h"
+#include "table/kuv_button.h"
+#include "tests/support/temp_dir.h"
 
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
 
 namespace zarnet {
 namespace {
@@ -82,7 +85,7 @@ class PasswordTest : public ::testing::Test {
 TEST_F(PasswordTest, NewPlayerChecksAndMessages) {
   const struct {
     QString name, pass, again;
-    const char* message;    // nullptr: admitted
+    const char* message;  // nullptr: admitted
     const char* focusedBox;
   } cases[] = {
       {"", "ab", "ab", "Incorrect name!", "Edit1"},
@@ -157,12 +160,15 @@ TEST_F(PasswordTest, UnreadableListLetsNoListedPlayerIn) {
     Type(*form, "Edit2", pass);
     Button(*form, "Button1")->click();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->MessageLine(), QString::fromStdString("The incorrect file \"" + path() + "\"!"));
+    EXPECT_EQ(form->MessageLine(),
+              QString::fromStdString("The incorrect file \"" + path() + "\"!"));
   }
   // Neither a missing list nor a free line lets anyone in.
   for (int slot : {2, 4}) {
-    if (slot == 4) WriteText(path(), InstallationList());
-    else std::filesystem::remove(path());
+    if (slot == 4)
+      WriteText(path(), InstallationList());
+    else
+      std::filesystem::remove(path());
     auto form = Open(slot);
     Type(*form, "Edit2", "");
     Button(*form, "Button1")->click();
@@ -177,7 +183,10 @@ TEST_F(PasswordTest, KeyboardAndTheNextStep) {
   // Enter in the password box is Ok; the next step can keep the dialog open.
   int steps = 0;
   bool allow = false;
-  form->AfterAdmission = [&] { ++steps; return allow; };
+  form->AfterAdmission = [&] {
+    ++steps;
+    return allow;
+  };
   QTest::keyClick(form->findChild<QLineEdit*>("Edit2"), Qt::Key_Return);
   EXPECT_EQ(steps, 1);
   EXPECT_TRUE(form->isVisible());
@@ -270,8 +279,8 @@ TEST(RenameTest, FoldsInTheBoxAndHoldsOkWhileALetterCannotFold) {
     QAbstractButton* ok = Button(*dialog, "Button1");
     passwordBox = dialog->findChild<QLineEdit*>("Edit2") != nullptr;
     auto look = [&] {
-      seen.push_back({focused()->objectName(), field->text(),
-                      dialog->MessageLine(), ok->isEnabled(), dialog->isVisible()});
+      seen.push_back({focused()->objectName(), field->text(), dialog->MessageLine(),
+                      ok->isEnabled(), dialog->isVisible()});
     };
     type(QString::fromUtf8("Jiří Novák"));  // the old name is selected: typing replaces it
     look();
@@ -325,12 +334,9 @@ TEST(FormCount, ShowsTheSevenTextsUnderTheirLabels) {
   const struct {
     const char* label;
     const char* value;
-  } rows[] = {{"General number of game:", "120"},
-              {"Number of round in a current cycle:", "20"},
-              {"The initial score:", "-45"},
-              {"The current score:", "32"},
-              {"The general score:", "-13"},
-              {"The initial rating:", "1,50"},
+  } rows[] = {{"General number of game:", "120"}, {"Number of round in a current cycle:", "20"},
+              {"The initial score:", "-45"},      {"The current score:", "32"},
+              {"The general score:", "-13"},      {"The initial rating:", "1,50"},
               {"The current rating:", "1,77"}};
   for (int r = 1; r <= 7; ++r) {
     EXPECT_EQ(LabelText(form, QString("Label%1").arg(r)), rows[r - 1].label);
@@ -366,7 +372,9 @@ TEST(FormTopTen, ListsPlacesNamesScoresInTwoColours) {
     EXPECT_EQ(LabelText(club, QString("Score%1").arg(k)), QString::number(1000 - k * 37));
     const QColor want = k <= 3 ? TFormTopTen::PrizeColour() : TFormTopTen::PlaceColour();
     for (const char* col : {"Place", "Name", "Score"})
-      EXPECT_EQ(club.findChild<QLabel*>(QString("%1%2").arg(col).arg(k))->palette().color(QPalette::WindowText),
+      EXPECT_EQ(club.findChild<QLabel*>(QString("%1%2").arg(col).arg(k))
+                    ->palette()
+                    .color(QPalette::WindowText),
                 want);
   }
   EXPECT_NE(TFormTopTen::PrizeColour(), TFormTopTen::PlaceColour());
@@ -416,7 +424,8 @@ class HistoryWindowTest : public ::testing::Test {
 };
 
 TEST_F(HistoryWindowTest, ListsValidFilesShowsTheLastAndReloads) {
-  MakeFile(1, {{"Anna", 12, -30, 1.0, kHistoryLocal}, {Utf8ToCp1251("Вера"), 2, 7, -0.5, kHistoryAccount}});
+  MakeFile(1, {{"Anna", 12, -30, 1.0, kHistoryLocal},
+               {Utf8ToCp1251("Вера"), 2, 7, -0.5, kHistoryAccount}});
   MakeFile(2, {{"Boris/Anna", 4, 88, 0.0, kHistoryNet}, {"Olga", 2, -9, 3.25, kHistoryOnline}});
   TFHistory h(dir.path(), FormStyle{});
   EXPECT_EQ(h.windowTitle(), "History of games");
@@ -473,24 +482,47 @@ TEST(FormEndGame, ThreeCasesTheirSoundsAndTexts) {
     QStringList texts;
     bool medal;
   } cases[] = {
-      {{1, 1234, 0, EndGameKind::Local, false}, TFormEndGame::Case::Best, "WFiBest",
-       {"CONGRATULATIONS!!!", "Your result - the best!", "Result: 1234", "You become a Master of the Order!"}, true},
-      {{1, 900, 25, EndGameKind::Account, false}, TFormEndGame::Case::Best, "WFiBest",
+      {{1, 1234, 0, EndGameKind::Local, false},
+       TFormEndGame::Case::Best,
+       "WFiBest",
+       {"CONGRATULATIONS!!!", "Your result - the best!", "Result: 1234",
+        "You become a Master of the Order!"},
+       true},
+      {{1, 900, 25, EndGameKind::Account, false},
+       TFormEndGame::Case::Best,
+       "WFiBest",
        {"CONGRATULATIONS!!!", "Your result - the best!", "Result: 900",
-        "You become the Vice-President of the order!", "You get 25 Kuv!!!"}, true},
-      {{1, 700, 0, EndGameKind::Net, false}, TFormEndGame::Case::Best, "WFiBest",
-       {"CONGRATULATIONS!!!", "Your result - the best!", "Result: 700", "You become a Bachelor of the Order!"}, true},
-      {{10, -3, 0, EndGameKind::Local, false}, TFormEndGame::Case::Good, "WFiGood",
-       {"CONGRATULATIONS!!!", "Good result!", "Result: -3", "You have hitted in top ten players!"}, true},
-      {{2, 50, 10, EndGameKind::Account, false}, TFormEndGame::Case::Good, "WFiGood",
+        "You become the Vice-President of the order!", "You get 25 Kuv!!!"},
+       true},
+      {{1, 700, 0, EndGameKind::Net, false},
+       TFormEndGame::Case::Best,
+       "WFiBest",
+       {"CONGRATULATIONS!!!", "Your result - the best!", "Result: 700",
+        "You become a Bachelor of the Order!"},
+       true},
+      {{10, -3, 0, EndGameKind::Local, false},
+       TFormEndGame::Case::Good,
+       "WFiGood",
+       {"CONGRATULATIONS!!!", "Good result!", "Result: -3", "You have hitted in top ten players!"},
+       true},
+      {{2, 50, 10, EndGameKind::Account, false},
+       TFormEndGame::Case::Good,
+       "WFiGood",
        {"CONGRATULATIONS!!!", "Good result!", "Result: 50", "You have hitted in top ten players!",
-        "You get 10 Kuv!!!"}, true},
-      {{0, -250, 0, EndGameKind::Local, false}, TFormEndGame::Case::Bad, "WFiBads",
+        "You get 10 Kuv!!!"},
+       true},
+      {{0, -250, 0, EndGameKind::Local, false},
+       TFormEndGame::Case::Bad,
+       "WFiBads",
        {"Our regrets...", "Your result keeps to wish best", "Result: -250",
-        "You have not hitted in ten best players..."}, false},
-      {{17, 40, 0, EndGameKind::Account, false}, TFormEndGame::Case::Bad, "WFiBads",
+        "You have not hitted in ten best players..."},
+       false},
+      {{17, 40, 0, EndGameKind::Account, false},
+       TFormEndGame::Case::Bad,
+       "WFiBads",
        {"Our regrets...", "Your result keeps to wish best", "Result: 40 ; Place: 17",
-        "You have not hitted in ten best players..."}, false},
+        "You have not hitted in ten best players..."},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data.place);
@@ -595,7 +627,8 @@ TEST(FormStyle, FontHasTheLettersOfTheLanguage) {
   const struct {
     int language;
     QFontDatabase::WritingSystem script;
-  } cases[] = {{0, QFontDatabase::Latin}, {1, QFontDatabase::Cyrillic}, {8, QFontDatabase::Japanese}};
+  } cases[] = {
+      {0, QFontDatabase::Latin}, {1, QFontDatabase::Cyrillic}, {8, QFontDatabase::Japanese}};
   for (const auto& c : cases) {
     SetLanguageIndex(c.language);
     const QFont f = FormStyle{1.5}.Font(20, true);

@@ -1,31 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a player drives it: through its buttons, clicks
 // on the hand and the move driver's ticks, against real list files.
+#include "app/main_window.h"
+
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
-#include <gif_lib.h>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 
+#include "app/form_help.h"
 #include "base/atomic_file.h"
 #include "engine/cards.h"
 #include "engine/engine.h"
-#include "records/history.h"
-#include "app/form_help.h"
-#include "app/main_window.h"
-#include "tests/app/window_play.h"
-#include "tests/support/form_access.h"
-#include "tests/support/scripted_desktop.h"
-#include "records/player_list.h"
 #include "engine/series.h"
+#include "records/history.h"
+#include "records/player_list.h"
 #include "table/form_common.h"
 #include "table/form_options.h"
 #include "table/settings.h"
+#include "tests/app/window_play.h"
+#include "tests/support/form_access.h"
+#include "tests/support/scripted_desktop.h"
 
 namespace zarnet {
 namespace {
@@ -64,8 +67,6 @@ class MainWindowTest : public ::testing::Test {
   std::string ListPath() const { return folder + "/" + kClubListName; }
   ListLines List() const { return *ParsePlayerList(*ReadWholeFile(ListPath())); }
 
-
-
   QTemporaryDir dir;
   std::string folder;
   testing::ScriptedDesktop desk;
@@ -83,10 +84,11 @@ TEST(MainWindowFolder, TrailingSeparatorOnce) {
 TEST_F(MainWindowTest, CreatedWithTheTableHiddenAndSeriesItemsOff) {
   auto formWindow = testing::OpenWindow(folder);
   TForm1& form = *formWindow;
-  for (QWidget* w : {static_cast<QWidget*>(form.Table().ImageCards[1]),
-                     static_cast<QWidget*>(form.Table().ImageCards[2]),
-                     static_cast<QWidget*>(form.Table().ImageKoloda),
-                     static_cast<QWidget*>(form.Table().Button7), form.findChild<QWidget*>("Button1")})
+  for (QWidget* w :
+       {static_cast<QWidget*>(form.Table().ImageCards[1]),
+        static_cast<QWidget*>(form.Table().ImageCards[2]),
+        static_cast<QWidget*>(form.Table().ImageKoloda),
+        static_cast<QWidget*>(form.Table().Button7), form.findChild<QWidget*>("Button1")})
     EXPECT_FALSE(w->isVisible());
   for (const char* name : {"Quit", "GenCount", "ChangeName", "MRadio", "MChat"})
     EXPECT_FALSE(form.findChild<QAction*>(name)->isEnabled()) << name;
@@ -152,7 +154,7 @@ TEST_F(MainWindowTest, KeysPlayTheSlotAndPressTheUpperButton) {
   EXPECT_EQ(gs.Table[1], second);  // the led card
   form->Timer1Timer();
   QTest::keyClick(form.get(), Qt::Key_Space);
-  EXPECT_EQ(gs.Table[1], EmptyCard);  // the trick was collected
+  EXPECT_EQ(gs.Table[1], EmptyCard);                 // the trick was collected
   EXPECT_FALSE(form->Table().Button7->isEnabled());  // its "Ok" is spent
 }
 
@@ -344,7 +346,8 @@ TEST_F(MainWindowTest, ExpertPlaysADealWhileTheTableKeepsRunning) {
   GameState& gs = form->ProgramShown().game.gs;
 
   PaintsWhileSearching paints(*form);
-  for (TImageArea* area : {form->Table().ImageStol, form->Table().ImageCards[1], form->Table().ImageCards[2]})
+  for (TImageArea* area :
+       {form->Table().ImageStol, form->Table().ImageCards[1], form->Table().ImageCards[2]})
     area->installEventFilter(&paints);
   // Something on the table asks to be drawn every few milliseconds, as a
   // flight or the clock would; the ticks count only while the search runs.
@@ -374,10 +377,88 @@ TEST_F(MainWindowTest, ExpertPlaysADealWhileTheTableKeepsRunning) {
   }
   animation.stop();
   ASSERT_TRUE(gs.DealOver);
-  EXPECT_TRUE(gs.TrickPoints[1] + gs.TrickPoints[2] == 120 || gs.GameScore[1] + gs.GameScore[2] >= 120);
+  EXPECT_TRUE(gs.TrickPoints[1] + gs.TrickPoints[2] == 120 ||
+              gs.GameScore[1] + gs.GameScore[2] >= 120);
   EXPECT_GE(computerMoves, 3);
   EXPECT_GT(ticksWhileSearching, 0);
   EXPECT_GT(paints.count, 0);
+}
+
+// The expert starts thinking as soon as it is to move and its move lands when
+// the thinking ends: with the move driver's timer stopped it still answers.
+TEST_F(MainWindowTest, ExpertMoveLandsWithoutWaitingForATick) {
+  Settings s = testing::QuietSettings("Mr.X");
+  s.Opponent = OpponentLevel::Expert;
+  testing::InstallProgramFolder(folder, s);
+  auto form = Open();
+  form->MenuLineClick(kSlotNewPlayer);
+  GameState& gs = form->ProgramShown().game.gs;
+  QTimer& timer = TForm1TestAccess::Timer1(*form);
+  int landed = 0, waited = 0;
+  for (int guard = 0; guard < 200 && !gs.DealOver; ++guard) {
+    TKuvCardsButton* upper = form->Table().Button7;
+    if (upper->isVisible() && upper->isEnabled()) {
+      QTest::mouseClick(upper, Qt::LeftButton);
+    } else if (gs.DealPhase == 2 && gs.Turn == 2) {
+      ClickCard(*form, 1);
+    } else if (gs.Turn == 1) {
+      timer.stop();
+      ++waited;
+      if (QTest::qWaitFor([&] { return gs.Turn != 1; }, 20000))
+        ++landed;
+      else
+        break;
+    } else {
+      QTest::qWait(5);
+    }
+  }
+  EXPECT_TRUE(gs.DealOver);
+  EXPECT_GE(waited, 10);
+  EXPECT_EQ(landed, waited);
+}
+
+// The expert's move is played the moment it is thought out, so at the table
+// it answers about as fast as the standard level, whose move waits for the
+// move driver's tick. Both are timed in this run, over a deal each, flights
+// off: from the player's card (or the collected trick that gives the computer
+// the lead) to the computer's card.
+TEST_F(MainWindowTest, ExpertAnswersAboutAsFastAsTheStandardLevel) {
+  double averageMs[2] = {0, 0};
+  int answers[2] = {0, 0};
+  for (int level = 0; level < 2; ++level) {
+    Settings s = testing::QuietSettings("Mr.X");
+    s.Opponent = level == 0 ? OpponentLevel::Standard : OpponentLevel::Expert;
+    testing::InstallProgramFolder(folder, s);
+    auto form = Open();
+    form->MenuLineClick(kSlotNewPlayer);
+    GameState& gs = form->ProgramShown().game.gs;
+    double totalMs = 0;
+    for (int guard = 0; guard < 400 && !gs.DealOver; ++guard) {
+      TKuvCardsButton* upper = form->Table().Button7;
+      if (upper->isVisible() && upper->isEnabled() && (gs.DealPhase == 1 || gs.Turn != 1)) {
+        QTest::mouseClick(upper, Qt::LeftButton);
+      } else if (gs.DealPhase == 2 && gs.Turn == 2) {
+        ClickCard(*form, 1);
+      }
+      if (gs.DealOver || gs.DealPhase != 2 || gs.Turn != 1) continue;
+      QElapsedTimer clock;
+      clock.start();
+      while (gs.Turn == 1 && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(200);
+      }
+      ASSERT_NE(gs.Turn, 1) << "no answer in 20 s";
+      totalMs += clock.nsecsElapsed() / 1e6;
+      ++answers[level];
+    }
+    ASSERT_TRUE(gs.DealOver);
+    ASSERT_GE(answers[level], 5);
+    averageMs[level] = totalMs / answers[level];
+  }
+  RecordProperty("standard_answer_ms", std::to_string(averageMs[0]));
+  RecordProperty("expert_answer_ms", std::to_string(averageMs[1]));
+  EXPECT_LT(averageMs[1] - averageMs[0], 30.0)
+      << "standard " << averageMs[0] << " ms, expert " << averageMs[1] << " ms";
 }
 
 TEST_F(MainWindowTest, FiftiethDealStopsAndEntersTheTopTen) {
@@ -443,8 +524,8 @@ TEST_F(MainWindowTest, RecordedDealIsWrittenAsAnAnimation) {
     GraphicsControlBlock first{}, last{};
     DGifSavedExtensionToGCB(gif, 0, &first);
     DGifSavedExtensionToGCB(gif, gif->ImageCount - 1, &last);
-    EXPECT_EQ(first.DelayTime, 30);   // the frame delay, in hundredths
-    EXPECT_EQ(last.DelayTime, 500);   // the final picture stands five seconds
+    EXPECT_EQ(first.DelayTime, 30);  // the frame delay, in hundredths
+    EXPECT_EQ(last.DelayTime, 500);  // the final picture stands five seconds
     DGifCloseFile(gif, &error);
   }
   EXPECT_EQ(count, 1);

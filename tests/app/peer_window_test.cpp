@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peer series on loopback played through the main window's own buttons and
 // hand clicks: two windows in one process, and a window against zarnet-netbot.
-#include "tests/support/spin_until.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,15 +13,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "engine/engine.h"
 #include "app/main_window.h"
 #include "app/network_section.h"
-#include "net/peer_game.h"
-#include "web/service_client.h"
-#include "tests/services/service_fixture.h"
-#include "tests/app/window_play.h"
-#include "tests/support/scripted_desktop.h"
+#include "engine/engine.h"
 #include "i18n/words.h"
+#include "net/peer_game.h"
+#include "tests/app/window_play.h"
+#include "tests/services/service_fixture.h"
+#include "tests/support/scripted_desktop.h"
+#include "tests/support/spin_until.h"
+#include "web/service_client.h"
 
 namespace zarnet {
 namespace {
@@ -85,7 +86,9 @@ bool PlayUntil(std::initializer_list<Seat*> seats, F done) {
   return done();
 }
 
-bool PairOver(Seat& s) { return s.gs().DealOver && s.gs().KonNo == 2; }
+bool PairOver(Seat& s) {
+  return s.gs().DealOver && s.gs().KonNo == 2;
+}
 
 // The host opens its table; from inside its wait window the guest joins,
 // after `beforeGuest` has had the listening port.
@@ -121,7 +124,8 @@ TEST(PeerWindows, TwoWindowsPlayASeriesAndAgree) {
   ASSERT_TRUE(guest.form->Table().TableShown());
   EXPECT_TRUE(guest.form->Table().Edit1->isVisible());
   // A chat line typed at one table shows at the other once the deal is laid.
-  ASSERT_TRUE(SpinUntil([&] { return guest.gs().DealPhase == 1 && guest.form->Table().Edit1->isEnabled(); }));
+  ASSERT_TRUE(SpinUntil(
+      [&] { return guest.gs().DealPhase == 1 && guest.form->Table().Edit1->isEnabled(); }));
   QTest::keyClicks(guest.form->Table().Edit1, "Good luck!");
   QTest::keyClick(guest.form->Table().Edit1, Qt::Key_Return);
   ASSERT_TRUE(SpinUntil([&] { return host.form->Table().memo.line[1] == "Good luck!"; }));
@@ -131,8 +135,8 @@ TEST(PeerWindows, TwoWindowsPlayASeriesAndAgree) {
   auto done = [&] { return PairOver(host) && PairOver(guest); };
   PlayUntil({&host, &guest}, done);
   guest.form->grab().save(ZARNET_SHEETS_DIR "/peer_guest_pair_over.png");
-  ASSERT_TRUE(done()) << "host deal " << host.gs().KonNo << " turn " << int(host.gs().Turn) << ", guest deal "
-                      << guest.gs().KonNo << " turn " << int(guest.gs().Turn);
+  ASSERT_TRUE(done()) << "host deal " << host.gs().KonNo << " turn " << int(host.gs().Turn)
+                      << ", guest deal " << guest.gs().KonNo << " turn " << int(guest.gs().Turn);
   EXPECT_EQ(host.gs().GameScore[1], guest.gs().GameScore[2]);
   EXPECT_EQ(host.gs().GameScore[2], guest.gs().GameScore[1]);
   EXPECT_GT(host.gs().GameScore[1] + host.gs().GameScore[2], 200);
@@ -153,8 +157,9 @@ TEST(PeerWindows, GuestLeavingMidDealSendsTheHostToTheMenu) {
   ASSERT_TRUE(SpinUntil([&] { return guest.gs().DealPhase == 2; }));
   ASSERT_TRUE(guest.form->QuitClick());
   ASSERT_TRUE(SpinUntil([&] { return !host.Errors().empty(); }));
-  EXPECT_EQ(host.Errors()[0], WordText(WordId::Client) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
-                                WordText(WordId::PressOkForExitToTheMainMenu));
+  EXPECT_EQ(host.Errors()[0], WordText(WordId::Client) + " " +
+                                  WordText(WordId::HasInterruptedGame) + "\n\r" +
+                                  WordText(WordId::PressOkForExitToTheMainMenu));
   EXPECT_FALSE(host.form->Table().TableShown());
   EXPECT_TRUE(guest.Errors().empty());
   // The listening socket closes on the next tick, not inside its own event.
@@ -213,14 +218,15 @@ TEST(PeerWindows, MoveIsOnTheWireBeforeItsFlight) {
   ASSERT_EQ(raw.wire.right(int(kMoveLength)).toStdString(), kBeginMessage);
   std::vector<std::string> order;
   TForm1& form = *raw.host.form;
-  form.Table().flight.SetWindow(FlightWindow{[&] {
-                                              raw.guest.waitForReadyRead(300);
-                                              raw.wire += raw.guest.readAll();
-                                              order.push_back(raw.wire.contains("hhod") ? "move written" : "nothing yet");
-                                              order.push_back("flight");
-                                              return form.grab().toImage();
-                                            },
-                                            [](const QImage&, const QRect&) {}, [](int) {}});
+  form.Table().flight.SetWindow(
+      FlightWindow{[&] {
+                     raw.guest.waitForReadyRead(300);
+                     raw.wire += raw.guest.readAll();
+                     order.push_back(raw.wire.contains("hhod") ? "move written" : "nothing yet");
+                     order.push_back("flight");
+                     return form.grab().toImage();
+                   },
+                   [](const QImage&, const QRect&) {}, [](int) {}});
   ASSERT_EQ(raw.host.gs().Turn, 2);
   testing::ClickCard(form, 1);
   ASSERT_GE(order.size(), 2u);
@@ -243,7 +249,8 @@ TEST(PeerWindows, DeckWithWrongValuesShowsThePeerLeftMessage) {
     ASSERT_TRUE(SpinUntil([&] { return server.hasPendingConnections(); }));
     raw = server.nextPendingConnection();
     QByteArray hello;
-    ASSERT_TRUE(SpinUntil([&] { return (hello += raw->readAll()).size() >= qsizetype(kHelloLength); }));
+    ASSERT_TRUE(
+        SpinUntil([&] { return (hello += raw->readAll()).size() >= qsizetype(kHelloLength); }));
     raw->write(QByteArray::fromStdString(WelcomeMessage("Raw") + deck));
     SpinUntil([&] { return !w.isVisible(); });
   };
@@ -255,8 +262,9 @@ TEST(PeerWindows, DeckWithWrongValuesShowsThePeerLeftMessage) {
   };
   guest.form->MenuLineClick(kSlotNewPlayer);
   ASSERT_TRUE(SpinUntil([&] { return !guest.Errors().empty(); }));
-  EXPECT_EQ(guest.Errors()[0], WordText(WordId::Server) + " " + WordText(WordId::HasInterruptedGame) + "\n\r" +
-                                 WordText(WordId::PressOkForExitToTheMainMenu));
+  EXPECT_EQ(guest.Errors()[0], WordText(WordId::Server) + " " +
+                                   WordText(WordId::HasInterruptedGame) + "\n\r" +
+                                   WordText(WordId::PressOkForExitToTheMainMenu));
   EXPECT_FALSE(guest.form->Table().TableShown());
   ASSERT_NE(raw, nullptr);
   EXPECT_TRUE(SpinUntil([&] { return raw->state() == QAbstractSocket::UnconnectedState; }));
@@ -285,7 +293,8 @@ struct Bot {
     static const QRegularExpression deal("^deal=\\d+ points_me=(-?\\d+) points_peer=(-?\\d+)$");
     static const QRegularExpression series("^series=1 diff=(-?\\d+)$");
     for (const QString& l : QString::fromLatin1(process.readAllStandardOutput()).split('\n')) {
-      if (auto m = deal.match(l); m.hasMatch()) deals.emplace_back(m.captured(1).toInt(), m.captured(2).toInt());
+      if (auto m = deal.match(l); m.hasMatch())
+        deals.emplace_back(m.captured(1).toInt(), m.captured(2).toInt());
       if (auto m = series.match(l); m.hasMatch()) seriesDiff = m.captured(1).toInt();
     }
     return process.state() == QProcess::NotRunning ? process.exitCode() : -1;
@@ -391,7 +400,9 @@ TEST(PeerWelcome, AddressBoxesEndWithTheExternalAddressAndLoopback) {
 
   std::string lastAddress, lastPort;
   TNetworkSection section(lastAddress, lastPort, FormStyle{});
-  section.ExternalAddress = [&] { return QString::fromStdString(LookUpExternalAddress(base + "/get_ip.php")); };
+  section.ExternalAddress = [&] {
+    return QString::fromStdString(LookUpExternalAddress(base + "/get_ip.php"));
+  };
   section.ExternalHint = "127.0.0.1";
   QTest::mouseClick(section.ButtonAddresses, Qt::LeftButton);
   int used = 0;
@@ -405,8 +416,11 @@ TEST(PeerWelcome, AddressBoxesEndWithTheExternalAddressAndLoopback) {
   // Without an answer the external box is left out.
   service.Stop();
   QTest::mouseClick(section.ButtonAddresses, Qt::LeftButton);
-  for (int k = 1; k <= 6; ++k)
-    if (!section.AddressBox[k]->text().isEmpty()) EXPECT_TRUE(section.AddressBox[k]->toolTip() != "127.0.0.1");
+  for (int k = 1; k <= 6; ++k) {
+    if (!section.AddressBox[k]->text().isEmpty()) {
+      EXPECT_TRUE(section.AddressBox[k]->toolTip() != "127.0.0.1");
+    }
+  }
 }
 
 }  // namespace
@@ -421,7 +435,8 @@ TEST(PeerWindows, TheLastTrickShowsAtBothTablesAndHintsNever) {
   Seat host, guest;
   Link(host, guest);
   ASSERT_TRUE(PlayUntil({&host, &guest}, [&] {
-    return host.gs().PlayedNext >= 5 && guest.gs().PlayedNext >= 5 && host.gs().Turn != kTurnTrickDone;
+    return host.gs().PlayedNext >= 5 && guest.gs().PlayedNext >= 5 &&
+           host.gs().Turn != kTurnTrickDone;
   }));
   for (Seat* s : {&host, &guest}) {
     const GameState& gs = s->gs();
@@ -436,7 +451,8 @@ TEST(PeerWindows, TheLastTrickShowsAtBothTablesAndHintsNever) {
     QTest::keyClick(s->form.get(), Qt::Key_H);
     EXPECT_FALSE(s->form->Coach().Hinted().has_value());
   }
-  EXPECT_EQ(host.gs().Played[host.gs().PlayedNext - 2], guest.gs().Played[guest.gs().PlayedNext - 2]);
+  EXPECT_EQ(host.gs().Played[host.gs().PlayedNext - 2],
+            guest.gs().Played[guest.gs().PlayedNext - 2]);
 }
 
 }  // namespace

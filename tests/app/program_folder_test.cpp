@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program folder in the build tree and in an installation's prefix.
+#include "app/program_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +11,6 @@
 #include <functional>
 #include <vector>
 
-#include "app/program_folder.h"
 #include "base/shared_files.h"
 
 using namespace zarnet;
@@ -82,7 +84,8 @@ TEST(ProgramFolder, AFolderThatCannotBeMadeOrFilledIsAnError) {
   const std::vector<Case> cases = {
       {"a file stands in the folder's place", [](Prefix& p) { Write(p.home + "/zarnet", "x"); },
        "cannot make the folder"},
-      {"the installation lacks a list", [](Prefix& p) { QFile::remove(p.shared + "/Zarnet.net"); }, "cannot read"},
+      {"the installation lacks a list", [](Prefix& p) { QFile::remove(p.shared + "/Zarnet.net"); },
+       "cannot read"},
       {"a folder stands in a list's place",
        [](Prefix& p) {
          QDir().mkpath(p.home + "/zarnet");

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's writes as an ordinary user meets them: fresh deals at
 // every start, and every list, history or settings write that fails told
 // with its message while the files on disk stay as they were.
 //
 // Run as root, the suite first becomes the unprivileged user "nobody", so
 // read-only files and folders really refuse its writes.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,20 +17,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/atomic_file.h"
 #include "app/form_history.h"
-#include "records/history.h"
 #include "app/main_window.h"
+#include "base/atomic_file.h"
+#include "i18n/words.h"
+#include "records/history.h"
 #include "records/player_list.h"
 #include "table/settings.h"
 #include "tests/app/window_play.h"
 #include "tests/support/scripted_desktop.h"
-#include "i18n/words.h"
 
 namespace zarnet {
 namespace {
 
-QString W(WordId id) { return QString::fromStdString(WordUtf8(id)); }
+QString W(WordId id) {
+  return QString::fromStdString(WordUtf8(id));
+}
 
 class RecordsWindowTest : public ::testing::Test {
  protected:
@@ -60,7 +63,9 @@ class RecordsWindowTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return folder + "/" + name; }
   HistoryPlace History() const { return {folder, kClubListName}; }
-  int Told(const QString& text) const { return int(std::count(informed.begin(), informed.end(), text)); }
+  int Told(const QString& text) const {
+    return int(std::count(informed.begin(), informed.end(), text));
+  }
 
   QTemporaryDir dir;
   std::string folder;

@@ -1,31 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a real X screen with a window manager: the sizes fit
 // the screen, maximising centres the largest size that fits, and both
 // players' cards fly with the same frames. Run through under_wm.sh (1920x1080, openbox).
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QScreen>
-#include <QSvgRenderer>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QMovie>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
+#include "app/main_window.h"
 #include "table/card_paint.h"
 #include "table/deck_faces.h"
-#include "app/main_window.h"
 #include "tests/app/window_play.h"
 #include "tests/support/form_access.h"
 #include "tests/support/scripted_desktop.h"
@@ -33,7 +33,9 @@
 namespace zarnet {
 namespace {
 
-bool OnX() { return QGuiApplication::platformName() == "xcb"; }
+bool OnX() {
+  return QGuiApplication::platformName() == "xcb";
+}
 
 // Points of the window around the stage (a margin of the window's own
 // colour shows there when nothing is painted), and how many hold that colour.
@@ -42,8 +44,9 @@ int BareMarginPixels(const QImage& shown, const QRect& stage) {
   int bare_count = 0, sampled = 0;
   for (int i = 1; i < 20; ++i) {
     const int x = shown.width() * i / 20, y = shown.height() * i / 20;
-    for (const QPoint q : {QPoint(x, 2), QPoint(x, shown.height() - 3), QPoint(2, y), QPoint(shown.width() - 3, y),
-                           QPoint(stage.left() / 2, y), QPoint((stage.right() + shown.width()) / 2, y)}) {
+    for (const QPoint q :
+         {QPoint(x, 2), QPoint(x, shown.height() - 3), QPoint(2, y), QPoint(shown.width() - 3, y),
+          QPoint(stage.left() / 2, y), QPoint((stage.right() + shown.width()) / 2, y)}) {
       if (stage.contains(q) || !shown.rect().contains(q)) continue;
       ++sampled;
       if (shown.pixelColor(q) == bare) ++bare_count;
@@ -61,21 +64,26 @@ struct EdgeSteps {
 EdgeSteps StepsAtTheEdge(const QImage& shown, const QRect& stage) {
   auto step = [&](QPoint a, QPoint b) {
     const QRgb p = shown.pixel(a), q = shown.pixel(b);
-    return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+           std::abs(qBlue(p) - qBlue(q));
   };
   EdgeSteps e;
   int n = 0;
   for (int y = stage.top() + 20; y < stage.bottom() - 20; y += 7)
     for (const auto& [out, in, deeper] :
-         {std::array{QPoint(stage.left() - 1, y), QPoint(stage.left(), y), QPoint(stage.left() + 1, y)},
-          std::array{QPoint(stage.right() + 1, y), QPoint(stage.right(), y), QPoint(stage.right() - 1, y)}}) {
+         {std::array{QPoint(stage.left() - 1, y), QPoint(stage.left(), y),
+                     QPoint(stage.left() + 1, y)},
+          std::array{QPoint(stage.right() + 1, y), QPoint(stage.right(), y),
+                     QPoint(stage.right() - 1, y)}}) {
       if (!shown.rect().contains(out)) continue;
       e.across += step(out, in), e.inside += step(in, deeper), ++n;
     }
   for (int x = stage.left() + 20; x < stage.right() - 20; x += 7)
     for (const auto& [out, in, deeper] :
-         {std::array{QPoint(x, stage.top() - 1), QPoint(x, stage.top()), QPoint(x, stage.top() + 1)},
-          std::array{QPoint(x, stage.bottom() + 1), QPoint(x, stage.bottom()), QPoint(x, stage.bottom() - 1)}}) {
+         {std::array{QPoint(x, stage.top() - 1), QPoint(x, stage.top()),
+                     QPoint(x, stage.top() + 1)},
+          std::array{QPoint(x, stage.bottom() + 1), QPoint(x, stage.bottom()),
+                     QPoint(x, stage.bottom() - 1)}}) {
       if (!shown.rect().contains(out)) continue;
       e.across += step(out, in), e.inside += step(in, deeper), ++n;
     }
@@ -105,7 +113,7 @@ class ScreenTest : public ::testing::Test {
 
   // Waits until the window manager has framed the window and the game has
   // taken the frame into account.
-  static void Settle(TForm1& form, const std::function<bool()>& done) {
+  static void Settle(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 5000 && !done()) QTest::qWait(50);
@@ -114,8 +122,8 @@ class ScreenTest : public ::testing::Test {
 
   static std::vector<TKuvCardsButton*> MenuButtons(TForm1& form) {
     std::vector<TKuvCardsButton*> all;
-    for (const char* name : {"Button9", "Button10", "Button11", "BHistory", "BMode", "Panel4", "Button1", "Button2",
-                             "Button3", "Button4", "Button5", "Button6"})
+    for (const char* name : {"Button9", "Button10", "Button11", "BHistory", "BMode", "Panel4",
+                             "Button1", "Button2", "Button3", "Button4", "Button5", "Button6"})
       all.push_back(form.findChild<TKuvCardsButton*>(name));
     return all;
   }
@@ -131,18 +139,22 @@ TEST_F(ScreenTest, FullScreenIsTheManagersAndF11TogglesIt) {
   if (!OnX()) GTEST_SKIP() << "needs a window manager";
   auto form = Open(2);
   const QRect whole = form->screen()->geometry();
-  Settle(*form, [&] { return form->isFullScreen() && form->size() == whole.size() &&
-                             TForm1TestAccess::Factors(*form).WindowWidth == whole.width(); });
+  Settle([&] {
+    return form->isFullScreen() && form->size() == whole.size() &&
+           TForm1TestAccess::Factors(*form).WindowWidth == whole.width();
+  });
   ASSERT_TRUE(form->isFullScreen());
   EXPECT_EQ(form->size(), whole.size());
   EXPECT_EQ(form->windowHandle()->frameMargins().top(), 0);
   EXPECT_EQ(TForm1TestAccess::Stage(*form)->geometry(), form->rect());
   QTest::keyClick(form.get(), Qt::Key_F11);
-  Settle(*form, [&] { return !form->isFullScreen() && form->windowHandle()->frameMargins().top() > 0 &&
-                             form->frameGeometry().height() <= whole.height(); });
+  Settle([&] {
+    return !form->isFullScreen() && form->windowHandle()->frameMargins().top() > 0 &&
+           form->frameGeometry().height() <= whole.height();
+  });
   EXPECT_FALSE(form->isFullScreen());
   QTest::keyClick(form.get(), Qt::Key_F11);
-  Settle(*form, [&] { return form->isFullScreen() && form->size() == whole.size(); });
+  Settle([&] { return form->isFullScreen() && form->size() == whole.size(); });
   EXPECT_TRUE(form->isFullScreen());
   EXPECT_EQ(form->size(), whole.size());
 }
@@ -153,7 +165,7 @@ TEST_F(ScreenTest, WholeScreenAroundTheLargeSizeShowsTheBackground) {
   if (!OnX()) GTEST_SKIP() << "needs a window manager";
   auto form = Open(5);
   form->showFullScreen();
-  Settle(*form, [&] { return form->isFullScreen() && form->size() == form->screen()->geometry().size(); });
+  Settle([&] { return form->isFullScreen() && form->size() == form->screen()->geometry().size(); });
   ASSERT_TRUE(form->isFullScreen());
   const QRect stage = TForm1TestAccess::Stage(*form)->geometry();
   EXPECT_LT(stage.width(), form->width());
@@ -167,13 +179,15 @@ TEST_F(ScreenTest, FullScreenSizeFitsUnderTheTitleBar) {
   if (!OnX()) GTEST_SKIP() << "needs a window manager";
   auto form = Open(2);
   // Out of the manager's full screen, the size fits beside the title bar.
-  Settle(*form, [&] { return form->isFullScreen(); });
+  Settle([&] { return form->isFullScreen(); });
   QTest::keyClick(form.get(), Qt::Key_F11);
-  Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0 &&
-                             form->frameGeometry().height() <= 1080; });
+  Settle([&] {
+    return form->windowHandle()->frameMargins().top() > 0 && form->frameGeometry().height() <= 1080;
+  });
   TForm1TestAccess::Timer1(*form).stop();
   const QRect screen = form->screen()->availableGeometry();
-  ASSERT_GT(form->windowHandle()->frameMargins().top(), 0) << "no title bar: is the manager running?";
+  ASSERT_GT(form->windowHandle()->frameMargins().top(), 0)
+      << "no title bar: is the manager running?";
   EXPECT_TRUE(screen.contains(form->frameGeometry()))
       << form->frameGeometry().x() << "," << form->frameGeometry().y() << " "
       << form->frameGeometry().width() << "x" << form->frameGeometry().height();
@@ -181,17 +195,18 @@ TEST_F(ScreenTest, FullScreenSizeFitsUnderTheTitleBar) {
   for (TKuvCardsButton* b : MenuButtons(*form)) {
     ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
     const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
-    EXPECT_TRUE(screen.contains(r)) << b->text().toStdString() << " at " << r.y() << "+" << r.height();
+    EXPECT_TRUE(screen.contains(r))
+        << b->text().toStdString() << " at " << r.y() << "+" << r.height();
   }
 }
 
 TEST_F(ScreenTest, MaximisingCentresTheLargestSizeThatFits) {
   if (!OnX()) GTEST_SKIP() << "needs a window manager";
   auto form = Open(1);
-  Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0; });
+  Settle([&] { return form->windowHandle()->frameMargins().top() > 0; });
   ASSERT_EQ(form->size(), QSize(760, 500));
   form->showMaximized();
-  Settle(*form, [&] { return form->width() > 760 && TForm1TestAccess::Factors(*form).WindowWidth > 760; });
+  Settle([&] { return form->width() > 760 && TForm1TestAccess::Factors(*form).WindowWidth > 760; });
   // 1920 x 1080 less the title bar holds the large size, 1520 x 1000.
   EXPECT_GT(form->width(), 1520);
   EXPECT_EQ(TForm1TestAccess::Factors(*form).WindowWidth, 1520);
@@ -215,11 +230,12 @@ TEST_F(ScreenTest, MaximisingCentresTheLargestSizeThatFits) {
   EXPECT_EQ(BareMarginPixels(shown, stage), 0);
   // The margin meets the game without a seam.
   const EdgeSteps edge = StepsAtTheEdge(shown, stage);
-  EXPECT_LE(edge.across, edge.inside * 1.5 + 1) << "across " << edge.across << ", inside " << edge.inside;
+  EXPECT_LE(edge.across, edge.inside * 1.5 + 1)
+      << "across " << edge.across << ", inside " << edge.inside;
   shown.save(QString(ZARNET_SHEETS_DIR) + "/maximised_table.png");
   ASSERT_TRUE(form->QuitClick());
   form->showNormal();
-  Settle(*form, [&] { return form->size() == QSize(760, 500); });
+  Settle([&] { return form->size() == QSize(760, 500); });
   EXPECT_EQ(form->size(), QSize(760, 500));
   EXPECT_EQ(TForm1TestAccess::Factors(*form).WindowWidth, 760);
   EXPECT_EQ(TForm1TestAccess::Stage(*form)->geometry(), QRect(0, 0, 760, 500));
@@ -229,10 +245,10 @@ TEST_F(ScreenTest, MaximisingCentresTheLargestSizeThatFits) {
 TEST_F(ScreenTest, MaximisedWholeScreenSizeSpreads) {
   if (!OnX()) GTEST_SKIP() << "needs a window manager";
   auto form = Open(2);
-  Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0; });
+  Settle([&] { return form->windowHandle()->frameMargins().top() > 0; });
   form->showMaximized();
   // The whole-screen size is already about as wide before the manager maximises.
-  Settle(*form, [&] {
+  Settle([&] {
     return form->isMaximized() && form->width() == form->screen()->availableGeometry().width() &&
            TForm1TestAccess::Factors(*form).WindowWidth == form->width() &&
            TForm1TestAccess::Factors(*form).WindowHeight == form->height();
@@ -296,7 +312,7 @@ TEST_F(ScreenTest, PlayersCardKeepsTheComputersPaceWithMouseAndKeys) {
       SCOPED_TRACE(QString("speed %1, %2").arg(speed).arg(keys ? "keys" : "mouse").toStdString());
       auto form = Open(1, true, speed);
       form->Table().PauseScale = 1;
-      Settle(*form, [&] { return form->windowHandle()->frameMargins().top() > 0; });
+      Settle([&] { return form->windowHandle()->frameMargins().top() > 0; });
       form->activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
       struct Flight {
@@ -331,10 +347,11 @@ TEST_F(ScreenTest, PlayersCardKeepsTheComputersPaceWithMouseAndKeys) {
           if (keys) {
             QProcess::execute(xdotool, {"key", "1"});
           } else {
-            const auto xs = LayoutHand(t.layout.hand[2].width, gs.HandCount[2], form->Art().CardWidth);
+            const auto xs =
+                LayoutHand(t.layout.hand[2].width, gs.HandCount[2], form->Art().CardWidth);
             const QPoint at = t.ImageCards[2]->mapToGlobal(QPoint(xs[0] + 5, 10));
-            QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
-                                        "click", "1"});
+            QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(at.x()),
+                                        QString::number(at.y()), "click", "1"});
           }
           QElapsedTimer wait;
           wait.start();
@@ -353,13 +370,16 @@ TEST_F(ScreenTest, PlayersCardKeepsTheComputersPaceWithMouseAndKeys) {
       auto intervals = [](const std::vector<Flight>& flights) {
         std::vector<double> ms;
         for (const Flight& f : flights)
-          for (size_t i = 1; i < f.frames.size(); ++i) ms.push_back((f.frames[i] - f.frames[i - 1]) / 1e6);
+          for (size_t i = 1; i < f.frames.size(); ++i)
+            ms.push_back((f.frames[i] - f.frames[i - 1]) / 1e6);
         return ms;
       };
       const double minePace = Median(intervals(mine)), theirPace = Median(intervals(computers));
-      std::printf("speed %d %s: frames beyond steps %d (player) %d (computer); median interval %.2f ms (player) "
-                  "%.2f ms (computer)\n",
-                  speed, keys ? "keys" : "mouse", extra(mine[0]), extra(computers[0]), minePace, theirPace);
+      std::printf(
+          "speed %d %s: frames beyond steps %d (player) %d (computer); median interval %.2f ms "
+          "(player) "
+          "%.2f ms (computer)\n",
+          speed, keys ? "keys" : "mouse", extra(mine[0]), extra(computers[0]), minePace, theirPace);
       // Every step shows, for either player.
       EXPECT_GE(extra(mine[0]), 0);
       EXPECT_LE(std::abs(extra(mine[0]) - extra(computers[0])), 1);
@@ -376,13 +396,15 @@ TEST_F(ScreenTest, PlayersCardKeepsTheComputersPaceWithMouseAndKeys) {
 // Mean difference per pixel (red, green and blue summed) inside the two
 // pictures' common rect less `inset` pixels at each side.
 double MeanDifference(const QImage& one, const QImage& other, int inset) {
-  const QImage a = one.convertToFormat(QImage::Format_RGB32), b = other.convertToFormat(QImage::Format_RGB32);
+  const QImage a = one.convertToFormat(QImage::Format_RGB32),
+               b = other.convertToFormat(QImage::Format_RGB32);
   const QRect r = a.rect().intersected(b.rect()).adjusted(inset, inset, -inset, -inset);
   double sum = 0;
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x) {
       const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q));
     }
   return sum / (r.width() * r.height());
 }
@@ -420,9 +442,10 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   form->Art().DrawCard(0, 0, code, coarse);
   // The rounded corners show the table underneath: only the inside counts.
   const double toFine = MeanDifference(shown, fine, 8);
-  const double toEnlarged = std::min(MeanDifference(shown, coarse.scaled(card.size()), 8),
-                                     MeanDifference(shown, coarse.scaled(card.size(), Qt::IgnoreAspectRatio,
-                                                                         Qt::SmoothTransformation), 8));
+  const double toEnlarged = std::min(
+      MeanDifference(shown, coarse.scaled(card.size()), 8),
+      MeanDifference(
+          shown, coarse.scaled(card.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 8));
   EXPECT_LT(toFine, 1.0);
   EXPECT_GT(toEnlarged, 5.0) << "the card is an enlarged coarse picture";
   QDir().mkpath(ZARNET_SHEETS_DIR);
@@ -457,7 +480,8 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
   const QImage frame = fan->movie()->currentImage().convertToFormat(QImage::Format_ARGB32);
   const QImage shownFan = fan->grab().toImage().convertToFormat(QImage::Format_ARGB32);
   ASSERT_EQ(shownFan.size(), frame.size() * 2);
-  const QImage smooth = frame.scaled(shownFan.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage smooth =
+      frame.scaled(shownFan.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   const QImage sharp = frame.scaled(shownFan.size());
   double toSmooth = 0, toSharp = 0;
   for (int y = 0; y < smooth.height(); ++y)
@@ -465,7 +489,8 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
       if (qAlpha(smooth.pixel(x, y)) < 255 || qAlpha(sharp.pixel(x, y)) < 255) continue;
       auto distance = [&](QRgb q) {
         const QRgb p = shownFan.pixel(x, y);
-        return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+               std::abs(qBlue(p) - qBlue(q));
       };
       toSmooth += distance(smooth.pixel(x, y));
       toSharp += distance(sharp.pixel(x, y));
@@ -478,7 +503,8 @@ TEST_F(ScreenTest, FineScreenGetsRealPixels) {
 // and of the back sets) and against the window-pixel pictures enlarged: in every
 // window size, from a deck and built in, face and back.
 TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
-  if (qEnvironmentVariableIntValue("ZARNET_TEST_DPR") < 2) GTEST_SKIP() << "needs ZARNET_TEST_DPR=2";
+  if (qEnvironmentVariableIntValue("ZARNET_TEST_DPR") < 2)
+    GTEST_SKIP() << "needs ZARNET_TEST_DPR=2";
   for (const char* lib : {"KuvCards06A.dll", "KuvCards06B.dll"})
     ASSERT_TRUE(QFile::link(QString(ZARNET_PROGRAM_DIR) + "/" + lib, dir.filePath(lib)));
   QSvgRenderer standard(QDir("/usr/share/carddecks/svg-standard").filePath("standard.svgz"));
@@ -492,10 +518,15 @@ TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
     int design;
     int backSet;
   };
-  for (const Case& c : {Case{"small", 1, 8, 5}, Case{"medium 1", 3, 8, 1}, Case{"medium 2", 4, 8, 5},
-                        Case{"large", 5, 8, 1}, Case{"small", 1, 0, 0}, Case{"medium 1", 3, 0, 0},
-                        Case{"medium 2", 4, 0, 0}, Case{"large", 5, 0, 0}}) {
-    SCOPED_TRACE(QString("%1 window, design %2, back set %3").arg(c.name).arg(c.design).arg(c.backSet).toStdString());
+  for (const Case& c :
+       {Case{"small", 1, 8, 5}, Case{"medium 1", 3, 8, 1}, Case{"medium 2", 4, 8, 5},
+        Case{"large", 5, 8, 1}, Case{"small", 1, 0, 0}, Case{"medium 1", 3, 0, 0},
+        Case{"medium 2", 4, 0, 0}, Case{"large", 5, 0, 0}}) {
+    SCOPED_TRACE(QString("%1 window, design %2, back set %3")
+                     .arg(c.name)
+                     .arg(c.design)
+                     .arg(c.backSet)
+                     .toStdString());
     auto form = Open(c.windowMode, false, 4, [&](Settings& s) {
       s.FaceDesign = c.design;
       s.BackSet = c.backSet;
@@ -548,22 +579,29 @@ TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
       QImage held;  // what the window pixels are drawn from
       double sharpToSource = 0, toEnlarged = 0;
     } cards[2] = {{"face", 2, onWhite(face), small ? *art.FaceSmall(code) : *art.FaceLarge(code)},
-                  {"back", 1, onWhite(backSource), small ? art.SmallBack[back - 1] : art.LargeBack[back - 1]}};
+                  {"back", 1, onWhite(backSource),
+                   small ? art.SmallBack[back - 1] : art.LargeBack[back - 1]}};
     // The keys' marks (digits, the chosen card's ring) show only while the hand has the focus.
     form->Table().ImageCards[2]->clearFocus();
     form->Table().DrawHand(2, true);
-    auto shown = [&](const Card& card) { return form->Table().ImageCards[card.seat]->grab().toImage().copy(rect); };
+    auto shown = [&](const Card& card) {
+      return form->Table().ImageCards[card.seat]->grab().toImage().copy(rect);
+    };
     QDir().mkpath(ZARNET_SHEETS_DIR);
-    const QString tag = QString(ZARNET_SHEETS_DIR) + QString("/dpr2_window%1_design%2").arg(c.windowMode).arg(c.design);
+    const QString tag = QString(ZARNET_SHEETS_DIR) +
+                        QString("/dpr2_window%1_design%2").arg(c.windowMode).arg(c.design);
     form->grab().toImage().save(tag + ".png");
     for (Card& card : cards) {
       const QImage sharp = shown(card);
       sharp.save(tag + "_" + card.what + ".png");
-      const QImage coarse = card.held.scaled(rect.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      const QImage coarse =
+          card.held.scaled(rect.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
       card.sharpToSource = MeanDifference(sharp, card.source, 10);
-      card.toEnlarged = std::min(MeanDifference(sharp, coarse.scaled(rect.size()), 10),
-                                 MeanDifference(sharp, coarse.scaled(rect.size(), Qt::IgnoreAspectRatio,
-                                                                     Qt::SmoothTransformation), 10));
+      card.toEnlarged = std::min(
+          MeanDifference(sharp, coarse.scaled(rect.size()), 10),
+          MeanDifference(
+              sharp, coarse.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+              10));
     }
 
     // Forced to the held pictures, as a library without its decks draws.
@@ -575,8 +613,10 @@ TEST_F(ScreenTest, CardsComeFromTheirSourceAtRealPixels) {
     for (const Card& card : cards) {
       SCOPED_TRACE(card.what);
       const double resampledToSource = MeanDifference(shown(card), card.source, 10);
-      std::printf("%s window, design %d, %s: to the source %.2f (resampled %.2f), to the enlarged picture %.2f\n",
-                  c.name, c.design, card.what, card.sharpToSource, resampledToSource, card.toEnlarged);
+      std::printf(
+          "%s window, design %d, %s: to the source %.2f (resampled %.2f), to the enlarged picture "
+          "%.2f\n",
+          c.name, c.design, card.what, card.sharpToSource, resampledToSource, card.toEnlarged);
       // The same bound must fail for the resampled path, or it proves nothing.
       const double kMatch = 0.5;
       EXPECT_LT(card.sharpToSource, kMatch);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two starts of the game on one program folder (an installed game, so the
 // folder is the player's data folder): the second leaves the folder to the
 // first, whose lists stay as they are, and a copy that was killed does not
@@ -81,7 +82,8 @@ TEST_F(TwoCopies, SecondStartLeavesTheFolderToTheFirst) {
   Start(first);
   const QString lock = folder_ + "/" + kLockFileName;
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(lock); }, 20000)) << "the first copy took no lock";
-  const QByteArray club = Read(folder_ + "/" + kClubListName), net = Read(folder_ + "/" + kNetListName);
+  const QByteArray club = Read(folder_ + "/" + kClubListName),
+                   net = Read(folder_ + "/" + kNetListName);
   ASSERT_FALSE(club.isEmpty());
 
   Start(second);

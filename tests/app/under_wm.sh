@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a program on a private 1920x1080 Xvfb screen under a window manager
 # (openbox: a title bar and a frame, as on a desktop). Exit 77 when either
 # is missing, so that ctest reports a skip instead of a pass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the main window as a player does, for the suites that play through it.
 #pragma once
 
@@ -5,10 +6,10 @@
 
 #include <QTest>
 
-#include "base/atomic_file.h"
-#include "table/layout.h"
 #include "app/main_window.h"
+#include "base/atomic_file.h"
 #include "records/player_list.h"
+#include "table/layout.h"
 #include "table/settings.h"
 #include "tests/support/form_access.h"
 #include "tests/support/scripted_windows.h"

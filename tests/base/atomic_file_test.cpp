@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/atomic_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "base/atomic_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zarnet {
@@ -15,7 +17,7 @@ using testing::TempDir;
 using testing::WriteText;
 
 mode_t ModeOf(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   stat(path.c_str(), &st);
   return st.st_mode & 07777;
 }
@@ -33,7 +35,7 @@ TEST(ReplaceFile, KeepsTheModeAndOwnerOfTheFileItReplaces) {
     // Root rewriting a player's file leaves it the player's.
     ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
     ASSERT_TRUE(ReplaceFile(path, "three"));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);

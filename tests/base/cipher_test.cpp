@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/cipher.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "base/cipher.h"
 
 namespace zarnet {
 namespace {

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/codec.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/cards.h"
-#include "base/codec.h"
 
 namespace zarnet {
 namespace {
@@ -23,9 +25,9 @@ TEST(Codec, KnownCharacters) {
     unsigned char byte;
     char32_t ch;
   };
-  for (const Case& c : {Case{0x41, U'A'}, Case{0xC0, U'А'}, Case{0xFF, U'я'}, Case{0xA8, U'Ё'},
-                        Case{0xB8, U'ё'}, Case{0x88, U'€'}, Case{0xB9, U'№'}, Case{0x85, U'…'},
-                        Case{0x96, U'–'}, Case{0xAB, U'«'}}) {
+  for (const Case& c :
+       {Case{0x41, U'A'}, Case{0xC0, U'А'}, Case{0xFF, U'я'}, Case{0xA8, U'Ё'}, Case{0xB8, U'ё'},
+        Case{0x88, U'€'}, Case{0xB9, U'№'}, Case{0x85, U'…'}, Case{0x96, U'–'}, Case{0xAB, U'«'}}) {
     EXPECT_EQ(Cp1251ToUnicode(c.byte), c.ch) << int(c.byte);
     EXPECT_EQ(UnicodeToCp1251(c.ch), c.byte) << int(c.byte);
   }
@@ -34,9 +36,9 @@ TEST(Codec, KnownCharacters) {
 TEST(Codec, UnmappableAndBrokenInputBecomesQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1251("Grüße"), "Gr??e");
   EXPECT_EQ(Utf8ToCp1251("牌a"), "?a");
-  EXPECT_EQ(Utf8ToCp1251("\xD0"), "?");          // cut-off sequence
-  EXPECT_EQ(Utf8ToCp1251("\xD0x"), "?x");        // bad continuation
-  EXPECT_EQ(Utf8ToCp1251("\x80Z"), "?Z");        // stray continuation
+  EXPECT_EQ(Utf8ToCp1251("\xD0"), "?");    // cut-off sequence
+  EXPECT_EQ(Utf8ToCp1251("\xD0x"), "?x");  // bad continuation
+  EXPECT_EQ(Utf8ToCp1251("\x80Z"), "?Z");  // stray continuation
   EXPECT_EQ(UnicodeToCp1251(U'ü'), -1);
   EXPECT_EQ(Utf8ToCp1251(""), "");
 }

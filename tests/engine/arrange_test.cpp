@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "tests/engine/test_util.h"
@@ -32,14 +33,13 @@ TEST_P(ArrangeHandTest, PlainCardsWeakestFirstThenTrumps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hands, ArrangeHandTest,
-    ::testing::Values(
-        ArrangeCase{"ч", {"Тп", "2ч", "Дб"}, {"Дб", "Тп", "2ч", "##"}, 3},
-        ArrangeCase{"п", {"Тп", "3п", "Кп"}, {"Кп", "3п", "Тп", "##"}, 3},
-        // Equal strength in two suits keeps the slot order, either way round.
-        ArrangeCase{"п", {"Кб", "Кч", "2к"}, {"2к", "Кб", "Кч", "##"}, 3},
-        ArrangeCase{"п", {"Кч", "Кб", "2к"}, {"2к", "Кч", "Кб", "##"}, 3},
-        // Four cards inside the deuce exchange are sorted too.
-        ArrangeCase{"ч", {"Тч", "5б", "2ч", "3к"}, {"5б", "3к", "2ч", "Тч"}, 4}));
+    ::testing::Values(ArrangeCase{"ч", {"Тп", "2ч", "Дб"}, {"Дб", "Тп", "2ч", "##"}, 3},
+                      ArrangeCase{"п", {"Тп", "3п", "Кп"}, {"Кп", "3п", "Тп", "##"}, 3},
+                      // Equal strength in two suits keeps the slot order, either way round.
+                      ArrangeCase{"п", {"Кб", "Кч", "2к"}, {"2к", "Кб", "Кч", "##"}, 3},
+                      ArrangeCase{"п", {"Кч", "Кб", "2к"}, {"2к", "Кч", "Кб", "##"}, 3},
+                      // Four cards inside the deuce exchange are sorted too.
+                      ArrangeCase{"ч", {"Тч", "5б", "2ч", "3к"}, {"5б", "3к", "2ч", "Тч"}, 4}));
 
 TEST(ArrangeHand, EmptiedSlotsMoveToTheEnd) {
   GameState gs;

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
-
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/cards.h"
+
+#include <gtest/gtest.h>
 
 namespace zarnet {
 namespace {
@@ -10,7 +11,7 @@ TEST(Cards, NumbersTurnIntoCodesOrdersAndPoints) {
     int n;
     const char* utf8;
     int order, points;
-  } cases[] = {{1, "2ч", 1, 0}, {2, "2б", 1, 0}, {4, "2п", 1, 0},  {5, "4ч", 2, 0},
+  } cases[] = {{1, "2ч", 1, 0},  {2, "2б", 1, 0},   {4, "2п", 1, 0},    {5, "4ч", 2, 0},
                {21, "Вч", 6, 2}, {33, "3ч", 9, 10}, {37, "Тч", 10, 11}, {40, "Тп", 10, 11}};
   for (const Case& c : cases) {
     const CardInfo info = CardFromNumber(c.n);

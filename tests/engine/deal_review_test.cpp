@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/deal_review.h"
 
 #include <gtest/gtest.h>
@@ -152,8 +153,8 @@ TEST(DealReview, CostsAgreeWithTheSolveAndTheExhaustiveSearch) {
     o.askExpert = false;
     const DealReview review = ReviewDeal(log, o);
     ASSERT_TRUE(review.complete);
-    EXPECT_EQ(review.points.seat2, f.g.gs.HandCount[2] ? review.points.seat2
-                                                       : f.g.gs.TrickPoints[2]);
+    EXPECT_EQ(review.points.seat2,
+              f.g.gs.HandCount[2] ? review.points.seat2 : f.g.gs.TrickPoints[2]);
     int seat2Cards = 0;
     for (const DealStep& s : log.steps) seat2Cards += s.seat == 2 && !s.swap;
     EXPECT_EQ(static_cast<int>(review.moves.size()), seat2Cards);

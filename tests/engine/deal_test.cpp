@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/engine.h"
-#include "tests/support/recording_view.h"
 #include "tests/engine/test_util.h"
 #include "tests/support/quiet_outlets.h"
+#include "tests/support/recording_view.h"
 
 namespace zarnet {
 namespace {
@@ -44,7 +45,8 @@ TEST(StartDeal, AReplayDeckThatIsNotTheGamesGivesWayToAShuffle) {
   StartDeal(g, false);
   EXPECT_TRUE(g.PresetDeck.empty());
   std::vector<CardInfo> dealt;
-  for (int i = 1; i <= 40; ++i) dealt.push_back({g.gs.Deck[i], g.gs.DeckOrder[i], g.gs.DeckPoints[i]});
+  for (int i = 1; i <= 40; ++i)
+    dealt.push_back({g.gs.Deck[i], g.gs.DeckOrder[i], g.gs.DeckPoints[i]});
   EXPECT_EQ(CheckDeck(dealt), DeckFault::None);
   EXPECT_NE(g.gs.Deck[2], g.gs.Deck[1]);
   EXPECT_EQ(g.gs.HandCount[1], 3);
@@ -98,7 +100,8 @@ struct LeaderCase {
 };
 
 TEST(StartDeal, FirstLeaderFollowsTheDealNumber) {
-  const LeaderCase cases[] = {{10, 0, 2}, {11, 0, 1}, {10, 1, 2}, {11, 1, 1}, {10, 2, 1}, {11, 2, 2}};
+  const LeaderCase cases[] = {{10, 0, 2}, {11, 0, 1}, {10, 1, 2},
+                              {11, 1, 1}, {10, 2, 1}, {11, 2, 2}};
   for (const LeaderCase& c : cases) {
     FakeRecords rec;
     rec.line = ListLine("Anna", "  1,500000", c.konBefore, 12);
@@ -247,13 +250,12 @@ struct RatingCase {
 
 TEST(LocalRating, AveragesTheDifferenceWithHalvesToEven) {
   const RatingCase cases[] = {
-      {1, 32, 0.0, 0, 3.2},          // a new player's first deal won 71:49
-      {12, -30, 1.5, 10, 1.0},       // (15 - 3) / 12
-      {64, 1, 0.0, 0, 0.001562},     // 1562.5 millionths: down to the even
-      {64, 3, 0.0, 0, 0.004688},     // 4687.5 millionths: up to the even
-      {1, 2000, 0.0, 0, 99.99},      // clamped
-      {1, -2000, 0.0, 0, -99.99},
-      {3, 0, 1.0, 3, 1.0},
+      {1, 32, 0.0, 0, 3.2},       // a new player's first deal won 71:49
+      {12, -30, 1.5, 10, 1.0},    // (15 - 3) / 12
+      {64, 1, 0.0, 0, 0.001562},  // 1562.5 millionths: down to the even
+      {64, 3, 0.0, 0, 0.004688},  // 4687.5 millionths: up to the even
+      {1, 2000, 0.0, 0, 99.99},   // clamped
+      {1, -2000, 0.0, 0, -99.99}, {3, 0, 1.0, 3, 1.0},
   };
   for (const RatingCase& c : cases) {
     EXPECT_NEAR(LocalRating(c.k, c.diff, c.r0, c.k0), c.expected, 1e-12) << c.k << " " << c.diff;

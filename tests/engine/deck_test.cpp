@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying a deck into the hands: every deck that arrives from elsewhere passes
 // through this one check.
 #include <gtest/gtest.h>
@@ -58,11 +59,18 @@ TEST(LayDeck, RefusesABadDeckAndChangesNothing) {
   } cases[] = {
       {"a card named twice", [](auto& d) { d[5] = d[0]; }, DeckFault::CardTwice},
       {"the turned-up card named twice", [](auto& d) { d[39] = d[12]; }, DeckFault::CardTwice},
-      {"an eight, a rank the game has not", [](auto& d) { d[7].code.rank = '8'; }, DeckFault::UnknownCard},
-      {"an empty slot's code", [](auto& d) { d[7] = {EmptyCard, 0, 0}; }, DeckFault::UnknownCard},
+      {"an eight, a rank the game has not", [](auto& d) { d[7].code.rank = '8'; },
+       DeckFault::UnknownCard},
+      {"an empty slot's code",
+       [](auto& d) {
+         d[7] = {EmptyCard, 0, 0};
+       },
+       DeckFault::UnknownCard},
       {"a suit that is no suit", [](auto& d) { d[20].code.suit = 'x'; }, DeckFault::UnknownCard},
-      {"an order not its card's", [](auto& d) { d[3].order = d[3].order % 10 + 1; }, DeckFault::WrongValue},
-      {"points not its card's", [](auto& d) { d[3].points = d[3].points == 11 ? 10 : 11; }, DeckFault::WrongValue},
+      {"an order not its card's", [](auto& d) { d[3].order = d[3].order % 10 + 1; },
+       DeckFault::WrongValue},
+      {"points not its card's", [](auto& d) { d[3].points = d[3].points == 11 ? 10 : 11; },
+       DeckFault::WrongValue},
       {"39 cards", [](auto& d) { d.pop_back(); }, DeckFault::Short},
       {"no cards", [](auto& d) { d.clear(); }, DeckFault::Short},
       {"41 cards", [](auto& d) { d.push_back(d[0]); }, DeckFault::Long},

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The searching players' bitmask rules against the rules core: random deals
 // played through both side by side, compared after every move.
+#include "engine/fast_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +14,6 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/fast_rules.h"
 
 namespace zarnet {
 namespace {
@@ -26,7 +28,9 @@ Mask HandMask(const GameState& gs, int seat) {
   return m;
 }
 
-int CardNumberAt(int row, int suit) { return row * 4 + suit + 1; }  // row 0 = two, suit 0..3
+int CardNumberAt(int row, int suit) {
+  return row * 4 + suit + 1;
+}  // row 0 = two, suit 0..3
 
 // A deal side by side: the game state for the core, a position for the bitmask rules.
 struct Twin {
@@ -37,7 +41,8 @@ struct Twin {
   std::string log;  // the moves so far, for a failure's message
 
   Twin(core::RuleSwitches s, const std::array<int, 41>& numbers, int leader)
-      : sw(s), rules(SuitIndexOf(kDeckTable[numbers[40]].code.suit) - 1, s.blackHand, s.replaceDeuce) {
+      : sw(s),
+        rules(SuitIndexOf(kDeckTable[numbers[40]].code.suit) - 1, s.blackHand, s.replaceDeuce) {
     std::vector<CardInfo> cards;
     for (int i = 1; i <= 40; ++i) cards.push_back(kDeckTable[numbers[i]]);
     EXPECT_EQ(LayDeck(gs, cards, 1), DeckFault::None);
@@ -169,14 +174,17 @@ void PlayDeal(std::mt19937& rng, core::RuleSwitches sw, DealTally& tally) {
     for (int s = 1; s <= 2; ++s) expected[s] = t.pos.pts[s - 1] + (winner == s ? 10 : 0);
   }
   for (int s = 1; s <= 2; ++s)
-    EXPECT_EQ(gs.GameScore[s] - startScore[s], expected[s]) << "the deal's score of seat " << s << t.log;
+    EXPECT_EQ(gs.GameScore[s] - startScore[s], expected[s])
+        << "the deal's score of seat " << s << t.log;
   EXPECT_TRUE(gs.DealSettled);
 }
 
 TEST(FastRulesTest, PlayRandomDealsAsTheRulesCoreDoes) {
-  for (const core::RuleSwitches sw : {core::RuleSwitches{true, true}, core::RuleSwitches{true, false},
-                                       core::RuleSwitches{false, true}, core::RuleSwitches{false, false}}) {
-    SCOPED_TRACE(::testing::Message() << "Black Hand " << sw.blackHand << ", Replace deuce " << sw.replaceDeuce);
+  for (const core::RuleSwitches sw :
+       {core::RuleSwitches{true, true}, core::RuleSwitches{true, false},
+        core::RuleSwitches{false, true}, core::RuleSwitches{false, false}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "Black Hand " << sw.blackHand << ", Replace deuce " << sw.replaceDeuce);
     std::mt19937 rng(20 + 2 * sw.blackHand + sw.replaceDeuce);
     DealTally tally;
     for (int d = 0; d < 3000 && !::testing::Test::HasFailure(); ++d) PlayDeal(rng, sw, tally);

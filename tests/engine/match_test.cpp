@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
@@ -21,7 +22,8 @@ TEST(Match, ButtonsAfterADealFollowTheMode) {
   } cases[] = {
       {"local, odd deal", &LocalMatch::Plain(), 7, 0, 1, true, true},
       {"local, 50th deal: only the menu", &LocalMatch::Plain(), 50, 0, 1, false, true},
-      {"account, odd: the pair's second deal", &LocalMatch::ForSlot(kSlotAccount), 7, 0, 1, true, false},
+      {"account, odd: the pair's second deal", &LocalMatch::ForSlot(kSlotAccount), 7, 0, 1, true,
+       false},
       {"account, even: the pair is done", &LocalMatch::ForSlot(kSlotAccount), 8, 0, 1, false, true},
       {"host, odd", &host, 7, 0, 1, true, false},
       {"host, even", &host, 8, 0, 1, false, true},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
@@ -18,10 +19,8 @@ struct LeadCase {
 
 TEST(ChooseLead, WeakestPlainBelowTheThreeThenWeakestTrump) {
   const LeadCase cases[] = {
-      {"п", {"Тч", "2б", "3п"}, "2б"},
-      {"п", {"Тч", "3п", "Кп"}, "Кп"},
-      {"п", {"3ч", "Тб"}, "3ч"},
-      {"п", {"Кч", "Кб", "Тп"}, "Кч"},  // equal levels: slot order
+      {"п", {"Тч", "2б", "3п"}, "2б"}, {"п", {"Тч", "3п", "Кп"}, "Кп"},
+      {"п", {"3ч", "Тб"}, "3ч"},       {"п", {"Кч", "Кб", "Тп"}, "Кч"},  // equal levels: slot order
       {"ч", {"4ч", "Тк"}, "4ч"},
   };
   for (const LeadCase& c : cases) {
@@ -29,13 +28,15 @@ TEST(ChooseLead, WeakestPlainBelowTheThreeThenWeakestTrump) {
     gs.Trump = Suit(c.trump);
     SetHand(gs, 1, c.hand);
     ArrangeHand(gs, 1);
-    const int slot = ChooseLead(gs.Hand[1].data(), gs.HandOrder[1].data(), gs.Trump, gs.Played.data());
+    const int slot =
+        ChooseLead(gs.Hand[1].data(), gs.HandOrder[1].data(), gs.Trump, gs.Played.data());
     ASSERT_GE(slot, 1);
     EXPECT_EQ(CardToUtf8(gs.Hand[1][slot]), c.expected);
   }
   GameState empty;
   SetHand(empty, 1, {});
-  EXPECT_EQ(ChooseLead(empty.Hand[1].data(), empty.HandOrder[1].data(), 'x', empty.Played.data()), 0);
+  EXPECT_EQ(ChooseLead(empty.Hand[1].data(), empty.HandOrder[1].data(), 'x', empty.Played.data()),
+            0);
 }
 
 struct AnswerCase {
@@ -64,8 +65,9 @@ TEST(ChooseAnswer, PriorityListOfTheComputer) {
     ArrangeHand(gs, 1);
     const CardInfo led = CardInfoOf(C(c.led));
     bool beep = false;
-    const int slot = ChooseAnswer(gs.Hand[1].data(), gs.HandOrder[1].data(), gs.HandPoints[1].data(),
-                                  gs.Trump, led.code, led.order, led.points, &beep);
+    const int slot =
+        ChooseAnswer(gs.Hand[1].data(), gs.HandOrder[1].data(), gs.HandPoints[1].data(), gs.Trump,
+                     led.code, led.order, led.points, &beep);
     EXPECT_EQ(CardToUtf8(gs.Hand[1][slot]), c.expected) << c.led;
     EXPECT_FALSE(beep);
   }

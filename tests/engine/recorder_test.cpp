@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/recorder.h"
 
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/recorder.h"
 #include "tests/support/temp_dir.h"
 
 namespace zarnet {

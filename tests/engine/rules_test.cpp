@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "tests/support/recording_view.h"
 #include "tests/engine/test_util.h"
 #include "tests/support/play_deal.h"
+#include "tests/support/recording_view.h"
 
 namespace zarnet {
 namespace {

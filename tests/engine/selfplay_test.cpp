@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/selfplay/selfplay.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "engine/engine.h"
-#include "tools/selfplay/selfplay.h"
 #include "tests/engine/test_util.h"
 
 namespace zarnet {

@@ -1,14 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/series.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/engine.h"
 #include "base/number_text.h"
-#include "tests/support/recording_view.h"
-#include "engine/series.h"
+#include "engine/engine.h"
 #include "tests/support/play_deal.h"
 #include "tests/support/quiet_outlets.h"
+#include "tests/support/recording_view.h"
 
 namespace zarnet {
 namespace {
@@ -30,11 +32,10 @@ TEST(SeriesAccounting, LocalRatingCases) {
     int k0;
     double rating;
   } cases[] = {
-      {12, -30, 1.5, 10, 1.0},      // (15 - 3) / 12
-      {1, 1200, 0.0, 0, 99.99},     // would be 120
-      {1, -1300, 0.0, 0, -99.99},
-      {3, 1, 0.0, 0, 0.033333},     // six decimals
-      {0, 10, 2.5, 0, 2.5},         // no deal to average yet
+      {12, -30, 1.5, 10, 1.0},                               // (15 - 3) / 12
+      {1, 1200, 0.0, 0, 99.99},                              // would be 120
+      {1, -1300, 0.0, 0, -99.99}, {3, 1, 0.0, 0, 0.033333},  // six decimals
+      {0, 10, 2.5, 0, 2.5},                                  // no deal to average yet
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(LocalRating(c.k, c.diff, c.r0, c.k0), c.rating) << c.k << " " << c.diff;
@@ -131,12 +132,16 @@ class Outlets : public SeriesFiles, public AccountBooks, public SeriesScreen {
     refileCycle = cycle;
     return place;
   }
-  void ClosePeerSocket(uint8_t role) override { steps.push_back("close socket " + std::to_string(role)); }
+  void ClosePeerSocket(uint8_t role) override {
+    steps.push_back("close socket " + std::to_string(role));
+  }
   void ShowEndOfGame(int p, int32_t s, int bonus) override {
     steps.push_back("end of game " + std::to_string(p) + " " + std::to_string(s) + " " +
                     std::to_string(bonus));
   }
-  void OpenWorldTopTenEntry(int32_t s) override { steps.push_back("world top ten " + std::to_string(s)); }
+  void OpenWorldTopTenEntry(int32_t s) override {
+    steps.push_back("world top ten " + std::to_string(s));
+  }
   bool SubmitCycleScore(int32_t, int& p) override {
     steps.push_back("submit");
     if (submitFailures > 0) {
@@ -238,8 +243,8 @@ TEST_F(SeriesFixture, NetGameNamesBothPlayersAndClosesTheSocket) {
   EXPECT_TRUE(out.refileNet);
   const std::array<int32_t, 13> report = {0, 0, 0, 0, 0, 2};
   EXPECT_EQ(out.report, report);
-  const std::vector<std::string> tail = {"refile", "history", "close socket 1", "end of game 0 12 0",
-                                         "menu"};
+  const std::vector<std::string> tail = {"refile", "history", "close socket 1",
+                                         "end of game 0 12 0", "menu"};
   EXPECT_EQ(std::vector<std::string>(out.steps.end() - 5, out.steps.end()), tail);
 }
 
@@ -265,10 +270,18 @@ TEST_F(SeriesFixture, AccountSeriesSettlesAndSubmitsTheCompletedCycle) {
   EXPECT_DOUBLE_EQ(out.history.HRei, out.server.Rating);
   EXPECT_EQ(out.history.Ac, kHistoryAccount);
   EXPECT_EQ(r.bonus, 25);
-  const std::vector<std::string> expected = {
-      "wait",   "read account", "write account", "unwait",           "history",
-      "report", "submit",       "repeat?",       "submit",           "bonus 25",
-      "end of game 1 320 25",   "menu"};
+  const std::vector<std::string> expected = {"wait",
+                                             "read account",
+                                             "write account",
+                                             "unwait",
+                                             "history",
+                                             "report",
+                                             "submit",
+                                             "repeat?",
+                                             "submit",
+                                             "bonus 25",
+                                             "end of game 1 320 25",
+                                             "menu"};
   EXPECT_EQ(out.steps, expected);
   // The 50th deal of the local count makes no list entry for an account.
   EXPECT_EQ(out.refileSlot, -1);

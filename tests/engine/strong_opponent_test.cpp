@@ -1,14 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/strong_opponent.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/move_thinker.h"
-#include "engine/strong_opponent.h"
 #include "tests/support/play_deal.h"
 
 namespace zarnet {
@@ -22,7 +25,9 @@ std::vector<CardCode> Cards(const char* utf8) {
   return out;
 }
 
-CardCode Card(const char* utf8) { return Cards(utf8).at(0); }
+CardCode Card(const char* utf8) {
+  return Cards(utf8).at(0);
+}
 
 void SetHand(GameState& gs, int seat, const std::vector<CardCode>& cards) {
   for (int slot = 1; slot <= 4; ++slot) {
@@ -216,7 +221,8 @@ TEST_F(StrongDeals, SameMoveWhenOnlyUnseenCardsDiffer) {
     int deals;
   } levels[] = {{OpponentLevel::Strong, 30}, {OpponentLevel::Expert, 8}};
   for (const auto& l : levels) {
-    const StrongSettings settings = SettingsForLevel(l.level);
+    StrongSettings settings = SettingsForLevel(l.level);
+    settings.cpuLimitMs = 0;  // a move the clock cuts short may differ by chance
     Game g;
     SetUpGame(g, 7);
     RandomSource shuffle(99);
@@ -229,9 +235,7 @@ TEST_F(StrongDeals, SameMoveWhenOnlyUnseenCardsDiffer) {
           GameState& gs = other.gs;
           // The cards it knows the opponent holds stay put: the one it took
           // in a swap, and the last turned-up card.
-          auto known = [&](CardCode c) {
-            return c == game.TurnedAtDeal || c == game.gs.Deck[40];
-          };
+          auto known = [&](CardCode c) { return c == game.TurnedAtDeal || c == game.gs.Deck[40]; };
           std::vector<CardCode*> places;
           for (int k = 1; k <= gs.HandCount[opp]; ++k)
             if (!known(gs.Hand[opp][k])) places.push_back(&gs.Hand[opp][k]);
@@ -345,7 +349,8 @@ TEST_F(StrongDeals, LearnsWhetherTheOpponentKeepsToTheRules) {
   for (const OpponentLevel other : {OpponentLevel::Standard, OpponentLevel::Strong}) {
     Game g;
     SetUpGame(g, 61);
-    Play(g, 16, 1, [](Game&, int) {}, StrongSettings{}, other);
+    Play(
+        g, 16, 1, [](Game&, int) {}, StrongSettings{}, other);
     const Game::OpponentPlays seen = g.opponentPlays[1];
     if (other == OpponentLevel::Standard) {
       EXPECT_EQ(seen.differed, 0);
@@ -432,6 +437,28 @@ Game MidDeal(uint64_t seed) {
   return g;
 }
 
+// The limit on a move's CPU time holds however large the node budget: with
+// budgets that would take minutes the move still comes, and is one it holds.
+TEST(StrongOpponent, CpuLimitCutsALongMoveShort) {
+  for (const double limitMs : {0.01, 30.0}) {
+    Game g = MidDeal(5);
+    ASSERT_EQ(g.gs.Turn, 1);
+    StrongSettings s = SettingsForLevel(OpponentLevel::Expert);
+    s.nodeBudget = s.endgameBudget = s.nodeCap = 1LL << 40;
+    s.samples = s.maxSamples = 1 << 20;
+    s.cpuLimitMs = limitMs;
+    timespec a{}, b{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    const StrongChoice c = StrongChoose(g, 1, s);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    const double ms = (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+    EXPECT_LT(ms, 5000) << limitMs;
+    bool holds = false;
+    for (int k = 1; k <= 3; ++k) holds = holds || g.gs.Hand[1][k] == c.card;
+    EXPECT_TRUE(holds || (c.replaceDeuce && c.card == g.gs.Deck[40])) << limitMs;
+  }
+}
+
 bool WaitReady(const MoveThinker& t) {
   for (int i = 0; i < 2000 && !t.Ready(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -445,9 +472,10 @@ TEST(MoveThinker, ThinksAsInPlaceAndDropsWorkForAnotherPosition) {
     ASSERT_LE(g.gs.DeckNext, 40);
     g.strongRng.Seed(seed);
     // What the expert learned of its opponent goes with the copy it searches.
-    g.opponentPlays[1] = {static_cast<int32_t>(10 * seed), 0};
+    g.opponentModels[1].evidence = {0, static_cast<double>(seed), 0, 0};
     Game inPlace = g;
-    const StrongSettings expert = SettingsForLevel(OpponentLevel::Expert);
+    StrongSettings expert = SettingsForLevel(OpponentLevel::Expert);
+    expert.cpuLimitMs = 0;  // the thread's clock would make the two differ
     const StrongChoice want = StrongChoose(inPlace, 1, expert);
 
     MoveThinker t;

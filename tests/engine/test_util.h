@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers to build engine positions from readable card codes.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/cards.h"
 #include "base/codec.h"
+#include "engine/cards.h"
 #include "engine/game_state.h"
 
 namespace zarnet::testing {
@@ -15,7 +16,9 @@ inline CardCode C(const char* utf8) {
   return {b[0], b[1]};
 }
 
-inline char Suit(const char* utf8) { return Utf8ToCp1251(utf8)[0]; }
+inline char Suit(const char* utf8) {
+  return Utf8ToCp1251(utf8)[0];
+}
 
 // Puts the cards into slots 1.. of a seat's hand, with orders and points, and
 // empties the rest of slots 1..4.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/wordgen/word_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +10,6 @@
 #include <sstream>
 #include <utility>
 
-#include "tools/wordgen/word_table.h"
 #include "tests/support/temp_dir.h"
 
 namespace zarnet::wordgen {
@@ -89,8 +91,8 @@ TEST(WordTable, GeneratorExitsWithFileAndLine) {
   const fs::path tsv = dir / "words.tsv";
   std::ofstream(tsv) << kHeader << Row("A") << Row("A");
   const fs::path ids = dir / "ids.h", data = dir / "data.cpp", log = dir / "log.txt";
-  const std::string cmd = std::string(WORDGEN_PATH) + " " + tsv.string() + " " + ids.string() + " " +
-                          data.string() + " 2> " + log.string();
+  const std::string cmd = std::string(WORDGEN_PATH) + " " + tsv.string() + " " + ids.string() +
+                          " " + data.string() + " 2> " + log.string();
   const int status = std::system(cmd.c_str());
   EXPECT_NE(status, 0);
   std::stringstream msg;
@@ -99,7 +101,8 @@ TEST(WordTable, GeneratorExitsWithFileAndLine) {
   EXPECT_FALSE(fs::exists(ids));
   EXPECT_FALSE(fs::exists(data));
 
-  std::ofstream(tsv, std::ios::trunc) << kHeader << Row("A") << Row("B", "Quote \" and ?? and \\\\");
+  std::ofstream(tsv, std::ios::trunc)
+      << kHeader << Row("A") << Row("B", "Quote \" and ?? and \\\\");
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   std::stringstream header;
   header << std::ifstream(ids).rdbuf();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament from the player's side: two lobbies, two engines and the
 // table game server of zarnet-services on loopback.
 #include <gtest/gtest.h>
@@ -10,14 +11,14 @@
 
 #include "base/atomic_file.h"
 #include "engine/engine.h"
+#include "engine/series.h"
+#include "i18n/words.h"
 #include "net/form_tour.h"
 #include "table/kuv_button.h"
-#include "tests/support/recording_view.h"
-#include "engine/series.h"
-#include "tests/services/service_fixture.h"
 #include "tests/net/tour_players.h"
+#include "tests/services/service_fixture.h"
 #include "tests/support/quiet_outlets.h"
-#include "i18n/words.h"
+#include "tests/support/recording_view.h"
 
 namespace zarnet {
 namespace {
@@ -102,7 +103,8 @@ class OnlineMatch : public ::testing::Test {
     ASSERT_EQ(tom.lobby->MyTable, t);
     ada.lobby->RefreshLobby();
     ada.lobby->ClickSeat(t, 2);
-    ASSERT_TRUE(PumpUntil([&] { return testing::AtOnlineTable(tom.game) && testing::AtOnlineTable(ada.game); }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return testing::AtOnlineTable(tom.game) && testing::AtOnlineTable(ada.game); }));
     EXPECT_EQ(tom.lobby->result(), QDialog::Accepted);  // the lobbies closed for the match
     EXPECT_EQ(ada.lobby->result(), QDialog::Accepted);
     EXPECT_EQ(tom.game.SeatName[1], "Ada");

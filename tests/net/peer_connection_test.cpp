@@ -1,17 +1,18 @@
-#include "tests/support/spin_until.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "net/peer_connection.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
-
 #include <QTcpSocket>
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "net/peer_connection.h"
-#include "tests/support/recording_view.h"
 #include "tests/engine/test_util.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/spin_until.h"
 
 namespace zarnet {
 namespace {
@@ -20,7 +21,7 @@ TEST(PeerAddress, GuestAddressNeedsFourShortGroups) {
   struct Case {
     const char* text;
     bool ok;
-  } cases[] = {{"127.0.0.1", true},   {"192.168.1", false}, {"10.0.0.", false},
+  } cases[] = {{"127.0.0.1", true},    {"192.168.1", false}, {"10.0.0.", false},
                {"10.0.0.1234", false}, {"1..2.3", false},    {"255.255.255.255", true}};
   for (const Case& c : cases) EXPECT_EQ(ValidGuestAddress(c.text), c.ok) << c.text;
 }
@@ -139,7 +140,8 @@ class HostOverLoopback : public ::testing::Test {
     game.match = &hooks.MatchOfRole(1);
     link.PlayerName = PadName("Host");
     link.LinkState = 1;
-    QObject::connect(&conn, &PeerConnection::chatLine, [this](const std::string& t, int) { chat.push_back(t); });
+    QObject::connect(&conn, &PeerConnection::chatLine,
+                     [this](const std::string& t, int) { chat.push_back(t); });
     ASSERT_TRUE(conn.Listen(0));
     guest.connectToHost("127.0.0.1", conn.ListeningPort());
     ASSERT_TRUE(guest.waitForConnected(2000));

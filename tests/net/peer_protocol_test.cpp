@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "net/peer_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -7,10 +10,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "net/peer_protocol.h"
-#include "tests/support/recording_view.h"
 #include "tests/engine/test_util.h"
 #include "tests/support/play_deal.h"
+#include "tests/support/recording_view.h"
 
 namespace zarnet {
 namespace {
@@ -39,8 +41,8 @@ TEST(PeerMessages, LayoutsByteForByte) {
   EXPECT_EQ(ChatMessage("hello"), "shello");
 
   GameState gs;
-  const std::string deck = DeckBytes(
-      "2ч4б5к6п7чВбДкКп3чТб2б4к5п6ч7бВкДпКч3бТк2к4п5ч6б7кВпДчКб3кТп2п4ч5б6к7пВчДбКк3пТч");
+  const std::string deck =
+      DeckBytes("2ч4б5к6п7чВбДкКп3чТб2б4к5п6ч7бВкДпКч3бТк2к4п5ч6б7кВпДчКб3кТп2п4ч5б6к7пВчДбКк3пТч");
   for (int i = 1; i <= 40; ++i) {
     const CardInfo c = CardInfoOf({deck[2 * i - 2], deck[2 * i - 1]});
     gs.Deck[i] = c.code;
@@ -50,7 +52,7 @@ TEST(PeerMessages, LayoutsByteForByte) {
   const std::string m = DeckMessage(gs, true, false);
   ASSERT_EQ(m.size(), kDeckLength);
   EXPECT_EQ(m.substr(0, 3), "b2\xF7");
-  EXPECT_EQ(m.substr(81, 6), "010203");  // orders of 2ч, 4б, 5к
+  EXPECT_EQ(m.substr(81, 6), "010203");       // orders of 2ч, 4б, 5к
   EXPECT_EQ(m.substr(161 + 2 * 9, 2), "11");  // the ace Тб is card 10
   EXPECT_EQ(m.substr(241), "\xC8\xCB");
 }
@@ -139,8 +141,8 @@ TEST_F(HostSide, JunkIsSkippedAndWhatWaitsIsBounded) {
 
 TEST(GuestSide, DeckSetsTheHostsRulesAndSwapsTheHands) {
   Game host;
-  host.PresetDeck = DeckBytes(
-      "2ч4б5к6п7чВбДкКп3чТб2б4к5п6ч7бВкДпКч3бТк2к4п5ч6б7кВпДчКб3кТп2п4ч5б6к7пВчДбКк3пТч");
+  host.PresetDeck =
+      DeckBytes("2ч4б5к6п7чВбДкКп3чТб2б4к5п6ч7бВкДпКч3бТк2к4п5ч6б7кВпДчКб3кТп2п4ч5б6к7пВчДбКк3пТч");
   StartDeal(host, false);
   RecordingView view;
   Game guest(&view);
@@ -224,16 +226,16 @@ TEST(PeerReceiver, HelloIsFoundBehindWhatIsIgnored) {
 
 // What a move may change, to see that an ignored one changed nothing.
 auto Snapshot(const GameState& gs) {
-  return std::make_tuple(gs.Hand, gs.HandCount, gs.Table, gs.Turn, gs.Leader, gs.DeckNext, gs.DealPhase,
-                         gs.TrickPoints, gs.Deck, gs.PlayedNext);
+  return std::make_tuple(gs.Hand, gs.HandCount, gs.Table, gs.Turn, gs.Leader, gs.DeckNext,
+                         gs.DealPhase, gs.TrickPoints, gs.Deck, gs.PlayedNext);
 }
 
 TEST(PeerReceiver, FramesTheDealDoesNotAllowChangeNothing) {
   RecordingView view;
   Game g{&view};
   g.opt.OptFlyCards = false;
-  g.PresetDeck = DeckBytes(
-      "2ч4б5к6п7чВбДкКп3чТб2б4к5п6ч7бВкДпКч3бТк2к4п5ч6б7кВпДчКб3кТп2п4ч5б6к7пВчДбКк3пТч");
+  g.PresetDeck =
+      DeckBytes("2ч4б5к6п7чВбДкКп3чТб2б4к5п6ч7бВкДпКч3бТк2к4п5ч6б7кВпДчКб3кТп2п4ч5б6к7пВчДбКк3пТч");
   PeerLink link;
   link.Role = 1;
   link.LinkState = 2;
@@ -246,15 +248,16 @@ TEST(PeerReceiver, FramesTheDealDoesNotAllowChangeNothing) {
   const struct {
     const char* name;
     std::string frame;
-  } beforeBegin[] = {{"a play before the begin", guestCard}}, hostToLead[] = {
-      {"a play while the host is to lead", guestCard},
-      {"a next from the side that did not lead", std::string(kNextMessage)},
-      {"a collect of a trick nobody played", std::string(kCollectMessage)},
-      {"a begin from the guest", std::string(kBeginMessage)},
-      {"a deuce swap while the host is to lead", std::string(kChangeDeuceMessage)},
-      {"a deck from the guest", guestDeck},
-      {"a card the guest does not hold", PlayMessage(C("Тч"))},
-  };
+  } beforeBegin[] = {{"a play before the begin", guestCard}},
+    hostToLead[] = {
+        {"a play while the host is to lead", guestCard},
+        {"a next from the side that did not lead", std::string(kNextMessage)},
+        {"a collect of a trick nobody played", std::string(kCollectMessage)},
+        {"a begin from the guest", std::string(kBeginMessage)},
+        {"a deuce swap while the host is to lead", std::string(kChangeDeuceMessage)},
+        {"a deck from the guest", guestDeck},
+        {"a card the guest does not hold", PlayMessage(C("Тч"))},
+    };
   auto expectIgnored = [&](const char* name, const std::string& frame) {
     SCOPED_TRACE(name);
     const auto before = Snapshot(g.gs);
@@ -297,7 +300,8 @@ TEST(GuestSide, ADeckThatIsNotTheGamesIsAViolation) {
     std::vector<std::pair<size_t, std::string>> edits;
   } cases[] = {{"eleven points for a card worth none", {{161 + at, "11"}}},
                {"the order of another rank", {{81 + at, "10"}}},
-               {"a card named twice", {{3, twice.substr(0, 2)}, {83, twice.substr(2, 2)}, {163, twice.substr(4, 2)}}}};
+               {"a card named twice",
+                {{3, twice.substr(0, 2)}, {83, twice.substr(2, 2)}, {163, twice.substr(4, 2)}}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Game guest;
@@ -346,10 +350,10 @@ struct WiredPair {
 // each driven by its own table's buttons and clicks.
 TEST(PeerGame, BothSidesAgreeOnEveryTrick) {
   WiredPair pair(100);
-  Game (&side)[2] = pair.side;
-  PeerLink (&link)[2] = pair.link;
-  WiredPair::Pipe (&pipe)[2] = pair.pipe;
-  std::deque<std::string> (&toSide)[2] = pair.toSide;
+  Game(&side)[2] = pair.side;
+  PeerLink(&link)[2] = pair.link;
+  WiredPair::Pipe(&pipe)[2] = pair.pipe;
+  std::deque<std::string>(&toSide)[2] = pair.toSide;
   side[1].opt.OptReplaceDeuce = false;  // the host's rules must win
   auto deliver = [&] {
     for (int i = 0; i < 2; ++i)
@@ -402,9 +406,10 @@ bool LocalStep(Game& g) {
   if (gs.Turn != 2) return false;
   const bool leads = gs.Leader == 2;
   if (leads) LowerButtonReplacesDeuce(g);
-  const int slot = leads ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump, gs.Played.data())
-                         : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(),
-                                        gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
+  const int slot =
+      leads ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump, gs.Played.data())
+            : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(),
+                           gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
   return PlayerPlayCard(g, slot);
 }
 
@@ -422,7 +427,8 @@ TEST(PeerGame, NoiseDuplicatesAndSplitReadsChangeNoDeal) {
         const std::string m = toSide[i].front();
         toSide[i].pop_front();
         if (m[0] == 'b') lastDeck = m;
-        const std::string noise[] = {"abort", "sgl", "\x01zz\r\n", i == 0 ? lastDeck : "hbogus####"};
+        const std::string noise[] = {"abort", "sgl", "\x01zz\r\n",
+                                     i == 0 ? lastDeck : "hbogus####"};
         std::string bytes = noise[sent % 4] + m;
         if (m[0] == 'b' || m[0] == 'h') bytes += m;
         Feed(side[i], link[i], wire[i], bytes, ++sent % 2 == 0);

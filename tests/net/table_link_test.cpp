@@ -1,15 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "net/table_link.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
-#include <set>
 #include <memory>
+#include <set>
 
 #include "engine/engine.h"
-#include "tests/support/recording_view.h"
-#include "net/table_link.h"
 #include "tests/engine/test_util.h"
 #include "tests/support/play_deal.h"
+#include "tests/support/recording_view.h"
 
 namespace zarnet {
 namespace {
@@ -177,8 +179,10 @@ TEST(TableLink, AMatchOfTwoDealsThroughARelay) {
           const std::string f = seat[s].sent.front();
           seat[s].sent.pop_front();
           moved = true;
-          if (f[0] == 'o') outcomes.push_back(f);
-          else if (f.rfind("bnext", 0) == 0) deal();
+          if (f[0] == 'o')
+            outcomes.push_back(f);
+          else if (f.rfind("bnext", 0) == 0)
+            deal();
           else if (f[0] == 'h' || f[0] == 's')
             OnTableRead(seat[3 - s].game, seat[3 - s].link, seat[3 - s].out, f);
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Players of the tournament for the tests: an engine, a lobby and the
 // table link of one copy of the program, without its main window.
 #pragma once
@@ -9,10 +10,10 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "net/form_tour.h"
-#include "tests/support/recording_view.h"
 #include "engine/series.h"
+#include "net/form_tour.h"
 #include "tests/support/quiet_outlets.h"
+#include "tests/support/recording_view.h"
 
 namespace zarnet {
 
@@ -95,7 +96,8 @@ struct Seat {
   // One step of a player who plays by the computer's rules; false when there was nothing to do.
   bool Step() {
     GameState& gs = game.gs;
-    if (game.match != table.link.match || (table.link.TableLinkState == 10 && gs.DealOver)) return false;
+    if (game.match != table.link.match || (table.link.TableLinkState == 10 && gs.DealOver))
+      return false;
     if (gs.DealPhase == 1 && gs.Turn == 2) {
       UpperButtonClick(game);
       return true;

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
-
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/tour_service.h"
+
+#include <gtest/gtest.h>
 
 namespace zarnet {
 namespace {
@@ -71,7 +72,8 @@ TEST(TourRequests, BuiltInAddressDeciphers) {
 
 TEST(TourReplies, TopTenStopsAtTenRows) {
   std::string reply;
-  for (int i = 1; i <= 14; ++i) reply += "$" + std::to_string(i) + " P" + std::to_string(i) + " Omsk Russia M 5*";
+  for (int i = 1; i <= 14; ++i)
+    reply += "$" + std::to_string(i) + " P" + std::to_string(i) + " Omsk Russia M 5*";
   std::array<TKuvRecord, 11> top;
   ASSERT_TRUE(ParseTourTopTen(reply + "\n", &top));
   EXPECT_EQ(top[10].Nick, "P10");

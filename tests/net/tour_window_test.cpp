@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A match played from the main window against a second player, through the
 // table server of zarnet-services on loopback; the pictures of the lobby and
 // of the table with the move clocks go to build/sheets.
@@ -12,15 +13,15 @@
 #include <map>
 #include <set>
 
+#include "app/main_window.h"
+#include "app/tour_binding.h"
+#include "i18n/words.h"
 #include "table/form_link.h"
 #include "table/kuv_button.h"
-#include "app/main_window.h"
-#include "tests/services/service_fixture.h"
-#include "app/tour_binding.h"
-#include "tests/net/tour_players.h"
 #include "tests/app/window_play.h"
+#include "tests/net/tour_players.h"
+#include "tests/services/service_fixture.h"
 #include "tests/support/quiet_outlets.h"
-#include "i18n/words.h"
 
 namespace zarnet {
 namespace {
@@ -62,7 +63,8 @@ struct TableWindow {
     TournamentBinding binding;
     binding.address = url;
     binding.account = [nick] { return TourAccount{nick, "Russia", "Omsk", 'M'}; };
-    TournamentDoor& door = BindTournament(form->ProgramShown(), *form, [] { return FormStyle{}; }, binding);
+    TournamentDoor& door = BindTournament(
+        form->ProgramShown(), *form, [] { return FormStyle{}; }, binding);
     testing::WindowsOf(*form).tournament = [&door] { door.OpenLobby(); };
     testing::WindowsOf(*form).tourScore = [&door](int32_t& score) { return door.ReadScore(score); };
   }
@@ -83,10 +85,11 @@ struct TableWindow {
     if (!testing::AtOnlineTable(form->ProgramShown().game)) return false;
     const GameState& g = gs();
     if (g.DealActive && g.DealPhase == 2 && g.Turn == 2 && !g.DealOver) {
-      const int slot = g.Leader == 2
-                           ? ChooseLead(g.Hand[2].data(), g.HandOrder[2].data(), g.Trump, g.Played.data())
-                           : ChooseAnswer(g.Hand[2].data(), g.HandOrder[2].data(), g.HandPoints[2].data(),
-                                          g.Trump, g.Table[1], g.TableOrder[1], g.TablePoints[1]);
+      const int slot =
+          g.Leader == 2
+              ? ChooseLead(g.Hand[2].data(), g.HandOrder[2].data(), g.Trump, g.Played.data())
+              : ChooseAnswer(g.Hand[2].data(), g.HandOrder[2].data(), g.HandPoints[2].data(),
+                             g.Trump, g.Table[1], g.TableOrder[1], g.TablePoints[1]);
       testing::ClickCard(*form, slot);
       return true;
     }
@@ -149,7 +152,8 @@ TEST_F(TourWindow, AMatchFromTheMenuAndBackToTheLobby) {
   TournamentBinding binding;
   binding.address = url_;
   binding.account = [] { return TourAccount{"Tom", "Russia", "Omsk", 'M'}; };
-  TournamentDoor& door = BindTournament(form.ProgramShown(), form, [] { return FormStyle{}; }, binding);
+  TournamentDoor& door = BindTournament(
+      form.ProgramShown(), form, [] { return FormStyle{}; }, binding);
   testing::WindowsOf(form).tournament = [&door] { door.OpenLobby(); };
   testing::WindowsOf(form).tourScore = [&door](int32_t& score) { return door.ReadScore(score); };
 
@@ -325,13 +329,15 @@ TEST_F(TourWindow, TwoWindowsPlayAMatchThroughTheTableServer) {
       if (!lobby) continue;
       if (auto* top = Showing<TFormTourTop10>(lobby)) {
         for (int k = 1; k <= 10; ++k)
-          if (top->Top[k].Nick != "#" && !top->Top[k].Nick.empty()) listed[nick].insert(top->Top[k].Nick);
+          if (top->Top[k].Nick != "#" && !top->Top[k].Nick.empty())
+            listed[nick].insert(top->Top[k].Nick);
         Sheet(top, "tour_top_ten_after_match");
         top->close();
       } else if (!scoreShown.count(nick)) {
         scoreShown[nick] = lobby->SG[2][2]->text();
         // Opened from here the Top 10 runs its own loop; the attendant answers it there.
-        QTimer::singleShot(0, lobby, [lobby] { QTest::mouseClick(lobby->ButtonTop, Qt::LeftButton); });
+        QTimer::singleShot(0, lobby,
+                           [lobby] { QTest::mouseClick(lobby->ButtonTop, Qt::LeftButton); });
       } else if (listed.count(nick)) {
         lobby->close();
       }
@@ -367,9 +373,9 @@ TEST_F(TourWindow, OpponentGoneMidMatchLeavesOnlyTheWayOut) {
   ada.reset();  // Ada's program goes away
   ASSERT_TRUE(PumpUntil([&] { return !tom.notices.empty(); }));
   ASSERT_EQ(tom.notices.size(), 1u);
-  const QStringList expected = {
-      QString::fromStdString(WordUtf8(WordId::Player) + " Ada " + WordUtf8(WordId::InterruptedTheGame)),
-      QString::fromStdString(WordUtf8(WordId::YouWon))};
+  const QStringList expected = {QString::fromStdString(WordUtf8(WordId::Player) + " Ada " +
+                                                       WordUtf8(WordId::InterruptedTheGame)),
+                                QString::fromStdString(WordUtf8(WordId::YouWon))};
   EXPECT_EQ(tom.notices[0].mid(tom.notices[0].size() - 2), expected);
   EXPECT_EQ(tom.gs().Turn, kTurnMatchAborted);
   EXPECT_TRUE(tom.gs().DealSettled);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The passport, the world top ten windows and the chat room; the last two
 // groups talk to zarnet-services on loopback.
 #include <gtest/gtest.h>
@@ -12,15 +13,15 @@
 #include <fstream>
 
 #include "base/atomic_file.h"
-#include "net/chat_room.h"
 #include "base/codec.h"
-#include "table/kuv_button.h"
+#include "net/chat_room.h"
 #include "net/passport.h"
-#include "records/player_list.h"
-#include "tests/services/service_fixture.h"
 #include "net/tour_service.h"
 #include "net/world_link.h"
 #include "net/world_top.h"
+#include "records/player_list.h"
+#include "table/kuv_button.h"
+#include "tests/services/service_fixture.h"
 #include "tests/support/scripted_desktop.h"
 
 namespace zarnet {
@@ -36,7 +37,9 @@ struct Folders {
   ~Folders() { test::RemoveTree(parent); }
 };
 
-std::string Cp(const char* utf8) { return Utf8ToCp1251(utf8); }
+std::string Cp(const char* utf8) {
+  return Utf8ToCp1251(utf8);
+}
 
 void Sheet(QWidget& w, const char* name) {
   const QByteArray dir = qgetenv("ZARNET_SHEETS");
@@ -51,10 +54,8 @@ TEST(ChatText, AlphabetAndDisplay) {
     const char* typed;
     const char* stored;
   } cases[] = {
-      {"good game", "good_game"},
-      {"why?", "why_"},
-      {"a@b.c (ok), -!", "a@b.c_(ok),_-!"},
-      {"Привет Ёж ёж", "Привет_Ёж_ёж"},
+      {"good game", "good_game"},           {"why?", "why_"},
+      {"a@b.c (ok), -!", "a@b.c_(ok),_-!"}, {"Привет Ёж ёж", "Привет_Ёж_ёж"},
       {"50% & #1*", "50_____1_"},
   };
   for (const auto& c : cases) {
@@ -139,9 +140,15 @@ TEST(Passport, FieldChecks) {
     const char* text;
     int nick, city;
   } cases[] = {
-      {"A", 1, 1},           {"Al", 3, 3},          {"Alexander_VII", 1, 3},
-      {"Иван", 2, 2},         {"Bob Smith", 1, 1},   {"", 1, 1},
-      {"St.Petersburg", 1, 3}, {"x?y", 1, 1},       {"Abcdefghijklmnop", 1, 1},
+      {"A", 1, 1},
+      {"Al", 3, 3},
+      {"Alexander_VII", 1, 3},
+      {"Иван", 2, 2},
+      {"Bob Smith", 1, 1},
+      {"", 1, 1},
+      {"St.Petersburg", 1, 3},
+      {"x?y", 1, 1},
+      {"Abcdefghijklmnop", 1, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NickCheck(Cp(c.text)), c.nick) << c.text;
@@ -259,7 +266,9 @@ class WorldService : public ::testing::Test {
     ASSERT_TRUE(service_.Start("sqlite", "", "--chat-interval 4"));
     base_ = "http://127.0.0.1:" + std::to_string(service_.httpPort());
   }
-  ServiceAddresses Addresses() const { return {base_ + "/accounts", base_ + "/statistics", base_ + "/tables"}; }
+  ServiceAddresses Addresses() const {
+    return {base_ + "/accounts", base_ + "/statistics", base_ + "/tables"};
+  }
   test::ServiceProcess service_;
   std::string base_;
 };

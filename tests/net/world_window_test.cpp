@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's ways into the world boards and the chat room, with the
 // services on loopback.
 #include <gtest/gtest.h>
@@ -6,16 +7,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/main_window.h"
 #include "base/atomic_file.h"
 #include "engine/engine.h"
-#include "app/main_window.h"
-#include "tests/app/window_play.h"
-#include "tests/support/scripted_desktop.h"
-#include "records/player_list.h"
-#include "tests/services/service_fixture.h"
-#include "table/settings.h"
 #include "net/world_link.h"
 #include "net/world_top.h"
+#include "records/player_list.h"
+#include "table/settings.h"
+#include "tests/app/window_play.h"
+#include "tests/services/service_fixture.h"
+#include "tests/support/scripted_desktop.h"
 
 namespace zarnet {
 namespace {
@@ -42,8 +43,8 @@ class WorldWindowTest : public ::testing::Test {
     SaveSettings(folder, s);
     ASSERT_TRUE(service.Start("sqlite"));
     const std::string base = "http://127.0.0.1:" + std::to_string(service.httpPort());
-    web = std::make_unique<WebServices>(client, ServiceAddresses{base + "/accounts", base + "/statistics",
-                                                                 base + "/tables"});
+    web = std::make_unique<WebServices>(
+        client, ServiceAddresses{base + "/accounts", base + "/statistics", base + "/tables"});
   }
 
   std::unique_ptr<TForm1> Open() {
@@ -59,7 +60,6 @@ class WorldWindowTest : public ::testing::Test {
     form.RunStartUp();
     form.EndIntro();
   }
-
 
   // Runs `act` on the modal window as soon as it is up.
   static void WhenModal(std::function<void(QWidget*)> act) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the game into a temporary prefix, validates the menu entry and the
 # metadata as a desktop would read them, and starts the installed program once.
-#   installed_game.sh BUILD_DIR APP_ID
+#   installed_game.sh BUILD_DIR APP_ID VERSION
 set -uo pipefail
-build=$1 id=$2
+build=$1 id=$2 version=$3
 work="$(mktemp -d)"
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -36,15 +37,20 @@ grep -q '<svg' "$svg" 2>/dev/null && ok || bad "no scalable icon $svg"
 alpha=$(convert "$share/icons/hicolor/48x48/apps/$id.png" -alpha extract -format '%[fx:mean]' info: 2>/dev/null)
 awk -v a="${alpha:-0}" 'BEGIN { exit !(a > 0.2 && a < 0.9) }' && ok || bad "the 48 px icon covers ${alpha} of its box"
 
-# Every screenshot the metadata names is one the build took and installed.
-shots=$(grep -o 'screenshots/[a-z_]*\.png' "$share/metainfo/$id.metainfo.xml")
-[ -n "$shots" ] && ok || bad "the metadata names no screenshot"
+# Every screenshot the metadata names is one the build took and installed, of
+# the size the metadata gives; the metadata's release is the build's version.
+metainfo="$share/metainfo/$id.metainfo.xml"
+shots=$(sed -n 's|.*width="\([0-9]*\)" height="\([0-9]*\)">.*/\(screenshots/[a-z_]*\.png\)<.*|\3:\1x\2|p' "$metainfo")
+[ "$(wc -w <<< "$shots")" = "$(grep -c '<image' "$metainfo")" ] && [ -n "$shots" ] && ok ||
+  bad "the metadata's screenshots: '$shots'"
 for shot in $shots; do
-  [ "$(identify -format '%w' "$share/zarnet/$shot" 2>/dev/null || echo 0)" -ge 760 ] && ok ||
-    bad "screenshot $shot not installed"
+  size=$(identify -format '%wx%h' "$share/zarnet/${shot%:*}" 2>/dev/null)
+  [ "$size" = "${shot#*:}" ] && ok || bad "screenshot ${shot%:*}: '$size', the metadata says ${shot#*:}"
 done
+[ "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -1)" = "$version" ] && ok ||
+  bad "the metadata's newest release is not $version"
 
-for f in bin/zarnet bin/zarnet-netbot; do [ -x "$prefix/$f" ] && ok || bad "$f missing"; done
+for f in games/zarnet games/zarnet-netbot; do [ -x "$prefix/$f" ] && ok || bad "$f missing"; done
 for f in KuvCards06A KuvCards06B KuvCards06C KuvBackG03 KuvCGraph1 KuvCVoice3 KuvCalendar01; do
   [ "$(head -c 4 "$share/zarnet/$f.dll" 2>/dev/null)" = qres ] && ok || bad "library $f.dll"
 done
@@ -54,7 +60,7 @@ done
 data="$work/data"
 mkdir -p "$data"
 touch "$work/started"
-XDG_DATA_HOME="$data" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$prefix/bin/zarnet" > "$work/game.log" 2>&1 &
+XDG_DATA_HOME="$data" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$prefix/games/zarnet" > "$work/game.log" 2>&1 &
 pid=$!
 for _ in $(seq 100); do
   [ -s "$data/zarnet/Zarnet.net" ] && break
@@ -75,7 +81,7 @@ pid=""
 blocked="$work/blocked"
 mkdir -p "$blocked"
 echo x > "$blocked/zarnet"
-XDG_DATA_HOME="$blocked" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$prefix/bin/zarnet" > "$work/blocked.log" 2>&1 &
+XDG_DATA_HOME="$blocked" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$prefix/games/zarnet" > "$work/blocked.log" 2>&1 &
 pid=$!
 for _ in $(seq 50); do
   grep -q 'cannot make the folder' "$work/blocked.log" && break

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,8 +38,10 @@ JournalDeal PlayedDeal(Game& g, const std::string& name, uint8_t level, bool fir
   DealLog log = BeginDealLog(g);
   GameState& gs = g.gs;
   for (int guard = 0; guard < 200 && !gs.DealOver; ++guard) {
-    if (gs.Turn == kTurnTrickDone) CollectTrick(g);
-    else ComputerMove(g, gs.Turn);
+    if (gs.Turn == kTurnTrickDone)
+      CollectTrick(g);
+    else
+      ComputerMove(g, gs.Turn);
     NoteDealProgress(log, gs);
   }
   JournalDeal d;
@@ -57,12 +60,13 @@ TEST(PlayerStats, ReadsTheSeriesOfOnePlayerInOrderWithTheStreak) {
                     Line("10:30", "01.03.2025", "Boris", "  2", "       -12", "     -0,40", 'L'),
                     Line("11:00", "02.03.2025", "Anna", "  6", "        12", "      2,25", 'L'),
                     Line("11:20", "02.03.2025", "Anna", "  2", "        -5", "      2,00", 'A')});
-  WriteHistoryFile(place, 2,
-                   {Line("09:00", "03.03.2025", "Anna/Boris", "  2", "        30", "      0,00", 'N'),
-                    Line("09:40", "03.03.2025", "Anna", " 10", "         8", "      3,10", 'L'),
-                    Line("12:00", "04.03.2025", "Anna", "  4", "         1", "      3,15", 'L'),
-                    Line("13:00", "04.03.2025", "Anna", "  2", "         0", "      3,15", 'L'),
-                    Line("14:00", "05.03.2025", "Anna", "  8", "       -20", "      2,05", 'T')});
+  WriteHistoryFile(
+      place, 2,
+      {Line("09:00", "03.03.2025", "Anna/Boris", "  2", "        30", "      0,00", 'N'),
+       Line("09:40", "03.03.2025", "Anna", " 10", "         8", "      3,10", 'L'),
+       Line("12:00", "04.03.2025", "Anna", "  4", "         1", "      3,15", 'L'),
+       Line("13:00", "04.03.2025", "Anna", "  2", "         0", "      3,15", 'L'),
+       Line("14:00", "05.03.2025", "Anna", "  8", "       -20", "      2,05", 'T')});
   const CoachJournal none;
   const PlayerStats s = ReadPlayerStats(place, none, "Anna");
   EXPECT_FALSE(s.historyDamaged);
@@ -100,9 +104,12 @@ TEST(PlayerStats, EmptyAndDamagedHistory) {
   EXPECT_EQ(s.longestWinningStreak, 0);
   EXPECT_TRUE(KnownPlayers(place, none).empty());
 
-  WriteHistoryFile(place, 1, {Line("10:00", "01.03.2025", "Anna", "  4", "        40", "      1,50", 'L')});
-  WriteHistoryFile(place, 2, {Line("11:00", "01.03.2025", "Anna", "  4", "        10", "      1,60", 'L')});
-  WriteHistoryFile(place, 3, {Line("12:00", "01.03.2025", "Anna", "  4", "         5", "      1,70", 'L')});
+  WriteHistoryFile(place, 1,
+                   {Line("10:00", "01.03.2025", "Anna", "  4", "        40", "      1,50", 'L')});
+  WriteHistoryFile(place, 2,
+                   {Line("11:00", "01.03.2025", "Anna", "  4", "        10", "      1,60", 'L')});
+  WriteHistoryFile(place, 3,
+                   {Line("12:00", "01.03.2025", "Anna", "  4", "         5", "      1,70", 'L')});
   // One character of file 2 changed: it and every file after it are left out.
   std::string text = ReadText(place.FilePath(2));
   text[17] = 'x';
@@ -122,7 +129,8 @@ TEST(CoachJournal, KeepsDealsAndCountsFromThem) {
   g.rng.Seed(99);
   std::vector<JournalDeal> played;
   for (int i = 0; i < 24; ++i) {
-    played.push_back(PlayedDeal(g, i % 3 == 2 ? "Boris" : "Anna", static_cast<uint8_t>(i % 3), i == 0));
+    played.push_back(
+        PlayedDeal(g, i % 3 == 2 ? "Boris" : "Anna", static_cast<uint8_t>(i % 3), i == 0));
     played.back().hints = i % 2;
     played.back().series = 500 + i / 8;
     ASSERT_TRUE(AppendJournalDeal(place, played.back()));

@@ -1,5 +1,7 @@
-#include <gtest/gtest.h>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "records/history.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "records/history.h"
 #include "records/history_stats.h"
 #include "tests/support/temp_dir.h"
 
@@ -56,8 +57,8 @@ TEST(History, EntryLineColumns) {
 }
 
 TEST(History, ChecksSumsOfLinesAndTotals) {
-  const std::string good =
-      FormatHistoryFile({HistoryEntryLine(Entry("A"), kStamp), HistoryEntryLine(Entry("B"), kStamp)});
+  const std::string good = FormatHistoryFile(
+      {HistoryEntryLine(Entry("A"), kStamp), HistoryEntryLine(Entry("B"), kStamp)});
   const HistoryCheck ok = CheckHistoryText(good);
   EXPECT_TRUE(ok.valid);
   EXPECT_EQ(ok.entries, 2);

@@ -1,5 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -27,7 +27,7 @@ TEST(ListFilesTool, WritesValidListsAndLeavesAPlayersOnesAlone) {
   EXPECT_EQ(ReadText(club), "a player's list");
   ASSERT_EQ(CheckPlayerList(net).status, ListStatus::Ok);
   // The list holds passwords: its owner's alone.
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(net.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 

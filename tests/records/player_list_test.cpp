@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "records/player_list.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "records/player_list.h"
 #include "tests/support/temp_dir.h"
 
 namespace zarnet {
@@ -13,7 +15,9 @@ using testing::ReadText;
 using testing::TempDir;
 using testing::WriteText;
 
-ListLines Installation() { return *ParsePlayerList(InstallationList()); }
+ListLines Installation() {
+  return *ParsePlayerList(InstallationList());
+}
 
 std::string Player(const char* name, double rating, int kon = 10, int score = 5,
                    const char* password = "abc") {
@@ -61,8 +65,9 @@ TEST(PlayerList, MissingFileGivesItsPath) {
   EXPECT_EQ(FileMessage("Can`t find the file", path), "Can`t find the file \"" + path + "\"!");
   EXPECT_EQ(AttributesMessage("The file", path, " has incorrect attributes!",
                               "The work of the program will be incorrect!"),
-            "The file \"" + path + "\" has incorrect attributes!\nThe work of the program will "
-            "be incorrect!");
+            "The file \"" + path +
+                "\" has incorrect attributes!\nThe work of the program will "
+                "be incorrect!");
 }
 
 TEST(PlayerList, MalformedListsAreRefused) {
@@ -161,7 +166,10 @@ TEST(PlayerList, FilingByRating) {
       {"best of all", full, 7.5, 1, {"N", "A", "B", "C", "D"}},
       {"below all five", full, 0.5, 0, {"A", "B", "C", "D", "E"}},
       {"equal to the last", full, 1.0, 5, {"A", "B", "C", "D", "N"}},
-      {"first free line", {Player("A", 5), Player("B", 4), Player("C", 3)}, 1.0, 4,
+      {"first free line",
+       {Player("A", 5), Player("B", 4), Player("C", 3)},
+       1.0,
+       4,
        {"A", "B", "C", "N", "-"}},
       {"negative into a free line", {Player("A", -1)}, -2.0, 2, {"A", "N", "-", "-", "-"}},
       {"empty list", {}, 0.0, 1, {"N", "-", "-", "-", "-"}},
@@ -250,7 +258,10 @@ TEST(PlayerList, CloseFindsThePlayerWhereverTheLineMoved) {
       {"renamed", 2, Player("Robert", 2), "Bob", {"Robert", "Alice", "-", "-", "-"}},
       // Not in the list any more: nobody else's line goes.
       {"gone", 2, Player("Carl", 0.5, 10, 5, "xyz"), "", {"Bob", "Alice", "Carl", "-", "-"}},
-      {"same name, other password", 2, Player("Alice", 2, 10, 5, "zzz"), "",
+      {"same name, other password",
+       2,
+       Player("Alice", 2, 10, 5, "zzz"),
+       "",
        {"Alice", "Bob", "Alice", "-", "-"}},
   };
   for (const Case& c : cases) {
@@ -260,7 +271,8 @@ TEST(PlayerList, CloseFindsThePlayerWhereverTheLineMoved) {
     const ListRewrite r = PrepareRefile(path, c.slot, c.line, false, c.listedName);
     ASSERT_EQ(r.filing.status, ListStatus::Ok) << c.what;
     const ListLines lines = *ParsePlayerList(r.content);
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(NameAt(lines, i), c.names[i - 1]) << c.what << " line " << i;
+    for (int i = 1; i <= 5; ++i)
+      EXPECT_EQ(NameAt(lines, i), c.names[i - 1]) << c.what << " line " << i;
   }
 }
 
@@ -282,16 +294,19 @@ TEST(PlayerList, FailedRewriteKeepsTheOldFile) {
   WriteText(path, damaged);
   EXPECT_EQ(RefilePlayerLine(path, 1, Player("A", 6), false).status, ListStatus::Incorrect);
   EXPECT_EQ(ReadText(path), damaged);
-  EXPECT_EQ(InsertPlayerLine(dir.File("none"), Player("A", 1), false).status,
-            ListStatus::Missing);
+  EXPECT_EQ(InsertPlayerLine(dir.File("none"), Player("A", 1), false).status, ListStatus::Missing);
   EXPECT_FALSE(std::filesystem::exists(dir.File("none")));
 }
 
 // `s` padded with blanks to `width`.
-std::string Blanks(std::string s, size_t width) { return s + std::string(width - s.size(), ' '); }
+std::string Blanks(std::string s, size_t width) {
+  return s + std::string(width - s.size(), ' ');
+}
 
 // Ten pixels for each character.
-int Measure(std::string_view s) { return static_cast<int>(s.size()) * 10; }
+int Measure(std::string_view s) {
+  return static_cast<int>(s.size()) * 10;
+}
 
 TEST(PlayerList, MenuTextsInBothModes) {
   const MenuListLabels labels{"score heading", "rating heading"};
@@ -315,9 +330,8 @@ TEST(PlayerList, MenuTextsInBothModes) {
   EXPECT_EQ(m2.players[4], std::string(19, '#') + "  #######  ######");
 
   // A wide font cuts at most down to position 4.
-  const MenuListTexts wide = ShowPlayerList(lines, 1, labels, [](std::string_view s) {
-    return static_cast<int>(s.size()) * 100;
-  });
+  const MenuListTexts wide = ShowPlayerList(
+      lines, 1, labels, [](std::string_view s) { return static_cast<int>(s.size()) * 100; });
   EXPECT_EQ(wide.players[2], "A..." + std::string("    ") + "  0" + "    " + "    12");
 
   EXPECT_EQ(AccountButtonText("Nick", 1, 230, 30, 77, 4.6),

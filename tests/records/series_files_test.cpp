@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "records/series_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,10 +10,9 @@
 
 #include "base/atomic_file.h"
 #include "engine/engine.h"
-#include "tests/support/recording_view.h"
-#include "records/series_files.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/quiet_outlets.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/temp_dir.h"
 
 namespace zarnet {
 namespace {
@@ -96,7 +98,9 @@ struct AnnasFolder {
     return out.FileSeries(false, 1, BuildPlayerLine("Anna", 1.0, 11, 9, EncodePassword("a")), false,
                           HisStr{"Anna", 1, 4, 1.0, kHistoryLocal});
   }
-  int Kon() const { return ParsePlayerLine((*ParsePlayerList(ReadText(files.ListPath(false))))[1]).KonNo; }
+  int Kon() const {
+    return ParsePlayerLine((*ParsePlayerList(ReadText(files.ListPath(false))))[1]).KonNo;
+  }
   int Entries() const { return CheckHistoryFile(files.History(), 1).entries; }
 };
 
@@ -148,7 +152,8 @@ TEST(SeriesFiles, CloseKilledBetweenAnyTwoWritesLeavesTheFilesAgreeing) {
       EXPECT_TRUE(std::filesystem::exists(f.files.PendingPath()));
       std::filesystem::remove(blocker);
     }
-    EXPECT_EQ(CompletePendingSeries(f.files), noted ? PendingSeries::Completed : PendingSeries::None);
+    EXPECT_EQ(CompletePendingSeries(f.files),
+              noted ? PendingSeries::Completed : PendingSeries::None);
     EXPECT_FALSE(std::filesystem::exists(f.files.PendingPath()));
     EXPECT_EQ(f.Kon(), stop == 1 ? 10 : 11);
     EXPECT_EQ(f.Entries(), stop == 1 ? 0 : 1);

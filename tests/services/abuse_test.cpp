@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What strangers try against the scripts, over raw HTTP from several loopback
 // addresses, on SQLite and on PostgreSQL: every attempt is refused, and the
 // honest way still books as the game expects.
 #include <gtest/gtest.h>
-
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,7 +38,8 @@ class Abuse : public ::testing::TestWithParam<std::string> {
     ASSERT_TRUE(service_.Start(db_, "", extraArgs_));
   }
 
-  std::string Post(const std::string& path, const std::string& body, const std::string& source = "127.0.0.1") {
+  std::string Post(const std::string& path, const std::string& body,
+                   const std::string& source = "127.0.0.1") {
     const HttpReply r = service_.Post(path, body, source);
     EXPECT_EQ(r.status, 200) << path << " " << body;
     return Cp1251ToUtf8(r.body);
@@ -51,43 +52,67 @@ class Abuse : public ::testing::TestWithParam<std::string> {
   }
   std::string Submit(int board, const std::string& nick, long long score, const std::string& text,
                      const std::string& source) {
-    return Post("/tables", TextForm({{"gid", std::to_string(board)}, {"nick", nick}, {"city", "Riga"},
-                                     {"country", "1-012"}, {"score", std::to_string(score)}, {"R7", "M"},
-                                     {"R8", "5.7f"}, {"R9", "#"}, {"R10", text + "*"}}),
+    return Post("/tables",
+                TextForm({{"gid", std::to_string(board)},
+                          {"nick", nick},
+                          {"city", "Riga"},
+                          {"country", "1-012"},
+                          {"score", std::to_string(score)},
+                          {"R7", "M"},
+                          {"R8", "5.7f"},
+                          {"R9", "#"},
+                          {"R10", text + "*"}}),
                 source);
   }
-  std::string SetSeat(int table, int seat, int can, const std::string& nick, const std::string& source) {
+  std::string SetSeat(int table, int seat, int can, const std::string& nick,
+                      const std::string& source) {
     const std::string n = std::to_string(seat);
     const bool taking = can == 1;
     return Post("/tournament",
-                TextForm({{"clienton" + n, "0"}, {"gid", "88"}, {"num", std::to_string(table)},
-                          {"can", std::to_string(can)}, {"nick" + n, nick}, {"score" + n, "0"}, {"kon" + n, "0"},
-                          {"rating" + n, "0"}, {"country" + n, taking ? "Russia" : "X"},
-                          {"city" + n, taking ? "Omsk" : "X"}, {"sex" + n, taking ? "M" : "X"},
+                TextForm({{"clienton" + n, "0"},
+                          {"gid", "88"},
+                          {"num", std::to_string(table)},
+                          {"can", std::to_string(can)},
+                          {"nick" + n, nick},
+                          {"score" + n, "0"},
+                          {"kon" + n, "0"},
+                          {"rating" + n, "0"},
+                          {"country" + n, taking ? "Russia" : "X"},
+                          {"city" + n, taking ? "Omsk" : "X"},
+                          {"sex" + n, taking ? "M" : "X"},
                           {"ip" + n, taking ? "10.0.0.1" : "X"}}),
                 source);
   }
   std::string SeatHolder(int table, int seat) {
     const std::string reply =
-        Post("/tournament", ListForm({{"readclient" + std::to_string(seat), "0"}, {"gid", "88"},
+        Post("/tournament", ListForm({{"readclient" + std::to_string(seat), "0"},
+                                      {"gid", "88"},
                                       {"num", std::to_string(table)}}));
     return reply.substr(1, reply.find(' ') - 1);
   }
 
-  std::string SaveResults(const std::string& nick, const Results& r, const std::string& source = "127.0.0.1") {
+  std::string SaveResults(const std::string& nick, const Results& r,
+                          const std::string& source = "127.0.0.1") {
     char rating[40];
     std::snprintf(rating, sizeof rating, "%.15g", r.rating);
-    return Accounts(TextForm({{"nick", nick}, {"pw", "pass1"}, {"crdtolkon", std::to_string(r.kon)},
-                              {"crdtolbest", std::to_string(r.best)}, {"crdtolrating", rating},
-                              {"crdtolses", std::to_string(r.ses)}, {"crdtolkonl", std::to_string(r.konl)},
-                              {"crdtolscore", std::to_string(r.score)}, {"crdtolR1", "0"}, {"crdtolR2", "#"}}),
+    return Accounts(TextForm({{"nick", nick},
+                              {"pw", "pass1"},
+                              {"crdtolkon", std::to_string(r.kon)},
+                              {"crdtolbest", std::to_string(r.best)},
+                              {"crdtolrating", rating},
+                              {"crdtolses", std::to_string(r.ses)},
+                              {"crdtolkonl", std::to_string(r.konl)},
+                              {"crdtolscore", std::to_string(r.score)},
+                              {"crdtolR1", "0"},
+                              {"crdtolR2", "#"}}),
                     source);
   }
   Results ReadResults(const std::string& nick) {
-    const std::string reply = Accounts(ListForm({{"nick", nick}, {"pw", "pass1"}, {"crdtolbest", "0"}}));
+    const std::string reply =
+        Accounts(ListForm({{"nick", nick}, {"pw", "pass1"}, {"crdtolbest", "0"}}));
     Results r;
-    EXPECT_EQ(std::sscanf(reply.c_str(), "$%lld %lld %lf %lld %lld %lld", &r.kon, &r.best, &r.rating, &r.ses,
-                          &r.konl, &r.score),
+    EXPECT_EQ(std::sscanf(reply.c_str(), "$%lld %lld %lf %lld %lld %lld", &r.kon, &r.best,
+                          &r.rating, &r.ses, &r.konl, &r.score),
               6)
         << reply;
     return r;
@@ -142,7 +167,8 @@ TEST_P(Abuse, OnlyTheSeatedPlayerFreesHisSeat) {
       {1, 0, "Ann", "127.0.0.3"},
   };
   for (const auto& c : refused) {
-    SCOPED_TRACE(std::string("seat ") + std::to_string(c.seat) + " can " + std::to_string(c.can) + " from " + c.from);
+    SCOPED_TRACE(std::string("seat ") + std::to_string(c.seat) + " can " + std::to_string(c.can) +
+                 " from " + c.from);
     EXPECT_EQ(SetSeat(3, c.seat, c.can, c.nick, c.from), "no\n");
   }
   EXPECT_EQ(SeatHolder(3, 1), "Tom");
@@ -166,7 +192,8 @@ TEST_P(Abuse, ChatFloodsAndLookAlikeNicksAreRefused) {
   for (int i = 0; i < 60; ++i)
     posted += Submit(100, "Spam" + std::to_string(i), 1, "buy_now", "127.0.0.2").front() == '$';
   // One post each 3 s of the flood (it takes well under 3 s unless the machine is busy).
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
   EXPECT_LE(posted, 1 + seconds.count() / 3) << "of 60 posts under rotating names from one address";
   EXPECT_GE(posted, 1);
   EXPECT_EQ(Submit(100, "Lena", 1, "hello", "127.0.0.3"), "$1\n") << "another address still posts";
@@ -187,17 +214,21 @@ TEST_P(Abuse, ABurstOfGuessesIsCheckedOnce) {
   Register("Rita");
   const std::string guesser = "127.0.0.5";
   const auto login = [&](const std::string& pw, const std::string& from) {
-    return service_.Post("/accounts", ListForm({{"nick", "Rita"}, {"pw", pw}, {"label0", "0"}}), from).body;
+    return service_
+        .Post("/accounts", ListForm({{"nick", "Rita"}, {"pw", pw}, {"label0", "0"}}), from)
+        .body;
   };
   for (int i = 0; i < 4; ++i) ASSERT_EQ(login("guess" + std::to_string(i), guesser), "no\n");
   // The fifth check starts a wait of one second; 40 at once must not all be checked.
   std::vector<std::thread> burst;
-  for (int i = 0; i < 40; ++i) burst.emplace_back([&, i] { login("burst" + std::to_string(i), guesser); });
+  for (int i = 0; i < 40; ++i)
+    burst.emplace_back([&, i] { login("burst" + std::to_string(i), guesser); });
   for (auto& t : burst) t.join();
   // Had more than one been checked, the nick would wait 2^(checked-1) seconds
   // (up to a minute); with one it waits one second.
   std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-  EXPECT_EQ(login("pass1", "127.0.0.6").substr(0, 1), "$") << "the nick waits for more than one checked guess";
+  EXPECT_EQ(login("pass1", "127.0.0.6").substr(0, 1), "$")
+      << "the nick waits for more than one checked guess";
 }
 
 // Results claim no more than the deals reported; the boards and the balance
@@ -230,7 +261,8 @@ TEST_P(Abuse, ResultsBoardsAndBonusStayWithinWhatWasPlayed) {
 
   // An honest cycle of 25 account games: one board entry at most its best, one bonus.
   Results fair;
-  for (int game = 0; game < 25; ++game) ASSERT_TRUE(PlayAccountGame("Fair", fair, game % 3 == 0 ? -20 : 30)) << game;
+  for (int game = 0; game < 25; ++game)
+    ASSERT_TRUE(PlayAccountGame("Fair", fair, game % 3 == 0 ? -20 : 30)) << game;
   const Results saved = ReadResults("Fair");
   EXPECT_EQ(saved.kon, 50);
   EXPECT_EQ(saved.ses, 1);
@@ -244,13 +276,16 @@ TEST_P(Abuse, ResultsBoardsAndBonusStayWithinWhatWasPlayed) {
   };
   EXPECT_EQ(credit("10"), "no\n") << "place 1 earned 25, not 10";
   EXPECT_EQ(credit("1000"), "no\n");
-  EXPECT_EQ(Accounts(TextForm({{"nick", "Fair"}, {"labelkuvsave", "0"}, {"R04", "25"}}), "127.0.0.2"), "no\n")
+  EXPECT_EQ(
+      Accounts(TextForm({{"nick", "Fair"}, {"labelkuvsave", "0"}, {"R04", "25"}}), "127.0.0.2"),
+      "no\n")
       << "only from the owner's session";
   EXPECT_EQ(credit("25"), "ok\n");
   EXPECT_EQ(credit("25"), "no\n") << "once";
   EXPECT_EQ(Accounts(ListForm({{"nick", "Fair"}, {"labelkuvread", "0"}})), "$25$\n");
   // The next cycle's entry below the first takes place 2, which earns 10.
-  for (int game = 0; game < 25; ++game) ASSERT_TRUE(PlayAccountGame("Fair", fair, game % 2 ? -10 : 10)) << game;
+  for (int game = 0; game < 25; ++game)
+    ASSERT_TRUE(PlayAccountGame("Fair", fair, game % 2 ? -10 : 10)) << game;
   EXPECT_EQ(Submit(1108, "Fair", 0, "#", "127.0.0.1"), "$2\n");
   EXPECT_EQ(credit("25"), "no\n");
   EXPECT_EQ(credit("10"), "ok\n");
@@ -284,14 +319,17 @@ TEST_P(AbuseKept, KeptRepliesHoldForVariedBodiesAndFloods) {
   for (int t = 0; t < 3; ++t)
     checkers.emplace_back([&, t] {
       for (int i = 0; busy; ++i)
-        service_.RegisterPlayer("B" + std::to_string(t) + "n" + std::to_string(i), "127.0.1." + std::to_string(t + 1));
+        service_.RegisterPlayer("B" + std::to_string(t) + "n" + std::to_string(i),
+                                "127.0.1." + std::to_string(t + 1));
     });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   int kept = 0, asked = 0;
-  for (const std::string& body : {std::string("gid=808"), std::string("gid=808&x=1"), std::string("x=2&gid=808"),
-                                  std::string("gid=0808&pad=") + std::string(100, 'p'), std::string("gid=%38%30%38")}) {
+  for (const std::string& body :
+       {std::string("gid=808"), std::string("gid=808&x=1"), std::string("x=2&gid=808"),
+        std::string("gid=0808&pad=") + std::string(100, 'p'), std::string("gid=%38%30%38")}) {
     for (int i = 0; i < 4; ++i, ++asked) {
-      const HttpReply r = service_.Post("/tables", body + (i ? "&n=" + std::to_string(i) : std::string()));
+      const HttpReply r =
+          service_.Post("/tables", body + (i ? "&n=" + std::to_string(i) : std::string()));
       kept += r.status == 200 && Cp1251ToUtf8(r.body) == board;
     }
   }

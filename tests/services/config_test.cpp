@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services' configuration file: the database address, password and all,
 // comes from it and never shows on the command line.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -51,12 +51,14 @@ TEST(ServicesConfig, ThePostgresqlPasswordComesFromTheFileAndNotTheCommandLine) 
   std::string url = cluster.Url();  // postgresql://zarnet@127.0.0.1:PORT/postgres
   url.insert(url.find('@'), std::string(":") + kPassword);
   // The command line wins over the file: these ports would not open.
-  ConfigFile conf("# as the package ships it\n"
-                  "ZARNET_LISTEN=127.0.0.1\n"
-                  "ZARNET_TABLE_ADDRESS=\n"
-                  "ZARNET_HTTP_PORT=1\n"
-                  "ZARNET_FTP_PORT = 1\n"
-                  "ZARNET_DB=\"" + url + "\"\n");
+  ConfigFile conf(
+      "# as the package ships it\n"
+      "ZARNET_LISTEN=127.0.0.1\n"
+      "ZARNET_TABLE_ADDRESS=\n"
+      "ZARNET_HTTP_PORT=1\n"
+      "ZARNET_FTP_PORT = 1\n"
+      "ZARNET_DB=\"" +
+      url + "\"\n");
   ServiceProcess services;
   ASSERT_TRUE(services.Start("", "", "--config " + conf.path));
 
@@ -64,10 +66,13 @@ TEST(ServicesConfig, ThePostgresqlPasswordComesFromTheFileAndNotTheCommandLine) 
   ASSERT_NE(cmdline.find("--config"), std::string::npos) << "not the services' command line";
   EXPECT_EQ(cmdline.find(kPassword), std::string::npos);
   EXPECT_EQ(cmdline.find("postgresql"), std::string::npos);
-  EXPECT_EQ(ReadAll("/proc/" + std::to_string(services.pid()) + "/environ").find(kPassword), std::string::npos);
+  EXPECT_EQ(ReadAll("/proc/" + std::to_string(services.pid()) + "/environ").find(kPassword),
+            std::string::npos);
 
   // It stores in PostgreSQL: a record goes in, and no SQLite file appears.
-  EXPECT_EQ(services.Post("/tables", "gid=808&nick=p1&city=Riga&country=1-012&score=500&R7=M&R8=5.7f&R9=#&R10=#*")
+  EXPECT_EQ(services
+                .Post("/tables",
+                      "gid=808&nick=p1&city=Riga&country=1-012&score=500&R7=M&R8=5.7f&R9=#&R10=#*")
                 .body,
             "$1\n");
   EXPECT_EQ(services.Post("/tables", "gid=808").body.rfind("$1 808 500 p1 ", 0), 0u);
@@ -83,9 +88,11 @@ TEST(ServicesConfig, ABadFileStopsTheStartAndNamesTheLineButNotTheValue) {
     const char* message;
   };
   const Case cases[] = {
-      {"an unknown setting", "ZARNET_DB=sqlite\nZARNET_PASSWORD=Pw-4711-secret\n", ":2: not a setting: ZARNET_PASSWORD"},
+      {"an unknown setting", "ZARNET_DB=sqlite\nZARNET_PASSWORD=Pw-4711-secret\n",
+       ":2: not a setting: ZARNET_PASSWORD"},
       {"a line without '='", "ZARNET_DB sqlite\n", ":1: not a setting"},
-      {"a key outside the services' names", "DB=postgresql://u:Pw-4711-secret@h/d\n", ":1: not a setting: DB"},
+      {"a key outside the services' names", "DB=postgresql://u:Pw-4711-secret@h/d\n",
+       ":1: not a setting: DB"},
       {"a value the option refuses", "ZARNET_HTTP_PORT=http\n", "usage: zarnet-services"},
       {"no file", nullptr, "cannot read the configuration file"},
   };

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "services/forms.h"
+
 #include <gtest/gtest.h>
 
-#include "services/forms.h"
 #include "services/handlers.h"
 
 namespace zarnet::services {
@@ -25,8 +27,9 @@ TEST(Forms, BothFormsGiveTheSameCp1251Value) {
 
 TEST(Forms, TheBodyTellsItsForm) {
   EXPECT_FALSE(IsListForm("about=Likes cards", true));  // a raw blank
-  EXPECT_FALSE(IsListForm("city=\xCC\xEE", true));       // raw cp1251
-  EXPECT_FALSE(IsListForm("about=Likes+%D0%9C", false));  // escapes do not make a text request a list
+  EXPECT_FALSE(IsListForm("city=\xCC\xEE", true));      // raw cp1251
+  EXPECT_FALSE(
+      IsListForm("about=Likes+%D0%9C", false));  // escapes do not make a text request a list
   EXPECT_TRUE(IsListForm("gid=808", true));
   EXPECT_FALSE(IsListForm("gid=808", false));
 }

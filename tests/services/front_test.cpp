@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTTP front under crowds and slow peers, and kept replies that follow
 // every write, through raw sockets.
 #include <gtest/gtest.h>
@@ -102,7 +103,8 @@ TEST(Front, SlowSendersEndAtTheRequestLimitAndIdleOnesAtTheIdleLimit) {
   const double idleClosed = SecondsUntilClosed(keptAlive, 9);
   EXPECT_GT(idleClosed, 2) << "closed before the idle limit";
   EXPECT_GT(idleClosed, -1) << "still open after the idle limit";
-  EXPECT_GT(SecondsUntilClosed(silent, 9), -1) << "a connection that never sent a byte is still open";
+  EXPECT_GT(SecondsUntilClosed(silent, 9), -1)
+      << "a connection that never sent a byte is still open";
   for (const int fd : {silent, slow, keptAlive}) close(fd);
   EXPECT_EQ(service.Post("/tables", kReadRecords).status, 200);
 }
@@ -136,8 +138,9 @@ TEST(Front, AnswersExpectContinueAndRefusesBrokenRequests) {
   ASSERT_TRUE(service.Start("sqlite"));
   const int fd = LoopbackConnect(service.httpPort(), "127.0.0.1", 1);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(SendAll(fd, "POST /tables HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: " +
-                              std::to_string(kReadRecords.size()) + "\r\n\r\n"));
+  ASSERT_TRUE(
+      SendAll(fd, "POST /tables HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: " +
+                      std::to_string(kReadRecords.size()) + "\r\n\r\n"));
   char buf[4096];
   const ssize_t n = recv(fd, buf, sizeof buf, 0);  // one second at most
   ASSERT_GT(n, 0) << "no interim answer within a second";
@@ -253,7 +256,8 @@ TEST_P(KeptReplies, FollowWritesThroughThisAndAnotherInstance) {
   ASSERT_TRUE(one.Start(db));
   // Two SQLite instances share the file in one data folder; on PostgreSQL the
   // second is an HTTP instance, since the first holds the table servers.
-  ASSERT_TRUE(two.Start(db, db == "sqlite" ? one.dataDir() : "", db == "sqlite" ? "" : "--role http"));
+  ASSERT_TRUE(
+      two.Start(db, db == "sqlite" ? one.dataDir() : "", db == "sqlite" ? "" : "--role http"));
   ASSERT_TRUE(two.RegisterPlayer("Tom"));
   const std::string seat1 =
       "clienton1=0&gid=88&num=2&can=1&nick1=Tom&score1=0&kon1=0&rating1=0&country1=Russia"

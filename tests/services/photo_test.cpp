@@ -1,14 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photo uploads through the real FTP server, by a raw FTP client: only a real
 // JPEG named after the uploader's own nick is published.
 #include <gtest/gtest.h>
-
-#include <QBuffer>
-#include <QImage>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -24,7 +23,8 @@ namespace {
 
 class Ftp {
  public:
-  Ftp(int port, const std::string& source) : source_(source), fd_(LoopbackConnect(port, source, 10)) {}
+  Ftp(int port, const std::string& source)
+      : source_(source), fd_(LoopbackConnect(port, source, 10)) {}
   ~Ftp() {
     if (fd_ >= 0) close(fd_);
   }
@@ -55,11 +55,13 @@ class Ftp {
     return n == 0 || (n < 0 && errno == ECONNRESET);
   }
   bool Login() {
-    return Reply() == 220 && Command("USER zarnetphoto") == 331 && Command("PASS Kv7-photo-up") == 230 &&
-           Command("TYPE I") == 200;
+    return Reply() == 220 && Command("USER zarnetphoto") == 331 &&
+           Command("PASS Kv7-photo-up") == 230 && Command("TYPE I") == 200;
   }
   // Stores the bytes; the final reply code of the transfer.
-  int Store(const std::string& name, const std::string& bytes) { return Transfer("STOR " + name, bytes); }
+  int Store(const std::string& name, const std::string& bytes) {
+    return Transfer("STOR " + name, bytes);
+  }
   // A data command that sends the bytes (STOR, APPE); the transfer's final reply code.
   int Transfer(const std::string& command, const std::string& bytes) {
     if (Command("PASV") != 227) return 0;
@@ -107,8 +109,8 @@ TEST(Photos, OnlyTheOwnersRealJpegIsPublished) {
   const int ftpPort = 24000 + int(getpid() % 1000);
   ServiceProcess service;
   ASSERT_TRUE(service.Start("sqlite", "", "--ftp " + std::to_string(ftpPort)));
-  ASSERT_TRUE(service.RegisterPlayer("Olga"));               // her session: 127.0.0.1
-  ASSERT_TRUE(service.RegisterPlayer("Bob", "127.0.0.2"));   // his: 127.0.0.2
+  ASSERT_TRUE(service.RegisterPlayer("Olga"));              // her session: 127.0.0.1
+  ASSERT_TRUE(service.RegisterPlayer("Bob", "127.0.0.2"));  // his: 127.0.0.2
   const auto photo = [&](const std::string& nick) {
     return RawHttp(service.httpPort(), "GET", "/avatars/" + nick + ".jpg", "");
   };
@@ -116,7 +118,8 @@ TEST(Photos, OnlyTheOwnersRealJpegIsPublished) {
   Ftp home(ftpPort, "127.0.0.1"), away(ftpPort, "127.0.0.2");
   ASSERT_TRUE(home.connected() && home.Login());
   ASSERT_TRUE(away.connected() && away.Login());
-  const auto store = [&](const std::string& name, const std::string& bytes, const std::string& from = "127.0.0.1") {
+  const auto store = [&](const std::string& name, const std::string& bytes,
+                         const std::string& from = "127.0.0.1") {
     return (from == "127.0.0.1" ? home : away).Store(name, bytes);
   };
 
@@ -206,8 +209,10 @@ TEST_P(PhotoRace, NoOneElsesUploadIsPublishedUnderANickNorBlocksIt) {
   std::atomic<bool> flooding{true};
   std::thread flood([&] {
     for (int i = 0; flooding; ++i) {
-      if (i % 2) away.Transfer("APPE Olga.jpg", "tail");
-      else away.Store("Olga.jpg", "\xFF\xD8\xFF not a picture");
+      if (i % 2)
+        away.Transfer("APPE Olga.jpg", "tail");
+      else
+        away.Store("Olga.jpg", "\xFF\xD8\xFF not a picture");
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   });
@@ -215,8 +220,10 @@ TEST_P(PhotoRace, NoOneElsesUploadIsPublishedUnderANickNorBlocksIt) {
   for (int i = 0; i < 5; ++i) {
     const std::string olga = Jpeg(140 + i, 120, colours[i]);
     const int stored = home.Store("Olga.jpg", olga);
-    if (stored == 226) owners += published(olga);
-    else ADD_FAILURE() << "the owner's upload got " << stored << ": " << home.last();
+    if (stored == 226)
+      owners += published(olga);
+    else
+      ADD_FAILURE() << "the owner's upload got " << stored << ": " << home.last();
   }
   flooding = false;
   flood.join();
@@ -255,7 +262,8 @@ TEST(Photos, KilledServicesRestartAtOnceOnTheirPorts) {
   if (!std::filesystem::exists("/usr/sbin/pure-ftpd")) GTEST_SKIP() << "pure-ftpd is not installed";
   const int ftpPort = 23000 + int(getpid() % 1000), httpPort = 26000 + int(getpid() % 1000);
   const std::string data = MakeTempDir("zarnet-photos");
-  const std::string ports = "--ftp " + std::to_string(ftpPort) + " --http " + std::to_string(httpPort);
+  const std::string ports =
+      "--ftp " + std::to_string(ftpPort) + " --http " + std::to_string(httpPort);
   ServiceProcess first;
   ASSERT_TRUE(first.Start("sqlite", data, ports));
   ASSERT_TRUE(first.RegisterPlayer("Olga"));

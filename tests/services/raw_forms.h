@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Request bodies as the game writes them, for raw HTTP.
 #pragma once
 
@@ -24,9 +25,12 @@ inline std::string Escape(const std::string& utf8) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : utf8) {
-    if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') out += char(c);
-    else if (c == ' ') out += '+';
-    else out += {'%', hex[c >> 4], hex[c & 15]};
+    if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_')
+      out += char(c);
+    else if (c == ' ')
+      out += '+';
+    else
+      out += {'%', hex[c >> 4], hex[c & 15]};
   }
   return out;
 }

@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PostgreSQL restarted under running services: every connection the services
 // hold is dropped, and no request may fail for it afterwards.
 #include <gtest/gtest.h>
-
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,8 +13,9 @@ namespace zarnet::test {
 namespace {
 
 std::string Submit(const ServiceProcess& s, int score) {
-  return s.Post("/tables", "gid=808&nick=guest&city=Riga&country=1-012&score=" + std::to_string(score) +
-                               "&R7=M&R8=5.7f&R9=#&R10=#*")
+  return s
+      .Post("/tables", "gid=808&nick=guest&city=Riga&country=1-012&score=" + std::to_string(score) +
+                           "&R7=M&R8=5.7f&R9=#&R10=#*")
       .body;
 }
 
@@ -51,9 +52,10 @@ TEST(Reconnect, RestartedPostgresFailsNoRequest) {
   const auto seat = [&](int n, const char* nick) {
     const std::string s = std::to_string(n);
     return service
-        .Post("/tournament", "clienton" + s + "=0&gid=88&num=4&can=1&nick" + s + "=" + nick + "&score" + s +
-                                 "=0&kon" + s + "=0&rating" + s + "=0&country" + s + "=Russia&city" + s +
-                                 "=Omsk&sex" + s + "=M&ip" + s + "=10.0.0." + s)
+        .Post("/tournament", "clienton" + s + "=0&gid=88&num=4&can=1&nick" + s + "=" + nick +
+                                 "&score" + s + "=0&kon" + s + "=0&rating" + s + "=0&country" + s +
+                                 "=Russia&city" + s + "=Omsk&sex" + s + "=M&ip" + s + "=10.0.0." +
+                                 s)
         .body;
   };
   ASSERT_EQ(seat(1, "Tom"), "ok\n");
@@ -71,10 +73,12 @@ TEST(Reconnect, RestartedPostgresFailsNoRequest) {
   EXPECT_EQ(service.Post("/tournament", "serverinforead=0&gid=88").body.substr(0, 3), "$Y ");
 
   // The table servers' own connection: a link is checked against the seat's holder.
-  const int one = LoopbackConnect(service.tablesBase() + 4), two = LoopbackConnect(service.tablesBase() + 4);
+  const int one = LoopbackConnect(service.tablesBase() + 4),
+            two = LoopbackConnect(service.tablesBase() + 4);
   ASSERT_GE(one, 0);
   ASSERT_GE(two, 0);
-  for (const auto& [fd, frame] : {std::pair{one, Frame("connect1", 1)}, std::pair{two, Frame("connect2", 2)}})
+  for (const auto& [fd, frame] :
+       {std::pair{one, Frame("connect1", 1)}, std::pair{two, Frame("connect2", 2)}})
     ASSERT_EQ(send(fd, frame.data(), frame.size(), MSG_NOSIGNAL), ssize_t(frame.size()));
   EXPECT_EQ(ReadExactly(one, 241).size(), 241u) << "seat 1 is dealt its hand";
   EXPECT_EQ(ReadExactly(two, 241).size(), 241u) << "seat 2 is dealt its hand";

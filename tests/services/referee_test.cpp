@@ -1,18 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table referee on decks laid out by hand: the rules that a random deck
 // rarely reaches.
+#include "services/referee.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 
 #include "engine/cards.h"
-#include "services/referee.h"
 
 namespace zarnet::services {
 namespace {
 
 // Card numbers: rank row * 4 + suit, hearts first.
-constexpr int kDeuceHearts = 1, kFourHearts = 5, kKingHearts = 29, kThreeHearts = 33, kAceHearts = 37;
+constexpr int kDeuceHearts = 1, kFourHearts = 5, kKingHearts = 29, kThreeHearts = 33,
+              kAceHearts = 37;
 
 // 80 code bytes: `first` from Deck[1] on, `last` as Deck[40], the rest in number order.
 std::string Deck(std::initializer_list<int> first, int last) {
@@ -25,7 +28,9 @@ std::string Deck(std::initializer_list<int> first, int last) {
   return codes + kDeckTable[last].code.Bytes();
 }
 
-std::string Play(int card) { return "hhod" + kDeckTable[card].code.Bytes(); }
+std::string Play(int card) {
+  return "hhod" + kDeckTable[card].code.Bytes();
+}
 
 TEST(Referee, BlackHandEndsTheDealWhenItBegins) {
   Referee r;

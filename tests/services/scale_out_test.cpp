@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services scaled out: run by services/scale-out.sh, which starts
 // PostgreSQL, the HTTP instances behind nginx and the table process, and
 // passes their ports here. Players speak raw HTTP to nginx and raw frames to
 // the table servers.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <atomic>
@@ -61,7 +61,9 @@ std::string Output(const std::string& command, int* status = nullptr) {
 }
 
 // One value (first row, first column) from the shared database.
-std::string Query(const Cluster& s, const std::string& sql) { return Output(s.psql + " -c \"" + sql + "\""); }
+std::string Query(const Cluster& s, const std::string& sql) {
+  return Output(s.psql + " -c \"" + sql + "\"");
+}
 
 // Which HTTP instance nginx handed the request to.
 std::string Upstream(const HttpReply& r) {
@@ -77,22 +79,23 @@ class ScaleOut : public ::testing::Test {
     ASSERT_GT(setup_.lb, 0) << "run through services/scale-out.sh, which passes the ports";
     ASSERT_EQ(setup_.http.size(), 3u) << "three HTTP instances";
   }
-  HttpReply Post(const std::string& path, const std::string& body, const std::string& source) const {
+  HttpReply Post(const std::string& path, const std::string& body,
+                 const std::string& source) const {
     return RawHttp(setup_.lb, "POST", path, body, "application/x-www-form-urlencoded", source);
   }
   bool Register(const std::string& nick, const std::string& source) const {
     return Post("/accounts",
-                "nick=" + nick + "&pw=pass1&city=Omsk&country1=Russia&country2=1-001&sex=M&email=" + nick +
-                    "@x.ru&dater=1.1.2024&R01=xxx&R02=xxx&R03=xxx&R04=0&R05=0&R06=0",
+                "nick=" + nick + "&pw=pass1&city=Omsk&country1=Russia&country2=1-001&sex=M&email=" +
+                    nick + "@x.ru&dater=1.1.2024&R01=xxx&R02=xxx&R03=xxx&R04=0&R05=0&R06=0",
                 source)
                .body == "ok\n";
   }
   HttpReply SetSeat(int table, int seat, const std::string& nick, const std::string& source) const {
     const std::string n = std::to_string(seat);
     return Post("/tournament",
-                "clienton" + n + "=0&gid=88&num=" + std::to_string(table) + "&can=1&nick" + n + "=" + nick + "&score" +
-                    n + "=0&kon" + n + "=0&rating" + n + "=0&country" + n + "=Russia&city" + n + "=Omsk&sex" + n +
-                    "=M&ip" + n + "=" + source,
+                "clienton" + n + "=0&gid=88&num=" + std::to_string(table) + "&can=1&nick" + n +
+                    "=" + nick + "&score" + n + "=0&kon" + n + "=0&rating" + n + "=0&country" + n +
+                    "=Russia&city" + n + "=Omsk&sex" + n + "=M&ip" + n + "=" + source,
                 source);
   }
 
@@ -101,7 +104,8 @@ class ScaleOut : public ::testing::Test {
 
 TEST_F(ScaleOut, PlayersSeatedThroughTwoInstancesPlayOneMatchBookedOnce) {
   const std::string tom = "127.0.0.2", ada = "127.0.0.3";
-  EXPECT_EQ(Post("/tournament", "serverinforead=0&gid=88", tom).body.substr(0, 3), "$Y ") << "the table process runs";
+  EXPECT_EQ(Post("/tournament", "serverinforead=0&gid=88", tom).body.substr(0, 3), "$Y ")
+      << "the table process runs";
   ASSERT_TRUE(Register("Tom", tom));
   ASSERT_TRUE(Register("Ada", ada));
   const int table = 6;
@@ -145,9 +149,12 @@ TEST_F(ScaleOut, PlayersSeatedThroughTwoInstancesPlayOneMatchBookedOnce) {
   const char* elo1 = d1 > 0 ? "1016" : d1 < 0 ? "984" : "1000";
   const char* elo2 = d1 > 0 ? "984" : d1 < 0 ? "1016" : "1000";
   for (int ask = 0; ask < 3; ++ask) {
-    EXPECT_EQ(Post("/tournament", "readrating88=0&nick=Tom", tom).body, "$" + std::to_string(d1) + " 2 " + elo1 + "\n");
-    EXPECT_EQ(Post("/tournament", "readrating88=0&nick=Ada", ada).body, "$" + std::to_string(-d1) + " 2 " + elo2 + "\n");
-    EXPECT_EQ(Post("/tournament", "readclient1=0&gid=88&num=6", tom).body.substr(0, 3), "$X ") << "seat 1 freed";
+    EXPECT_EQ(Post("/tournament", "readrating88=0&nick=Tom", tom).body,
+              "$" + std::to_string(d1) + " 2 " + elo1 + "\n");
+    EXPECT_EQ(Post("/tournament", "readrating88=0&nick=Ada", ada).body,
+              "$" + std::to_string(-d1) + " 2 " + elo2 + "\n");
+    EXPECT_EQ(Post("/tournament", "readclient1=0&gid=88&num=6", tom).body.substr(0, 3), "$X ")
+        << "seat 1 freed";
   }
 }
 
@@ -162,8 +169,8 @@ TEST_F(ScaleOut, TwoHundredWritersLoseAndDuplicateNothing) {
       for (int k = 0; k < kEach; ++k) {
         const std::string nick = "w" + std::to_string(w) + "x" + std::to_string(k);
         const HttpReply r = Post("/tables",
-                                 "gid=908&nick=" + nick + "&city=Riga&country=1-012&score=" + std::to_string(w * 10 + k) +
-                                     "&R7=M&R8=5.7f&R9=#&R10=#*",
+                                 "gid=908&nick=" + nick + "&city=Riga&country=1-012&score=" +
+                                     std::to_string(w * 10 + k) + "&R7=M&R8=5.7f&R9=#&R10=#*",
                                  "127.0.0." + std::to_string(10 + w % 200));
         if (r.status == 200 && r.body.rfind("$", 0) == 0) {
           ++acknowledged;
@@ -178,15 +185,19 @@ TEST_F(ScaleOut, TwoHundredWritersLoseAndDuplicateNothing) {
   EXPECT_EQ(refused.load(), 0);
   EXPECT_EQ(acknowledged.load(), kWriters * kEach);
   EXPECT_EQ(perInstance.size(), 3u) << "the writes went through every instance";
-  EXPECT_EQ(Query(setup_, "SELECT count(*) FROM records WHERE board = 908"), std::to_string(acknowledged.load()));
+  EXPECT_EQ(Query(setup_, "SELECT count(*) FROM records WHERE board = 908"),
+            std::to_string(acknowledged.load()));
   EXPECT_EQ(Query(setup_, "SELECT count(DISTINCT nick) FROM records WHERE board = 908"),
             std::to_string(kWriters * kEach));
-  EXPECT_EQ(Post("/tables", "rgid=908", "127.0.0.2").body, "$" + std::to_string(kWriters * kEach) + "\n");
+  EXPECT_EQ(Post("/tables", "rgid=908", "127.0.0.2").body,
+            "$" + std::to_string(kWriters * kEach) + "\n");
 
   // Every instance keeps to its documented number of connections, so all fit
   // PostgreSQL's default limit of 100.
-  const int open = std::atoi(Query(setup_, "SELECT count(*) FROM pg_stat_activity WHERE datname = 'postgres'").c_str());
-  // Per instance: the pool's threads, the version poll and the main thread; then the table process and psql.
+  const int open = std::atoi(
+      Query(setup_, "SELECT count(*) FROM pg_stat_activity WHERE datname = 'postgres'").c_str());
+  // Per instance: the pool's threads, the version poll and the main thread; then the table process
+  // and psql.
   const int bound = int(setup_.http.size()) * (setup_.threads + 2) + 1 + 1;
   EXPECT_GT(open, 0);
   EXPECT_LE(open, bound);
@@ -199,12 +210,14 @@ TEST_F(ScaleOut, ASecondTableProcessIsRefused) {
   const std::string data = MakeTempDir("zarnet-second");
   for (const char* role : {"tables", "all"}) {
     int status = 0;
-    const std::string out = Output("timeout 30 " + std::string(ZARNET_SERVICES_BIN) + " --role " + role + " --db '" +
-                                       setup_.db + "' --data " + data + " --http 0 --ftp 0 --tables-base " +
-                                       std::to_string(setup_.tablesBase + 200),
-                                   &status);
+    const std::string out =
+        Output("timeout 30 " + std::string(ZARNET_SERVICES_BIN) + " --role " + role + " --db '" +
+                   setup_.db + "' --data " + data + " --http 0 --ftp 0 --tables-base " +
+                   std::to_string(setup_.tablesBase + 200),
+               &status);
     EXPECT_EQ(status, 1) << role << ": " << out;
-    EXPECT_NE(out.find("another process runs the table servers"), std::string::npos) << role << ": " << out;
+    EXPECT_NE(out.find("another process runs the table servers"), std::string::npos)
+        << role << ": " << out;
   }
   RemoveTree(data);
 }

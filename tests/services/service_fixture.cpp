@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/services/service_fixture.h"
 
 #include <arpa/inet.h>
@@ -47,15 +48,17 @@ int LoopbackConnect(int port, const std::string& source, int timeoutSeconds) {
   return fd;
 }
 
-HttpReply RawHttp(int port, const std::string& method, const std::string& path, const std::string& body,
-                  const std::string& contentType, const std::string& source, const std::string& headers) {
+HttpReply RawHttp(int port, const std::string& method, const std::string& path,
+                  const std::string& body, const std::string& contentType,
+                  const std::string& source, const std::string& headers) {
   HttpReply reply;
   const int fd = LoopbackConnect(port, source);
   if (fd < 0) return reply;
   std::string req = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
                     "\r\nUser-Agent: KuvSpecAccess\r\nConnection: close\r\n" + headers;
   if (method == "POST")
-    req += "Content-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    req += "Content-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n";
   req += "\r\n" + body;
   size_t sent = 0;
   while (sent < req.size()) {
@@ -116,7 +119,9 @@ int RunCommand(const std::vector<std::string>& args, bool asPostgres) {
 }  // namespace
 
 PgCluster::~PgCluster() {
-  if (running_) RunCommand({bin_ + "/pg_ctl", "-D", dir_ + "/db", "-m", "immediate", "-w", "stop"}, asPostgres_);
+  if (running_)
+    RunCommand({bin_ + "/pg_ctl", "-D", dir_ + "/db", "-m", "immediate", "-w", "stop"},
+               asPostgres_);
   RemoveTree(dir_);
 }
 
@@ -136,8 +141,8 @@ bool PgCluster::Start(std::string* why) {
       return false;
     }
   }
-  if (RunCommand({bin_ + "/initdb", "-D", dir_ + "/db", "-U", "zarnet", "--auth=trust", "-E", "UTF8",
-                  "--no-sync"},
+  if (RunCommand({bin_ + "/initdb", "-D", dir_ + "/db", "-U", "zarnet", "--auth=trust", "-E",
+                  "UTF8", "--no-sync"},
                  asPostgres_) != 0) {
     *why = "initdb failed";
     return false;
@@ -155,12 +160,15 @@ bool PgCluster::Start(std::string* why) {
 }
 
 bool PgCluster::Restart() {
-  running_ = RunCommand({bin_ + "/pg_ctl", "-D", dir_ + "/db", "-l", dir_ + "/log", "-m", "fast", "-w", "restart"},
+  running_ = RunCommand({bin_ + "/pg_ctl", "-D", dir_ + "/db", "-l", dir_ + "/log", "-m", "fast",
+                         "-w", "restart"},
                         asPostgres_) == 0;
   return running_;
 }
 
-std::string PgCluster::Url() const { return "postgresql://zarnet@127.0.0.1:" + std::to_string(port_) + "/postgres"; }
+std::string PgCluster::Url() const {
+  return "postgresql://zarnet@127.0.0.1:" + std::to_string(port_) + "/postgres";
+}
 
 std::string BackendDb(const std::string& backend, PgCluster* cluster, std::string* why) {
   if (backend == "sqlite") return "sqlite";
@@ -168,13 +176,15 @@ std::string BackendDb(const std::string& backend, PgCluster* cluster, std::strin
   return cluster->Url();
 }
 
-bool ServiceProcess::Start(const std::string& db, std::string dataDir, const std::string& extraArgs) {
+bool ServiceProcess::Start(const std::string& db, std::string dataDir,
+                           const std::string& extraArgs) {
   if (dataDir.empty()) {
     dataDir = MakeTempDir("zarnet-services");
     ownDir_ = true;
   }
   dataDir_ = dataDir;
-  std::mt19937 rng(unsigned(getpid()) * 7919u + unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::mt19937 rng(unsigned(getpid()) * 7919u +
+                   unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
   for (int attempt = 0; attempt < 8; ++attempt) {
     tablesBase_ = 20000 + int(rng() % 2000) * 20;
     int out[2];
@@ -189,8 +199,15 @@ bool ServiceProcess::Start(const std::string& db, std::string dataDir, const std
       close(out[0]);
       // Another build of the services can stand in, to compare two builds with one suite.
       const char* other = std::getenv("ZARNET_SERVICES_UNDER_TEST");
-      std::vector<std::string> args = {other && *other ? other : ZARNET_SERVICES_BIN, "--data", dataDir_, "--http", "0",
-                                       "--tables-base", std::to_string(tablesBase_), "--ftp", "0"};
+      std::vector<std::string> args = {other && *other ? other : ZARNET_SERVICES_BIN,
+                                       "--data",
+                                       dataDir_,
+                                       "--http",
+                                       "0",
+                                       "--tables-base",
+                                       std::to_string(tablesBase_),
+                                       "--ftp",
+                                       "0"};
       if (!db.empty()) args.insert(args.end(), {"--db", db});
       std::istringstream extra(extraArgs);
       for (std::string a; extra >> a;) args.push_back(a);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts zarnet-services (and, for PostgreSQL, a private cluster) on loopback
 // and speaks raw HTTP and TCP to it.
 #pragma once
@@ -9,7 +10,7 @@
 namespace zarnet::test {
 
 struct HttpReply {
-  int status = 0;  // 0: no answer
+  int status = 0;    // 0: no answer
   std::string head;  // the status line and headers
   std::string body;
 };
@@ -17,7 +18,8 @@ struct HttpReply {
 // One request on a fresh connection; the body goes out byte for byte.
 // `source` is the loopback address the request comes from; `headers` are
 // further header lines, each ending in "\r\n".
-HttpReply RawHttp(int port, const std::string& method, const std::string& path, const std::string& body,
+HttpReply RawHttp(int port, const std::string& method, const std::string& path,
+                  const std::string& body,
                   const std::string& contentType = "application/x-www-form-urlencoded",
                   const std::string& source = "127.0.0.1", const std::string& headers = "");
 
@@ -54,14 +56,16 @@ class ServiceProcess {
   int tablesBase() const { return tablesBase_; }
   const std::string& dataDir() const { return dataDir_; }
   int exitCode() const { return exitCode_; }
-  HttpReply Post(const std::string& path, const std::string& body, const std::string& source = "127.0.0.1") const {
+  HttpReply Post(const std::string& path, const std::string& body,
+                 const std::string& source = "127.0.0.1") const {
     return RawHttp(httpPort_, "POST", path, body, "application/x-www-form-urlencoded", source);
   }
   // An account from Omsk, Russia, password "pass1"; true when the service took it.
   // Registering opens the player's session from `source`.
   bool RegisterPlayer(const std::string& nick, const std::string& source = "127.0.0.1") const {
-    return Post("/accounts", "nick=" + nick + "&pw=pass1&city=Omsk&country1=Russia&country2=1-001&sex=M&email=" + nick +
-                                 "@x.ru&dater=1.1.2024&R01=xxx&R02=xxx&R03=xxx&R04=0&R05=0&R06=0",
+    return Post("/accounts",
+                "nick=" + nick + "&pw=pass1&city=Omsk&country1=Russia&country2=1-001&sex=M&email=" +
+                    nick + "@x.ru&dater=1.1.2024&R01=xxx&R02=xxx&R03=xxx&R04=0&R05=0&R06=0",
                 source)
                .body == "ok\n";
   }

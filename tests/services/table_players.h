@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raw TCP players at a table game server, and two honest players' deal
 // written from the game's rules, shared by the suites that play matches.
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,11 +26,14 @@ inline std::string Frame(const std::string& payload, int seat) {
 
 class Player {
  public:
-  explicit Player(int port, const std::string& source = "127.0.0.1") : fd_(LoopbackConnect(port, source, 5)) {}
+  explicit Player(int port, const std::string& source = "127.0.0.1")
+      : fd_(LoopbackConnect(port, source, 5)) {}
   ~Player() { Close(); }
   Player(const Player&) = delete;
   bool connected() const { return fd_ >= 0; }
-  void Send(const std::string& bytes) { ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+  }
   // Exactly n bytes, or what came before the close or the time-out.
   std::string Read(size_t n) {
     std::string out;
@@ -99,7 +102,7 @@ class HonestDeal {
       move(leader_, "hnext");
       move(other, "hhod" + code_[answer]);
       const bool ledWins = code_[led][1] == code_[answer][1] ? order_[led] > order_[answer]
-                                                              : code_[answer][1] != trump_;
+                                                             : code_[answer][1] != trump_;
       const int winner = ledWins ? leader_ : other;
       taken[winner] += points_[led] + points_[answer];
       if (hand_[1].empty() && hand_[2].empty()) {
@@ -123,7 +126,8 @@ class HonestDeal {
       std::set<std::string> h;
       for (int c : hand_[s]) h.insert(code_[c]);
       const std::string t(1, trump_);
-      if (h == std::set<std::string>{std::string(1, kKing) + t, "3" + t, std::string(1, kAce) + t}) {
+      if (h ==
+          std::set<std::string>{std::string(1, kKing) + t, "3" + t, std::string(1, kAce) + t}) {
         score[s] += 120;
         return true;
       }

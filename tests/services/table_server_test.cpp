@@ -1,16 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raw TCP players at the table game servers: honest matches, cheats and floods.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <memory>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -29,14 +29,17 @@ class TableServer : public ::testing::Test {
     ASSERT_TRUE(service_.Start("sqlite"));
     for (const char* nick : {"Tom", "Ada"}) ASSERT_TRUE(service_.RegisterPlayer(nick)) << nick;
   }
-  std::string Post(const std::string& path, const std::string& body, const std::string& source = "127.0.0.1") {
+  std::string Post(const std::string& path, const std::string& body,
+                   const std::string& source = "127.0.0.1") {
     return service_.Post(path, body, source).body;
   }
-  std::string SetSeat(int table, int seat, const std::string& nick, const std::string& source = "127.0.0.1") {
+  std::string SetSeat(int table, int seat, const std::string& nick,
+                      const std::string& source = "127.0.0.1") {
     const std::string n = std::to_string(seat);
-    return Post("/tournament", "clienton" + n + "=0&gid=88&num=" + std::to_string(table) + "&can=1&nick" + n + "=" +
-                                   nick + "&score" + n + "=0&kon" + n + "=0&rating" + n + "=0&country" + n +
-                                   "=Russia&city" + n + "=Omsk&sex" + n + "=M&ip" + n + "=10.0.0." + n,
+    return Post("/tournament",
+                "clienton" + n + "=0&gid=88&num=" + std::to_string(table) + "&can=1&nick" + n +
+                    "=" + nick + "&score" + n + "=0&kon" + n + "=0&rating" + n + "=0&country" + n +
+                    "=Russia&city" + n + "=Omsk&sex" + n + "=M&ip" + n + "=10.0.0." + n,
                 source);
   }
   void TakeSeats(int table, const std::string& nick1 = "Tom", const std::string& nick2 = "Ada",
@@ -44,9 +47,12 @@ class TableServer : public ::testing::Test {
     ASSERT_EQ(SetSeat(table, 1, nick1, source), "ok\n");
     ASSERT_EQ(SetSeat(table, 2, nick2, source), "ok\n");
   }
-  std::string Rating(const char* nick) { return Post("/tournament", std::string("readrating88=0&nick=") + nick); }
+  std::string Rating(const char* nick) {
+    return Post("/tournament", std::string("readrating88=0&nick=") + nick);
+  }
   std::string SeatNick(int table, int seat) {
-    return Post("/tournament", "readclient" + std::to_string(seat) + "=0&gid=88&num=" + std::to_string(table));
+    return Post("/tournament",
+                "readclient" + std::to_string(seat) + "=0&gid=88&num=" + std::to_string(table));
   }
   int Port(int table) const { return service_.tablesBase() + table; }
 
@@ -196,7 +202,8 @@ TEST_F(TableServer, ChatWithinItsRateAndUnknownFramesCloseTheirSender) {
   for (int i = 0; i < 12; ++i) one.Send(Frame("sflood" + std::to_string(i), 1));
   one.Send(Frame("hsitkon2", 1));  // the first move of the deal, relayed after the chat
   int chat = 0;
-  for (std::string f = two.Read(20); f.size() == 20 && f != Frame("hsitkon2", 1); f = two.Read(20)) {
+  for (std::string f = two.Read(20); f.size() == 20 && f != Frame("hsitkon2", 1);
+       f = two.Read(20)) {
     EXPECT_EQ(f.rfind("sflood", 0), 0u) << f;
     ++chat;
   }
@@ -216,12 +223,15 @@ TEST(TableSeats, ABookedSeatNobodyLinksIsFreed) {
   ASSERT_TRUE(service.RegisterPlayer("Tom"));
   ASSERT_TRUE(service.RegisterPlayer("Ada"));
   const auto take = [&](int table, const std::string& nick) {
-    return service.Post("/tournament", "clienton1=0&gid=88&num=" + std::to_string(table) + "&can=1&nick1=" + nick +
-                                           "&score1=0&kon1=0&rating1=0&country1=Russia&city1=Omsk&sex1=M&ip1=10.0.0.1")
+    return service
+        .Post("/tournament",
+              "clienton1=0&gid=88&num=" + std::to_string(table) + "&can=1&nick1=" + nick +
+                  "&score1=0&kon1=0&rating1=0&country1=Russia&city1=Omsk&sex1=M&ip1=10.0.0.1")
         .body;
   };
   const auto seat = [&](int table) {
-    return service.Post("/tournament", "readclient1=0&gid=88&num=" + std::to_string(table)).body.substr(0, 4);
+    return service.Post("/tournament", "readclient1=0&gid=88&num=" + std::to_string(table))
+        .body.substr(0, 4);
   };
   ASSERT_EQ(take(7, "Tom"), "ok\n");
   ASSERT_EQ(take(8, "Ada"), "ok\n");
@@ -262,14 +272,16 @@ TEST_F(TableServer, LinksOnlyForTheBookersSeat) {
 TEST_F(TableServer, TheBookingLeavesANewTakersSeat) {
   Player one(Port(7)), two(Port(7));
   ASSERT_EQ(StartMatch(7, one, two).size(), 241u);
-  ASSERT_EQ(Post("/tournament", "clienton2=0&gid=88&num=7&can=2&nick2=Ada&score2=0&kon2=0&rating2=0&country2=X"
-                                "&city2=X&sex2=X&ip2=X"),
+  ASSERT_EQ(Post("/tournament",
+                 "clienton2=0&gid=88&num=7&can=2&nick2=Ada&score2=0&kon2=0&rating2=0&country2=X"
+                 "&city2=X&sex2=X&ip2=X"),
             "ok\n");
   ASSERT_TRUE(service_.RegisterPlayer("Bob"));
   ASSERT_EQ(SetSeat(7, 2, "Bob"), "ok\n");
   one.Send(Frame("disA", 1));  // seat 1 walks away: the match is booked as a forfeit
   EXPECT_TRUE(two.Closed());
-  EXPECT_EQ(Rating("Ada"), "$0 1 1016\n") << "the forfeit is booked once, for the players of the match";
+  EXPECT_EQ(Rating("Ada"), "$0 1 1016\n")
+      << "the forfeit is booked once, for the players of the match";
   EXPECT_EQ(SeatNick(7, 1).substr(0, 3), "$X ");
   EXPECT_EQ(SeatNick(7, 2).substr(0, 5), "$Bob ");
 }
@@ -286,7 +298,9 @@ TEST_F(TableServer, AnIllegalMoveForfeitsTheMatch) {
       {"a card before the deal begins", 1, {{1, "hhod@1"}}},
       {"the deal begun by the seat that does not lead", 2, {{2, "hsitkon2"}}},
       {"an answer before the lead is finished", 2, {{1, "hsitkon2"}, {1, "hhod@1"}, {2, "hhod@4"}}},
-      {"a trick collected before the answer", 1, {{1, "hsitkon2"}, {1, "hhod@1"}, {1, "hnext"}, {1, "hslit"}}},
+      {"a trick collected before the answer",
+       1,
+       {{1, "hsitkon2"}, {1, "hhod@1"}, {1, "hnext"}, {1, "hslit"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,16 +311,20 @@ TEST_F(TableServer, AnIllegalMoveForfeitsTheMatch) {
     ASSERT_EQ(deck.size(), 241u);
     for (const auto& [seat, payload] : c.moves) {
       std::string p = payload;
-      if (p.find('@') != std::string::npos) p = p.substr(0, 4) + deck.substr(1 + 2 * (std::stoi(p.substr(5)) - 1), 2);
+      if (p.find('@') != std::string::npos)
+        p = p.substr(0, 4) + deck.substr(1 + 2 * (std::stoi(p.substr(5)) - 1), 2);
       seats[seat]->Send(Frame(p, seat));
     }
     // The other player hears of an abandoned match, and both links close.
     std::string heard;
-    for (std::string f = seats[3 - c.mover]->Read(20); f.size() == 20; f = seats[3 - c.mover]->Read(20)) heard = f;
+    for (std::string f = seats[3 - c.mover]->Read(20); f.size() == 20;
+         f = seats[3 - c.mover]->Read(20))
+      heard = f;
     EXPECT_EQ(heard, Frame("a", c.mover));
     EXPECT_TRUE(seats[c.mover]->Closed());
     const std::string after = Rating(c.mover == 1 ? "Tom" : "Ada");
-    EXPECT_LT(std::stoi(after.substr(after.rfind(' '))), std::stoi(before.substr(before.rfind(' '))));
+    EXPECT_LT(std::stoi(after.substr(after.rfind(' '))),
+              std::stoi(before.substr(before.rfind(' '))));
     EXPECT_EQ(after.substr(0, 3), "$0 ") << "a forfeit books no score";
   }
 }
@@ -383,8 +401,10 @@ TEST_F(TableServer, IdleLinksAndAnUnreadFloodLeaveTheOtherTablesPlaying) {
     flooded += size_t(n);
   }
   EXPECT_TRUE(cut) << "the server went on taking the flood: " << flooded << " bytes";
-  EXPECT_LT(flooded, 16u * 1024 * 1024) << "the flood was taken for long (the socket buffers hold a few MB)";
-  EXPECT_EQ(Rating("Mal"), "$0 1 1016\n") << "the flooder, not the player who did not read, lost the match";
+  EXPECT_LT(flooded, 16u * 1024 * 1024)
+      << "the flood was taken for long (the socket buffers hold a few MB)";
+  EXPECT_EQ(Rating("Mal"), "$0 1 1016\n")
+      << "the flooder, not the player who did not read, lost the match";
 
   // Meanwhile another table plays a whole match and HTTP answers.
   EXPECT_EQ(RawHttp(service_.httpPort(), "GET", "/get_ip.php", "").status, 200);
@@ -409,7 +429,8 @@ TEST_F(TableServer, IdleLinksAndAnUnreadFloodLeaveTheOtherTablesPlaying) {
     char c;
     timeval tv{0, 1000};
     setsockopt(p->fd(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    if (p->connected() && recv(p->fd(), &c, 1, 0) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ++open;
+    if (p->connected() && recv(p->fd(), &c, 1, 0) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+      ++open;
   }
   EXPECT_EQ(open, 0);
 }
@@ -445,7 +466,9 @@ TEST_P(Referee, EveryMoveOutOfItsPlaceForfeits) {
       {"hnext from the follower", {{1, "hsitkon2"}, {1, "hhodL1"}}, {2, "hnext"}},
       {"a second lead", {{1, "hsitkon2"}, {1, "hhodL1"}, {1, "hnext"}}, {1, "hhodL2"}},
       {"hslit before the answer", {{1, "hsitkon2"}, {1, "hhodL1"}, {1, "hnext"}}, {1, "hslit"}},
-      {"a second answer", {{1, "hsitkon2"}, {1, "hhodL1"}, {1, "hnext"}, {2, "hhodF1"}}, {2, "hhodF2"}},
+      {"a second answer",
+       {{1, "hsitkon2"}, {1, "hhodL1"}, {1, "hnext"}, {2, "hhodF1"}},
+       {2, "hhodF2"}},
   };
   int table = 0;
   for (const Case& c : cases) {
@@ -456,13 +479,14 @@ TEST_P(Referee, EveryMoveOutOfItsPlaceForfeits) {
     ASSERT_TRUE(service.RegisterPlayer(b));
     for (int seat = 1; seat <= 2; ++seat) {
       const std::string n = std::to_string(seat), nick = seat == 1 ? a : b;
-      ASSERT_EQ(service
-                    .Post("/tournament", "clienton" + n + "=0&gid=88&num=" + std::to_string(table) + "&can=1&nick" + n +
-                                             "=" + nick + "&score" + n + "=0&kon" + n + "=0&rating" + n +
-                                             "=0&country" + n + "=Russia&city" + n + "=Omsk&sex" + n + "=M&ip" + n +
-                                             "=10.0.0.1")
-                    .body,
-                "ok\n");
+      ASSERT_EQ(
+          service
+              .Post("/tournament", "clienton" + n + "=0&gid=88&num=" + std::to_string(table) +
+                                       "&can=1&nick" + n + "=" + nick + "&score" + n + "=0&kon" +
+                                       n + "=0&rating" + n + "=0&country" + n + "=Russia&city" + n +
+                                       "=Omsk&sex" + n + "=M&ip" + n + "=10.0.0.1")
+              .body,
+          "ok\n");
     }
     Player one(service.tablesBase() + table), two(service.tablesBase() + table);
     Player* seats[3] = {nullptr, &one, &two};
@@ -477,8 +501,9 @@ TEST_P(Referee, EveryMoveOutOfItsPlaceForfeits) {
     for (int s = 1; s <= 2; ++s) {
       std::set<std::string> h;
       for (int card : deal.Hand(s)) h.insert(deal.Code(card));
-      blackHand = blackHand || h == std::set<std::string>{std::string(1, kKing) + trump, "3" + trump,
-                                                           std::string(1, kAce) + trump};
+      blackHand =
+          blackHand || h == std::set<std::string>{std::string(1, kKing) + trump, "3" + trump,
+                                                  std::string(1, kAce) + trump};
     }
     if (blackHand) continue;
     const auto expand = [&](std::string move) {
@@ -486,7 +511,8 @@ TEST_P(Referee, EveryMoveOutOfItsPlaceForfeits) {
       if (move.rfind("hhod", 0) != 0 || at == std::string::npos) return move;
       const char who = move[at];
       const int nth = who == 'X' ? 0 : move[at + 1] - '1';
-      const std::string code = who == 'X' ? deal.Code(20) : deal.Code(deal.Hand(who == 'L' ? 1 : 2)[size_t(nth)]);
+      const std::string code =
+          who == 'X' ? deal.Code(20) : deal.Code(deal.Hand(who == 'L' ? 1 : 2)[size_t(nth)]);
       return move.substr(0, at) + code;
     };
     for (const Step& step : c.relayed) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in addresses with every script and the photos under one base URL
 // (a loopback test server, or a dead port for services that answer nothing).
 #pragma once

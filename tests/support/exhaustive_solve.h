@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An independent solve of a deal's end with every card known: every move
 // tried through the engine's own rules, no pruning, no table. Only for the
 // last few tricks, where trying everything is cheap.

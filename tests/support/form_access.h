@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window suites read of the main window beyond the controls they
 // find by name: its stage, its clock, the intro and the window mode.
 #pragma once

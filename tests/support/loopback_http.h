@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An HTTP server on 127.0.0.1 with a thread of its own, for the client's tests.
 #pragma once
 

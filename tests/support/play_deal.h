@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing a deal to its end, on one table or on two linked copies.
 #pragma once
 

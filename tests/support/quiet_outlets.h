@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Series outlets that do nothing, for tests that watch only some steps of a close.
 #pragma once
 
@@ -45,6 +46,8 @@ struct HeardLine : MatchLine {
 namespace zarnet::testing {
 
 // The game plays a match at an online table.
-inline bool AtOnlineTable(const Game& g) { return g.match->SeriesKind() == kHistoryOnline; }
+inline bool AtOnlineTable(const Game& g) {
+  return g.match->SeriesKind() == kHistoryOnline;
+}
 
 }  // namespace zarnet::testing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/recording_view.h"
 
 #include "base/codec.h"
@@ -5,17 +6,26 @@
 namespace zarnet {
 namespace {
 
-std::string Num(int v) { return std::to_string(v); }
+std::string Num(int v) {
+  return std::to_string(v);
+}
 
-const char* ButtonName(GameButton b) { return b == GameButton::Upper ? "Upper" : "Lower"; }
+const char* ButtonName(GameButton b) {
+  return b == GameButton::Upper ? "Upper" : "Lower";
+}
 
 const char* TextName(ButtonText t) {
   switch (t) {
-    case ButtonText::ToBegin: return "ToBegin";
-    case ButtonText::Ok: return "Ok";
-    case ButtonText::NextGame: return "NextGame";
-    case ButtonText::ExitToMenu: return "ExitToMenu";
-    case ButtonText::ReplaceDeuce: return "ReplaceDeuce";
+    case ButtonText::ToBegin:
+      return "ToBegin";
+    case ButtonText::Ok:
+      return "Ok";
+    case ButtonText::NextGame:
+      return "NextGame";
+    case ButtonText::ExitToMenu:
+      return "ExitToMenu";
+    case ButtonText::ReplaceDeuce:
+      return "ReplaceDeuce";
   }
   return "?";
 }
@@ -60,7 +70,8 @@ std::string PlaceText(const Place& p) {
   static const char* const kKinds[] = {"slot", "hand", "deck", "table", "won"};
   std::string s = kKinds[static_cast<int>(p.kind)];
   if (p.kind != Place::Kind::Deck) s += " " + std::to_string(p.seat);
-  if (p.kind == Place::Kind::HandSlot) s += " " + std::to_string(p.slot) + "/" + std::to_string(p.cards);
+  if (p.kind == Place::Kind::HandSlot)
+    s += " " + std::to_string(p.slot) + "/" + std::to_string(p.cards);
   return s;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table view that writes down every call, for tests of the engine and of
 // anything that drives it. Card codes are written in UTF-8.
 #pragma once
@@ -30,7 +31,8 @@ class RecordingView : public TableView {
   void DrawDealCounter() override { Add("DrawDealCounter"); }
   void AddMessageLine(int source, std::string_view text) override;
   void ShowDealResult(int winner, int points1, int points2) override {
-    Add("ShowDealResult " + std::to_string(winner) + " " + std::to_string(points1) + ":" + std::to_string(points2));
+    Add("ShowDealResult " + std::to_string(winner) + " " + std::to_string(points1) + ":" +
+        std::to_string(points2));
   }
   void ChooseBackOfDay() override { Add("ChooseBackOfDay"); }
   void LayoutTableScreen() override { Add("LayoutTableScreen"); }
@@ -39,7 +41,9 @@ class RecordingView : public TableView {
   void PlayEffect(std::string_view name, bool wait, bool enabled) override;
   bool SayCard(CardCode card, bool wait) override;
   void Pause(int ms) override;
-  void RunMoveDriver(bool running) override { Add(running ? "RunMoveDriver 1" : "RunMoveDriver 0"); }
+  void RunMoveDriver(bool running) override {
+    Add(running ? "RunMoveDriver 1" : "RunMoveDriver 0");
+  }
   void SetButtonText(GameButton button, ButtonText text) override;
   void EnableButton(GameButton button, bool enabled) override;
   void SetButtonsVisible(bool visible) override;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop as the window suites see it: it writes down every message,
 // notice and question and answers from a script, so no box waits for a click.
 #pragma once

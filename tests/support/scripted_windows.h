@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's other windows as a suite scripts them: each answers with
 // the function the test gave it, and opens nothing where none was given.
 #pragma once
@@ -22,7 +23,9 @@ struct ScriptedWindows : GameWindows {
   WelcomeResult OpenWelcome(int slot) override { return welcome ? welcome(slot) : WelcomeResult{}; }
   void OpenAccount(bool ratedSwitchable) override { Call(account, ratedSwitchable); }
   void OpenStatistics() override { Call(statistics); }
-  void OpenEndOfGame(int place, int32_t score, int bonus) override { Call(endOfGame, place, score, bonus); }
+  void OpenEndOfGame(int place, int32_t score, int bonus) override {
+    Call(endOfGame, place, score, bonus);
+  }
   std::string AskName(const std::string& current) override {
     return askName ? askName(current) : std::string();
   }

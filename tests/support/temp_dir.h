@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folders of a test's own under the temporary folder, and whole-file text.
 #pragma once
 

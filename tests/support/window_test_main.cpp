@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,9 +13,11 @@ int main(int argc, char** argv) {
   // (ZARNET_TEST_DPR sets its device pixel ratio).
   QTemporaryFile screens;
   if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
-    const QByteArray dpr = qEnvironmentVariableIsEmpty("ZARNET_TEST_DPR") ? "1" : qgetenv("ZARNET_TEST_DPR");
+    const QByteArray dpr =
+        qEnvironmentVariableIsEmpty("ZARNET_TEST_DPR") ? "1" : qgetenv("ZARNET_TEST_DPR");
     screens.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": )" + dpr + "}]}");
+                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": )" +
+                  dpr + "}]}");
     screens.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
   }

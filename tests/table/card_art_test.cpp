@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "table/card_art.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -5,7 +8,6 @@
 #include <map>
 #include <set>
 
-#include "table/card_art.h"
 #include "base/codec.h"
 
 using namespace zarnet;
@@ -23,7 +25,7 @@ class FakeSource : public PictureSource {
  public:
   std::set<QString> present{""};
   std::vector<QString> opened;
-  std::vector<QString> reads;  // "library|type|name"
+  std::vector<QString> reads;          // "library|type|name"
   std::map<QString, QByteArray> data;  // "type|name"
   QString current;
   QColor fill{10, 20, 30};
@@ -38,14 +40,17 @@ class FakeSource : public PictureSource {
   QImage Read(const QString& type, const QString& name) override {
     reads.push_back(current + "|" + type + "|" + name);
     QSize size(69, 94);
-    if (name.startsWith("Fon") || name == "BGLilu") size = name.endsWith("B") ? QSize(1920, 922) : QSize(760, 500);
-    else if (name.startsWith("Cher") || name.startsWith("Bubi") || name.startsWith("Kres") || name.startsWith("Piki"))
+    if (name.startsWith("Fon") || name == "BGLilu")
+      size = name.endsWith("B") ? QSize(1920, 922) : QSize(760, 500);
+    else if (name.startsWith("Cher") || name.startsWith("Bubi") || name.startsWith("Kres") ||
+             name.startsWith("Piki"))
       size = name.endsWith("B") ? QSize(40, 40) : QSize(20, 20);
     else if (name.startsWith("Ob")) {
       const bool large = name.endsWith("B") || name.endsWith("U");
       size = large ? QSize(146, 198) : QSize(69, 94);
       if (name.mid(6, 1) == "R") size.transpose();
-    } else if (name.endsWith("B")) size = QSize(146, 198);
+    } else if (name.endsWith("B"))
+      size = QSize(146, 198);
     QImage img(size, QImage::Format_ARGB32);
     img.fill(fill);
     return img;
@@ -54,7 +59,9 @@ class FakeSource : public PictureSource {
     const auto it = data.find(type + "|" + name);
     return it == data.end() ? QByteArray() : it->second;
   }
-  bool Read(const QString& entry) const { return std::find(reads.begin(), reads.end(), entry) != reads.end(); }
+  bool Read(const QString& entry) const {
+    return std::find(reads.begin(), reads.end(), entry) != reads.end();
+  }
 };
 
 struct Store {
@@ -69,9 +76,11 @@ struct Store {
 }  // namespace
 
 TEST(FaceNames, SlotsOfCodes) {
-  const struct { const char* code; int slot; } cases[] = {
-      {"6ч", 1}, {"6п", 4}, {"9к", 15}, {"Тп", 36}, {"Вб", 22}, {"2ч", 41}, {"5п", 56},
-      {"j1", 37}, {"j3", 39}, {"##", 0}, {"No", 0}, {"--", 0}, {"Xч", 0}};
+  const struct {
+    const char* code;
+    int slot;
+  } cases[] = {{"6ч", 1},  {"6п", 4},  {"9к", 15}, {"Тп", 36}, {"Вб", 22}, {"2ч", 41}, {"5п", 56},
+               {"j1", 37}, {"j3", 39}, {"##", 0},  {"No", 0},  {"--", 0},  {"Xч", 0}};
   for (const auto& c : cases) EXPECT_EQ(FaceSlot(Code(c.code)), c.slot) << c.code;
   EXPECT_EQ(FaceSlot(CardCode{'1', kHearts}), 17);  // the ten
 }
@@ -79,15 +88,26 @@ TEST(FaceNames, SlotsOfCodes) {
 TEST(FaceNames, DesignParts) {
   const int two = FaceSlot(Code("2ч")), jack = FaceSlot(Code("Вч")), ace = FaceSlot(Code("Тч"));
   const int queenSpades = FaceSlot(Code("Дп"));
-  const struct { int slot, design; bool large; const char* name; } cases[] = {
-      {two, 0, false, "Ch02"},        {FaceSlot(Code("Вб")), 0, true, "Bu2JB"},
-      {FaceSlot(Code("Тп")), 1, true, "Pi5AMedB"}, {two, 19, false, "Ch02Sea"},
-      {jack, 19, false, "Ch2JCl2"},   {ace, 19, true, "Ch5ASeaB"},
-      {two, 6, false, "Ch02Mod"},     {ace, 6, false, "Ch5ACor"},
-      {ace, 7, false, "Ch5AMod"},     {two, 25, false, "Ch02Rhi"},
-      {ace, 25, false, "Ch5ABoy"},    {two, 27, true, "Ch02BigB"},
-      {queenSpades, 27, true, "Pi3QUSRB"}, {two, 11, false, "Ch02Nat"},
-      {two, 40, false, "Ch02Fra"},    {FaceSlot(CardCode{'1', kClubs}), 0, false, "Kr10"}};
+  const struct {
+    int slot, design;
+    bool large;
+    const char* name;
+  } cases[] = {{two, 0, false, "Ch02"},
+               {FaceSlot(Code("Вб")), 0, true, "Bu2JB"},
+               {FaceSlot(Code("Тп")), 1, true, "Pi5AMedB"},
+               {two, 19, false, "Ch02Sea"},
+               {jack, 19, false, "Ch2JCl2"},
+               {ace, 19, true, "Ch5ASeaB"},
+               {two, 6, false, "Ch02Mod"},
+               {ace, 6, false, "Ch5ACor"},
+               {ace, 7, false, "Ch5AMod"},
+               {two, 25, false, "Ch02Rhi"},
+               {ace, 25, false, "Ch5ABoy"},
+               {two, 27, true, "Ch02BigB"},
+               {queenSpades, 27, true, "Pi3QUSRB"},
+               {two, 11, false, "Ch02Nat"},
+               {two, 40, false, "Ch02Fra"},
+               {FaceSlot(CardCode{'1', kClubs}), 0, false, "Kr10"}};
   for (const auto& c : cases) EXPECT_EQ(FaceResourceName(c.slot, c.design, c.large), c.name);
   EXPECT_EQ(SuitResourceName(0, 11, false), "CherMod");
   EXPECT_EQ(SuitResourceName(3, 19, true), "PikiSeaB");
@@ -115,11 +135,15 @@ TEST(FaceNames, BacksAndBackgrounds) {
 }
 
 TEST(CardSize, PerScaleAndDesign) {
-  const struct { double scale; int design; bool small; int cls, w, h, shift; } cases[] = {
-      {1.0, 0, true, 1, 71, 96, 0},    {1.0, 30, true, 1, 71, 96, 0},
-      {1.5, 0, false, 0, 106, 144, 0}, {1.5, 30, false, 0, 92, 144, 5},
-      {1.25, 30, false, 1, 71, 96, 5}, {2.0, 0, false, 2, 146, 198, 0},
-      {2.4, 41, false, 2, 126, 198, 5}};
+  const struct {
+    double scale;
+    int design;
+    bool small;
+    int cls, w, h, shift;
+  } cases[] = {{1.0, 0, true, 1, 71, 96, 0},    {1.0, 30, true, 1, 71, 96, 0},
+               {1.5, 0, false, 0, 106, 144, 0}, {1.5, 30, false, 0, 92, 144, 5},
+               {1.25, 30, false, 1, 71, 96, 5}, {2.0, 0, false, 2, 146, 198, 0},
+               {2.4, 41, false, 2, 126, 198, 5}};
   for (const auto& c : cases) {
     Store s;
     s.art.Scale = c.scale;
@@ -277,8 +301,13 @@ TEST(LoadBackground, LibraryBackgroundMissing) {
 
 TEST(ChooseBackOfDay, WeekdayAlwaysOneAndRandomSets) {
   Store s;
-  const struct { QDate day; int back; } cases[] = {
-      {QDate(2024, 6, 3), 1}, {QDate(2024, 6, 5), 3}, {QDate(2024, 6, 8), 6}, {QDate(2024, 6, 9), 7}};
+  const struct {
+    QDate day;
+    int back;
+  } cases[] = {{QDate(2024, 6, 3), 1},
+               {QDate(2024, 6, 5), 3},
+               {QDate(2024, 6, 8), 6},
+               {QDate(2024, 6, 9), 7}};
   for (const auto& c : cases) {
     s.art.Today = [&] { return c.day; };
     s.art.ChooseBackOfDay();
@@ -305,7 +334,9 @@ QImage Canvas() {
   img.fill(Qt::white);
   return img;
 }
-bool Black(const QImage& img, int x, int y) { return img.pixel(x, y) == qRgb(0, 0, 0); }
+bool Black(const QImage& img, int x, int y) {
+  return img.pixel(x, y) == qRgb(0, 0, 0);
+}
 }  // namespace
 
 TEST(DrawCard, EmptyNoAndRealCards) {
@@ -318,12 +349,20 @@ TEST(DrawCard, EmptyNoAndRealCards) {
   s.art.DrawCard(5, 6, CardCode{'N', 'o'}, img);
   const int x = 5, y = 6;
   // The outline: cut corners, each line with both end pixels.
-  for (auto [px, py] : {std::pair{x + 2, y}, {x + 68, y}, {x + 2, y + 95}, {x + 68, y + 95},
-                        {x, y + 2}, {x, y + 93}, {x + 70, y + 2}, {x + 70, y + 93}})
+  for (auto [px, py] : {std::pair{x + 2, y},
+                        {x + 68, y},
+                        {x + 2, y + 95},
+                        {x + 68, y + 95},
+                        {x, y + 2},
+                        {x, y + 93},
+                        {x + 70, y + 2},
+                        {x + 70, y + 93}})
     EXPECT_TRUE(Black(img, px, py)) << px - x << "," << py - y;
-  for (auto [px, py] : {std::pair{x, y}, {x + 1, y}, {x + 69, y}, {x, y + 1}, {x + 70, y + 95}, {x + 71, y + 50}})
+  for (auto [px, py] :
+       {std::pair{x, y}, {x + 1, y}, {x + 69, y}, {x, y + 1}, {x + 70, y + 95}, {x + 71, y + 50}})
     EXPECT_FALSE(Black(img, px, py)) << px - x << "," << py - y;
-  for (auto [px, py] : {std::pair{x + 1, y + 1}, {x + 69, y + 1}, {x + 1, y + 94}, {x + 69, y + 94}})
+  for (auto [px, py] :
+       {std::pair{x + 1, y + 1}, {x + 69, y + 1}, {x + 1, y + 94}, {x + 69, y + 94}})
     EXPECT_TRUE(Black(img, px, py)) << px - x << "," << py - y;
   EXPECT_EQ(img.pixel(x + 35, y + 48), qRgb(255, 255, 255));  // no face
 
@@ -384,7 +423,8 @@ TEST(DrawCard, FineTargetPaintsLibraryFacesFromTheirDecks) {
       EXPECT_EQ(target.pixel(145, 198), qRgb(255, 0, 0));
       EXPECT_EQ(target.pixel(146, 198), qRgb(0, 0, 255));
     } else {
-      EXPECT_EQ(target.pixel(146, 198), qRgb(245, 235, 225));  // the held face, its ellipse turned back
+      EXPECT_EQ(target.pixel(146, 198),
+                qRgb(245, 235, 225));  // the held face, its ellipse turned back
     }
   }
 }
@@ -423,9 +463,9 @@ TEST(ResizePng, BilinearValues) {
   EXPECT_EQ(qRed(img.pixel(0, 0)), 0);
   EXPECT_EQ(qRed(img.pixel(1, 0)), 25);
   EXPECT_EQ(qRed(img.pixel(0, 2)), 100);
-  EXPECT_EQ(qRed(img.pixel(2, 2)), 88);   // 87.5, ties to even
-  EXPECT_EQ(qRed(img.pixel(3, 1)), 78);   // 78.125
-  EXPECT_EQ(qAlpha(img.pixel(1, 0)), 64);  // 63.75
+  EXPECT_EQ(qRed(img.pixel(2, 2)), 88);     // 87.5, ties to even
+  EXPECT_EQ(qRed(img.pixel(3, 1)), 78);     // 78.125
+  EXPECT_EQ(qAlpha(img.pixel(1, 0)), 64);   // 63.75
   EXPECT_EQ(qAlpha(img.pixel(3, 3)), 239);  // 239.06
 }
 
@@ -504,9 +544,12 @@ Inks InksOf(const QImage& img) {
       const QColor c = img.pixelColor(x, y);
       if (c.alpha() < 200 || c.hsvSaturation() < 120 || c.value() < 60) continue;
       const int h = c.hsvHue();
-      if (h <= 15 || h >= 340) ++n.red;
-      else if (h >= 200 && h <= 250) ++n.blue;
-      else if (h >= 100 && h <= 160) ++n.green;
+      if (h <= 15 || h >= 340)
+        ++n.red;
+      else if (h >= 200 && h <= 250)
+        ++n.blue;
+      else if (h >= 100 && h <= 160)
+        ++n.green;
     }
   return n;
 }
@@ -546,7 +589,8 @@ TEST(BuiltInArt, FourColourSuits) {
       EXPECT_EQ(InksOf(face(plain, card)).green, 0);
       EXPECT_GT(InksOf(face(four, card)).green, 20);
     }
-    for (const char* card : {"Дч", "7ч", "Кп", "4п"}) EXPECT_EQ(face(four, card), face(plain, card)) << card;
+    for (const char* card : {"Дч", "7ч", "Кп", "4п"})
+      EXPECT_EQ(face(four, card), face(plain, card)) << card;
     const QImage& diamond = large ? four.LargeSuit[1] : four.SmallSuit[1];
     EXPECT_EQ(InksOf(diamond).red, 0);
     EXPECT_GT(InksOf(diamond).blue, 10);
@@ -577,7 +621,8 @@ TEST(LoadFaceDesign, FourColourSuitsOfLibraryDesigns) {
     const QColor diamonds = s.art.FaceSmall(Code("Дб"))->pixelColor(2, 2);
     const QColor hearts = s.art.FaceSmall(Code("Дч"))->pixelColor(2, 2);
     EXPECT_EQ(hearts, QColor(200, 20, 30));
-    EXPECT_EQ(diamonds.hsvHue() > 200 && diamonds.hsvHue() < 250, c.recoloured) << diamonds.name().toStdString();
+    EXPECT_EQ(diamonds.hsvHue() > 200 && diamonds.hsvHue() < 250, c.recoloured)
+        << diamonds.name().toStdString();
     EXPECT_EQ(s.art.SmallSuit[1].pixelColor(5, 5) != QColor(200, 20, 30), c.recoloured);
   }
 }

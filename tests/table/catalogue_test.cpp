@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture the windows ask for by name, in the program's compiled-in resources,
 // at the size and in the format the windows expect.
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace {
 
 struct Entry {
-  QString type;    // resource folder
+  QString type;  // resource folder
   QString name;
   int w, h;
   QByteArray format;  // "png", "jpeg", "gif", "bmp"
@@ -29,7 +30,8 @@ std::vector<Entry> Catalogue() {
     c.push_back({"GIF", name, w, h, "gif", frames});
   };
   const char* suitPrefix[4] = {"Ch", "Bu", "Kr", "Pi"};
-  const char* ranks[13] = {"02", "03", "04", "05", "06", "07", "08", "09", "10", "2J", "3Q", "4K", "5A"};
+  const char* ranks[13] = {"02", "03", "04", "05", "06", "07", "08",
+                           "09", "10", "2J", "3Q", "4K", "5A"};
   for (const char* s : suitPrefix)
     for (const char* r : ranks) {
       c.push_back({"BITMAP", QString(s) + r, 69, 94, "bmp"});
@@ -88,9 +90,11 @@ std::vector<Entry> Catalogue() {
   for (const char* l : {"LampG24", "LampR24", "LampY24"}) png(l, 24, 24);
   for (int n = 0; n <= 10; ++n) png(QString("GPlace%1").arg(n, 2, 10, QChar('0')), 105, 120);
   png("GMedal", 105, 120);
-  for (const char* m : {"GMEDAL01", "GMEDAL02", "GMEDAL03"}) c.push_back({"BITMAP", m, 28, 28, "bmp"});
+  for (const char* m : {"GMEDAL01", "GMEDAL02", "GMEDAL03"})
+    c.push_back({"BITMAP", m, 28, 28, "bmp"});
   for (int w : {150, 280, 300, 430, 550, 610}) png(QString("GCap%1").arg(w), w, 64);
-  for (auto [w, h] : {std::pair{200, 100}, {280, 90}, {300, 100}, {360, 100}, {380, 120}, {590, 116}})
+  for (auto [w, h] :
+       {std::pair{200, 100}, {280, 90}, {300, 100}, {360, 100}, {380, 120}, {590, 116}})
     png(QString("GLenta%1x%2").arg(w, 3, 10, QChar('0')).arg(h, 3, 10, QChar('0')), w, h);
   for (const char* q : {"Q", "R"})
     for (auto [h, end] : {std::pair{29, 8}, {44, 13}, {59, 17}}) {
@@ -118,8 +122,9 @@ std::vector<Entry> Catalogue() {
                         "Instagramm", "YouTube"})
     png(QString("GAc") + k, 24, 24);
   c.push_back({"JPEG", "BGAccount", 640, 480, "jpeg"});
-  for (const char* i : {"Account48", "Earth48", "Stats", "Windows", "Android", "GooglePlay", "GTourOn",
-                        "GTourOff", "GIcon48", "AdvButG", "AdvButR", "AdvGiftG", "AdvGiftR"})
+  for (const char* i :
+       {"Account48", "Earth48", "Stats", "Windows", "Android", "GooglePlay", "GTourOn", "GTourOff",
+        "GIcon48", "AdvButG", "AdvButR", "AdvGiftG", "AdvGiftR"})
     png(i, 48, 48);
   for (char k = 'A'; k <= 'G'; ++k) gif(QString("GClub") + k, 60, 75, 2);
   for (const char* s : {"StarG0", "StarR0", "StarY0"}) gif(s, 55, 45, 2);
@@ -177,7 +182,8 @@ TEST(Catalogue, AnimationsMove) {
     ASSERT_GE(strip.width(), 64) << name;
     EXPECT_EQ(strip.width() % 32, 0) << name;
     bool moved = false;
-    for (int x = 32; x < strip.width() && !moved; x += 32) moved = strip.copy(x, 0, 32, 32) != strip.copy(0, 0, 32, 32);
+    for (int x = 32; x < strip.width() && !moved; x += 32)
+      moved = strip.copy(x, 0, 32, 32) != strip.copy(0, 0, 32, 32);
     EXPECT_TRUE(moved) << name;
   }
   EXPECT_EQ(QImage(":/CURSOR/CURARROW").size(), QSize(32, 32));
@@ -227,17 +233,20 @@ TEST(Catalogue, CountryFlags) {
     double x, y;
     Hue want;
   } cases[] = {
-      {"Russia", 0.5, 0.15, White},  {"Russia", 0.5, 0.5, Blue},     {"Russia", 0.5, 0.85, Red},
-      {"France", 0.15, 0.5, Blue},   {"France", 0.85, 0.5, Red},     {"Japan", 0.5, 0.5, Red},
-      {"Japan", 0.1, 0.1, White},    {"Sweden", 0.36, 0.1, Yellow},  {"Sweden", 0.7, 0.2, Blue},
-      {"Czech Republic", 0.05, 0.5, Blue}, {"Czech Republic", 0.8, 0.2, White},
-      {"Czech Republic", 0.8, 0.8, Red},   {"Nepal", 0.97, 0.1, Clear}, {"Nepal", 0.3, 0.6, Red},
+      {"Russia", 0.5, 0.15, White},        {"Russia", 0.5, 0.5, Blue},
+      {"Russia", 0.5, 0.85, Red},          {"France", 0.15, 0.5, Blue},
+      {"France", 0.85, 0.5, Red},          {"Japan", 0.5, 0.5, Red},
+      {"Japan", 0.1, 0.1, White},          {"Sweden", 0.36, 0.1, Yellow},
+      {"Sweden", 0.7, 0.2, Blue},          {"Czech Republic", 0.05, 0.5, Blue},
+      {"Czech Republic", 0.8, 0.2, White}, {"Czech Republic", 0.8, 0.8, Red},
+      {"Nepal", 0.97, 0.1, Clear},         {"Nepal", 0.3, 0.6, Red},
   };
   for (const auto& c : cases) {
     const QString name = QString("GFlag_%1").arg(QString(c.country).replace(' ', '_'));
     const QImage img(":/RCDATA/" + name);
     ASSERT_EQ(img.size(), QSize(48, 32)) << name.toStdString();
-    EXPECT_EQ(hue(img.pixel(int(c.x * 47), int(c.y * 31))), c.want) << c.country << " at " << c.x << "," << c.y;
+    EXPECT_EQ(hue(img.pixel(int(c.x * 47), int(c.y * 31))), c.want)
+        << c.country << " at " << c.x << "," << c.y;
   }
 }
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "table/form_link.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QLabel>
 
-#include "table/form_link.h"
 #include "table/mnemonics.h"
 
 namespace zarnet {

@@ -1,17 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "table/kuv_button.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFont>
 
-#include "table/kuv_button.h"
 #include "table/shading.h"
 
 using namespace zarnet;
 
 TEST(TransformSB, SchemesAndLightening) {
   const QRgb px = qRgb(200, 50, 100);
-  const struct { TColorSB s; int light; QRgb want; } cases[] = {
+  const struct {
+    TColorSB s;
+    int light;
+    QRgb want;
+  } cases[] = {
       {TColorSB::DRed, 0, qRgb(200, 50, 100)},    {TColorSB::DRed, 50, qRgb(228, 152, 178)},
       {TColorSB::DGreen, 0, qRgb(50, 200, 100)},  {TColorSB::DBlue, 0, qRgb(100, 200, 200)},
       {TColorSB::DNavy, 0, qRgb(100, 50, 200)},   {TColorSB::DYellow, 0, qRgb(200, 200, 100)},
@@ -38,17 +44,25 @@ TEST(TransformSB, AlternativeStyleTouchesOnlyNearRed) {
 
 TEST(Skins, NormalMiddlePiecesEqualShadingTables) {
   TKuvCardsButton b;  // loads the compiled-in pictures
-  const struct { const char* name; int k; } sets[] = {{":/RCDATA/R29_2", 0}, {":/RCDATA/R44_2", 1}, {":/RCDATA/R59_2", 2}};
+  const struct {
+    const char* name;
+    int k;
+  } sets[] = {{":/RCDATA/R29_2", 0}, {":/RCDATA/R44_2", 1}, {":/RCDATA/R59_2", 2}};
   for (const auto& s : sets) {
     const QImage img = QImage(s.name).convertToFormat(QImage::Format_ARGB32);
     const std::vector<uint32_t> table = ShadingTable(s.k);
     ASSERT_EQ(img.size(), QSize(2, int(table.size()))) << s.name;
     for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < 2; ++x) ASSERT_EQ(img.pixel(x, y), FromBgr(table[y]).rgb()) << s.name << " row " << y;
+      for (int x = 0; x < 2; ++x)
+        ASSERT_EQ(img.pixel(x, y), FromBgr(table[y]).rgb()) << s.name << " row " << y;
   }
-  const struct { const char* name; QSize size; } ends[] = {
-      {":/RCDATA/R29_L", {8, 29}}, {":/RCDATA/Q44_R", {13, 44}}, {":/RCDATA/R59_R", {17, 59}},
-      {":/RCDATA/Q59_2", {2, 59}}};
+  const struct {
+    const char* name;
+    QSize size;
+  } ends[] = {{":/RCDATA/R29_L", {8, 29}},
+              {":/RCDATA/Q44_R", {13, 44}},
+              {":/RCDATA/R59_R", {17, 59}},
+              {":/RCDATA/Q59_2", {2, 59}}};
   for (const auto& e : ends) EXPECT_EQ(QImage(e.name).size(), e.size) << e.name;
 }
 
@@ -81,7 +95,9 @@ TEST(TKuvCardsButton, D45FaceUsesR44EndsAndTableRows) {
     for (int x = 0; x < 13; ++x) {
       const QRgb want = left.pixel(x, y), got = face.pixel(x, y);
       ASSERT_NEAR(qAlpha(got), qAlpha(want), 1) << x << "," << y;
-      if (qAlpha(want) == 255) ASSERT_EQ(got, want) << x << "," << y;
+      if (qAlpha(want) == 255) {
+        ASSERT_EQ(got, want) << x << "," << y;
+      }
     }
   for (int y = 0; y < 44; ++y) {
     ASSERT_EQ(face.pixel(13, y), FromBgr(kShading44[y]).rgb()) << y;
@@ -91,7 +107,8 @@ TEST(TKuvCardsButton, D45FaceUsesR44EndsAndTableRows) {
   b.SetColorSB(TColorSB::DGreen);
   b.SetKLightSB(50);
   const QImage green = b.PaintFace();
-  EXPECT_EQ(green.pixel(50, 20), TransformSB(FromBgr(kShading44[20]).rgb(), TColorSB::DGreen, 50, false));
+  EXPECT_EQ(green.pixel(50, 20),
+            TransformSB(FromBgr(kShading44[20]).rgb(), TColorSB::DGreen, 50, false));
 }
 
 TEST(TKuvCardsButton, FreeHeightStretchesTheMiddle) {
@@ -100,7 +117,8 @@ TEST(TKuvCardsButton, FreeHeightStretchesTheMiddle) {
   const QImage face = b.PaintFace();
   // The middle is one stretched column: every x of a row has the same colour.
   for (int y = 0; y < 34; ++y)
-    for (int x = 10; x < 120 - 10; ++x) ASSERT_EQ(face.pixel(x, y), face.pixel(60, y)) << x << "," << y;
+    for (int x = 10; x < 120 - 10; ++x)
+      ASSERT_EQ(face.pixel(x, y), face.pixel(60, y)) << x << "," << y;
   // The ends are 10 wide and keep the rounded, partly transparent corner.
   EXPECT_LT(qAlpha(face.pixel(0, 0)), 255);
   EXPECT_LT(qAlpha(face.pixel(119 - 1, 0)), 255);
@@ -111,7 +129,8 @@ namespace {
 int CountColour(const QImage& img, QRgb c) {
   int n = 0;
   for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xffffff) == (c & 0xffffff) && qAlpha(img.pixel(x, y)) == 255;
+    for (int x = 0; x < img.width(); ++x)
+      n += (img.pixel(x, y) & 0xffffff) == (c & 0xffffff) && qAlpha(img.pixel(x, y)) == 255;
   return n;
 }
 }  // namespace
@@ -155,7 +174,8 @@ TEST(TKuvCardsButton, PressedMovesTheFaceOnePixel) {
   b.setDown(true);
   const QImage down = b.Render();
   for (int y = 0; y < 28; ++y)
-    for (int x = 0; x < 98; ++x) ASSERT_EQ(down.pixel(x + 1, y + 1), up.pixel(x, y)) << x << "," << y;
+    for (int x = 0; x < 98; ++x)
+      ASSERT_EQ(down.pixel(x + 1, y + 1), up.pixel(x, y)) << x << "," << y;
 }
 
 TEST(TKuvCardsButton, FocusMarkByStyleAndScheme) {

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
-
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/layout.h"
+
+#include <gtest/gtest.h>
 
 namespace zarnet {
 namespace {
@@ -47,7 +48,8 @@ TEST(Layout, AFixedSizeThatDoesNotFitGivesWay) {
       {"nothing fits: the small one", WindowMode::Medium1, 800, 600, WindowMode::Small},
       {"whole screen always", WindowMode::FullScreen, 640, 480, WindowMode::FullScreen},
   };
-  for (const Case& c : cases) EXPECT_EQ(FittingMode(c.wanted, c.freeWidth, c.freeHeight), c.shown) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(FittingMode(c.wanted, c.freeWidth, c.freeHeight), c.shown) << c.name;
 }
 
 TEST(Layout, HalvesRoundToEven) {

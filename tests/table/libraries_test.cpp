@@ -1,22 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art libraries as the build leaves them in the program folder, read through the
 // store the way the game reads them.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QResource>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <QPainter>
 #include <cmath>
 
-#include "table/card_art.h"
 #include "base/codec.h"
+#include "table/card_art.h"
 
 using namespace zarnet;
 
-std::ostream& operator<<(std::ostream& o, const QString& s) { return o << s.toStdString(); }
-std::ostream& operator<<(std::ostream& o, const QSize& s) { return o << s.width() << "x" << s.height(); }
+std::ostream& operator<<(std::ostream& o, const QString& s) {
+  return o << s.toStdString();
+}
+std::ostream& operator<<(std::ostream& o, const QSize& s) {
+  return o << s.width() << "x" << s.height();
+}
 
 namespace {
 
@@ -70,12 +75,14 @@ double StepAcrossEllipse(const QImage& img, QRect e) {
 }
 
 double MeanDifference(const QImage& a, const QImage& b) {
-  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  const QImage x = a.convertToFormat(QImage::Format_RGB32),
+               y = b.convertToFormat(QImage::Format_RGB32);
   double sum = 0;
   for (int r = 0; r < x.height(); ++r)
     for (int c = 0; c < x.width(); ++c) {
       const QRgb p = x.pixel(c, r), q = y.pixel(c, r);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q));
     }
   return sum / (3.0 * x.width() * x.height());
 }
@@ -90,11 +97,13 @@ TEST(FaceLibraries, EveryNameAtItsSize) {
     for (const bool large : {false, true}) {
       for (int slot : FaceSlots()) {
         const QString name = FaceResourceName(slot, design, large);
-        EXPECT_EQ(source.Read("RCDATA", name).size(), FaceSize(design, large)) << design << " " << name;
+        EXPECT_EQ(source.Read("RCDATA", name).size(), FaceSize(design, large))
+            << design << " " << name;
       }
       for (int suit = 0; suit < 4; ++suit) {
         const QString name = SuitResourceName(suit, design, large);
-        EXPECT_EQ(source.Read("RCDATA", name).size(), large ? QSize(40, 40) : QSize(20, 20)) << name;
+        EXPECT_EQ(source.Read("RCDATA", name).size(), large ? QSize(40, 40) : QSize(20, 20))
+            << name;
       }
     }
     source.Close();
@@ -142,23 +151,27 @@ TEST(FaceLibraries, CornerIndexIsShown) {
         s.art.DrawCard(0, 0, Code(card), table);
         const bool large = scale > 1.5;
         if (large) {
-          EXPECT_EQ(table.pixel(0, 0), QColor(0x1c, 0x6a, 0x34).rgb()) << design << " rounded corner";
+          EXPECT_EQ(table.pixel(0, 0), QColor(0x1c, 0x6a, 0x34).rgb())
+              << design << " rounded corner";
         }
         // Some decks print the index in the top left corner, others in the top right.
         auto inked = [&](QRect box) {
           std::vector<int> lumas;
           for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x) lumas.push_back(qGray(table.pixel(x, y)));
+            for (int x = box.left(); x <= box.right(); ++x)
+              lumas.push_back(qGray(table.pixel(x, y)));
           std::nth_element(lumas.begin(), lumas.begin() + lumas.size() / 2, lumas.end());
           const int stock = lumas[lumas.size() / 2];
-          return std::count_if(lumas.begin(), lumas.end(), [&](int l) { return std::abs(l - stock) > 60; }) >
-                 long(lumas.size()) / 40;
+          return std::count_if(lumas.begin(), lumas.end(), [&](int l) {
+                   return std::abs(l - stock) > 60;
+                 }) > long(lumas.size()) / 40;
         };
         const QSize box = large ? QSize(26, 44) : QSize(14, 28);
         const int inset = large ? 4 : 3;
         const QRect left(QPoint(inset, inset), box);
         const QRect right(QPoint(s.art.CardWidth - inset - box.width(), inset), box);
-        EXPECT_TRUE(inked(left) || inked(right)) << "design " << design << " " << card << (large ? " large" : " small");
+        EXPECT_TRUE(inked(left) || inked(right))
+            << "design " << design << " " << card << (large ? " large" : " small");
       }
     }
   }
@@ -208,9 +221,11 @@ TEST(BackLibrary, EveryNameAtItsSize) {
     for (int set = 0; set <= 12; ++set) {
       if (set == 0 && c.suffix != "U") continue;  // the program's own
       for (int back = 1; back <= BackCount(set); ++back) {
-        EXPECT_EQ(source.Read("RCDATA", BackResourceName(back, set, false, c.suffix)).size(), c.size)
+        EXPECT_EQ(source.Read("RCDATA", BackResourceName(back, set, false, c.suffix)).size(),
+                  c.size)
             << BackResourceName(back, set, false, c.suffix);
-        EXPECT_EQ(source.Read("RCDATA", BackResourceName(back, set, true, c.suffix)).size(), c.size.transposed())
+        EXPECT_EQ(source.Read("RCDATA", BackResourceName(back, set, true, c.suffix)).size(),
+                  c.size.transposed())
             << BackResourceName(back, set, true, c.suffix);
       }
     }
@@ -238,7 +253,8 @@ TEST(BackLibrary, EverySetLoadsWithDistinctBacks) {
         EXPECT_EQ(turned.size(), up.size().transposed());
         for (int other = 1; other < back; ++other) {
           const QImage& o = small ? s.art.SmallBack[other - 1] : s.art.LargeBack[other - 1];
-          EXPECT_GT(MeanDifference(up, o), 2.0) << c.what << " set " << set << " backs " << other << ", " << back;
+          EXPECT_GT(MeanDifference(up, o), 2.0)
+              << c.what << " set " << set << " backs " << other << ", " << back;
         }
       }
     }
@@ -251,8 +267,10 @@ TEST(BackgroundLibrary, EveryPatternAndColourLoads) {
   for (int pattern = 1; pattern <= 10; ++pattern)
     for (int colour = 0; colour <= 6; ++colour) {
       if (pattern == 2 && colour == 0) continue;
-      EXPECT_EQ(source.Read("JPEG", BackgroundResourceName(pattern, colour, true)).size(), QSize(760, 500));
-      EXPECT_EQ(source.Read("JPEG", BackgroundResourceName(pattern, colour, false)).size(), QSize(1920, 922));
+      EXPECT_EQ(source.Read("JPEG", BackgroundResourceName(pattern, colour, true)).size(),
+                QSize(760, 500));
+      EXPECT_EQ(source.Read("JPEG", BackgroundResourceName(pattern, colour, false)).size(),
+                QSize(1920, 922));
     }
   source.Close();
   for (const bool smallWindow : {true, false}) {
@@ -301,10 +319,15 @@ TEST(GraphLibrary, PicturesTheWindowsRead) {
 // Each face library names the decks it was made from, with the notices their licences
 // ask to keep with the art.
 TEST(FaceLibraries, CarryTheDecksNotices) {
-  const struct { const char* library; const char* mentions[3]; } cases[] = {
+  const struct {
+    const char* library;
+    const char* mentions[3];
+  } cases[] = {
       {"KuvCards06A.dll", {"Penguins (svg-penguins)", "Original Tux artwork", "GPL-3+"}},
-      {"KuvCards06B.dll", {"Dondorf (svg-dondorf)", "Ancient Egyptians (svg-ancient-egyptians)", "GPL-2+"}},
-      {"KuvCards06C.dll", {"Tigullio International (svg-tigullio-international)", "LGPL-2+", "Paris"}},
+      {"KuvCards06B.dll",
+       {"Dondorf (svg-dondorf)", "Ancient Egyptians (svg-ancient-egyptians)", "GPL-2+"}},
+      {"KuvCards06C.dll",
+       {"Tigullio International (svg-tigullio-international)", "LGPL-2+", "Paris"}},
   };
   for (const auto& c : cases) {
     const QString file = kProgram + "/" + c.library;
@@ -384,7 +407,8 @@ TEST(LibraryFolders, InstalledFolderComesLast) {
 // large one, every back set, every background and the library background.
 TEST(Sheets, FacesAndBacks) {
   QDir().mkpath(ZARNET_SHEETS_DIR);
-  const char* row[] = {"2ч", "3б", "4к", "5п", "6ч", "7б", "8к", "9п", "1ч", "Вб", "Дк", "Кп", "Тч"};
+  const char* row[] = {"2ч", "3б", "4к", "5п", "6ч", "7б", "8к",
+                       "9п", "1ч", "Вб", "Дк", "Кп", "Тч"};
   const QColor table(0x1c, 0x6a, 0x34);
   for (const char* lib : {"KuvCards06A.dll", "KuvCards06B.dll", "KuvCards06C.dll"}) {
     std::vector<int> designs;
@@ -408,10 +432,12 @@ TEST(Sheets, FacesAndBacks) {
         p.setPen(Qt::white);
         EXPECT_NE(sheet.copy(40 + 76 * c, y, 71, 96), before) << designs[i] << " " << row[c];
       }
-      for (int suit = 0; suit < 4; ++suit) p.drawImage(40 + 13 * 76 + 24 * suit, y + 38, s.art.SmallSuit[suit]);
+      for (int suit = 0; suit < 4; ++suit)
+        p.drawImage(40 + 13 * 76 + 24 * suit, y + 38, s.art.SmallSuit[suit]);
     }
     p.end();
-    EXPECT_TRUE(sheet.save(QString(ZARNET_SHEETS_DIR) + "/faces-" + QString(lib).mid(10, 1) + ".png"));
+    EXPECT_TRUE(
+        sheet.save(QString(ZARNET_SHEETS_DIR) + "/faces-" + QString(lib).mid(10, 1) + ".png"));
   }
 
   const int large[] = {3, 14, 19, 29, 32, 35, 42, 47};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,15 +17,15 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "i18n/words.h"
 #include "table/card_art.h"
 #include "table/form_common.h"
 #include "table/form_options.h"
 #include "table/mnemonics.h"
 #include "table/kuv_button.h"
 #include "table/settings.h"
-#include "web/library_download.h"
 #include "tests/support/loopback_http.h"
-#include "i18n/words.h"
+#include "web/library_download.h"
 
 namespace zarnet {
 namespace {
@@ -226,11 +227,12 @@ TEST_F(OptionsTest, SizeListLosesWhatTheScreenCannotHold) {
   const struct {
     QSize screen;
     int items;
-  } cases[] = {{{1920, 1080}, 5}, {{1520, 1020}, 5}, {{1519, 1080}, 4}, {{1600, 1019}, 4},
-               {{1290, 870}, 4},  {{1289, 900}, 3},  {{990, 670}, 3},   {{1024, 669}, 2},
-               {{800, 600}, 2}};
+  } cases[] = {{{1920, 1080}, 5}, {{1520, 1020}, 5}, {{1519, 1080}, 4},
+               {{1600, 1019}, 4}, {{1290, 870}, 4},  {{1289, 900}, 3},
+               {{990, 670}, 3},   {{1024, 669}, 2},  {{800, 600}, 2}};
   for (const auto& c : cases) {
-    EXPECT_EQ(WindowSizeItemsFor(c.screen), c.items) << c.screen.width() << "x" << c.screen.height();
+    EXPECT_EQ(WindowSizeItemsFor(c.screen), c.items)
+        << c.screen.width() << "x" << c.screen.height();
     TFormOptions& f = Open(c.screen);
     EXPECT_EQ(f.ComboBoxWSize->count(), c.items);
   }
@@ -407,8 +409,10 @@ TEST_F(OptionsTest, BackgroundChoicesAndTheirRules) {
     bool menu, table;
     int pattern;
     bool bg1, bg2;
-  } rules[] = {{false, false, 2, true, true}, {true, false, 2, true, true},
-               {true, true, 2, false, false}, {false, false, 0, true, false}};
+  } rules[] = {{false, false, 2, true, true},
+               {true, false, 2, true, true},
+               {true, true, 2, false, false},
+               {false, false, 0, true, false}};
   for (const auto& r : rules) {
     s.MenuDesign = r.menu;
     s.TableDesign = r.table;
@@ -457,9 +461,7 @@ TEST_F(OptionsTest, DesignChoicesNeedTheGraphicsLibrary) {
   EXPECT_FALSE(f.CheckBoxD2->isChecked());
 
   // Window styles without the library are fine.
-  const struct {
-    int item, style;
-  } styles[] = {{1, 1}, {2, 3}, {0, 2}};
+  const struct { int item, style; } styles[] = {{1, 1}, {2, 3}, {0, 2}};
   for (const auto& c : styles) {
     f.ComboBoxD3->setCurrentIndex(c.item);
     EXPECT_EQ(s.WindowStyle, c.style);
@@ -500,7 +502,8 @@ TEST_F(OptionsTest, DownloadButtonsAreEnabledOnlyWhileTheFileIsAbsent) {
   TFormOptions& f = Open();
   for (const char* file : kDownloadLibraries) {
     SCOPED_TRACE(file);
-    const bool present = std::string(file) == "KuvCards06B.dll" || std::string(file) == "KuvBackG03.dll";
+    const bool present =
+        std::string(file) == "KuvCards06B.dll" || std::string(file) == "KuvBackG03.dll";
     const auto buttons = f.DownloadButtons(file);
     ASSERT_FALSE(buttons.empty());
     for (TKuvCardsButton* b : buttons) {
@@ -519,15 +522,16 @@ TEST_F(OptionsTest, DownloadButtonsAreEnabledOnlyWhileTheFileIsAbsent) {
 class DownloadServer {
  public:
   DownloadServer() {
-    http_.server.Get(R"(/downloads/progr/cards/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-      requested.push_back(req.matches[1].str());
-      const auto it = files.find(req.matches[1].str());
-      if (it == files.end()) {
-        res.status = 404;
-        return;
-      }
-      res.set_content(it->second, "application/octet-stream");
-    });
+    http_.server.Get(R"(/downloads/progr/cards/(.+))",
+                     [this](const httplib::Request& req, httplib::Response& res) {
+                       requested.push_back(req.matches[1].str());
+                       const auto it = files.find(req.matches[1].str());
+                       if (it == files.end()) {
+                         res.status = 404;
+                         return;
+                       }
+                       res.set_content(it->second, "application/octet-stream");
+                     });
     http_.Start();
   }
   std::string Base() const { return http_.Base(); }

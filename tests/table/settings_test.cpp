@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "table/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
-
-#include "table/settings.h"
 
 namespace zarnet {
 namespace {
@@ -31,9 +32,9 @@ TEST(SettingsFile, DefaultsWrittenAsThirtyFiveLines) {
   size_t lines = 0;
   for (size_t p = 0; (p = text.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
   EXPECT_EQ(lines, 35u);
-  EXPECT_NE(text.find("\r\n000\r\n"), std::string::npos);      // back set 0, by weekday
+  EXPECT_NE(text.find("\r\n000\r\n"), std::string::npos);     // back set 0, by weekday
   EXPECT_NE(text.find("\r\n11####\r\n"), std::string::npos);  // both rules, standard opponent
-  EXPECT_NE(text.find("\r\n020\r\n"), std::string::npos);       // pattern 2, colour 0
+  EXPECT_NE(text.find("\r\n020\r\n"), std::string::npos);     // pattern 2, colour 0
   EXPECT_NE(text.find("\r\n\xEB\r\n1\r\n1000\r\n"), std::string::npos);
   EXPECT_EQ(ParseSettings(text, DefaultSettings("x")), d);
 }
@@ -113,8 +114,10 @@ TEST(SettingsFile, OpponentLevelAtRulesPositionThree) {
   const struct {
     char stored;
     OpponentLevel level;
-  } cases[] = {{'#', OpponentLevel::Standard}, {'S', OpponentLevel::Strong},
-               {'E', OpponentLevel::Expert},   {'x', OpponentLevel::Standard},
+  } cases[] = {{'#', OpponentLevel::Standard},
+               {'S', OpponentLevel::Strong},
+               {'E', OpponentLevel::Expert},
+               {'x', OpponentLevel::Standard},
                {'s', OpponentLevel::Standard}};
   for (const auto& c : cases) {
     std::string edited = text;

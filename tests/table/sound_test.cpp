@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/sound.h"
 
 #include <SDL_mixer.h>
@@ -15,10 +16,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "i18n/words.h"
+#include "resources/sounds/sounds.h"
 #include "table/card_art.h"
 #include "table/sound_catalogue.h"
-#include "resources/sounds/sounds.h"
-#include "i18n/words.h"
 
 namespace zarnet {
 namespace {

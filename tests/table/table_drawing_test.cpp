@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's areas and card flights, drawn into pictures.
+#include "table/table_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <QGlyphRun>
@@ -7,7 +10,6 @@
 #include <QTextLayout>
 
 #include "table/sprite.h"
-#include "table/table_drawing.h"
 
 namespace zarnet {
 namespace {
@@ -30,7 +32,9 @@ struct DrawingTest : ::testing::Test {
 TEST_F(DrawingTest, ScorePanelFields) {
   const Rect r{8, 110, 155, 95};
   QImage panel = AreaWithBackground(look, r);
-  DrawScorePanelArea(look, panel, r, {.marked = true, .seriesScore = 12, .dealPoints = 33, .trickGain = 7, .full = true});
+  DrawScorePanelArea(
+      look, panel, r,
+      {.marked = true, .seriesScore = 12, .dealPoints = 33, .trickGain = 7, .full = true});
   const QImage before = panel;
   // The fields not given stay; the gain shown again changes nothing.
   DrawScorePanelArea(look, panel, r, {.trickGain = 7});
@@ -41,7 +45,9 @@ TEST_F(DrawingTest, ScorePanelFields) {
   const QRect gainCell(105, 50, 35, 31);
   for (int y = 0; y < panel.height(); ++y)
     for (int x = 0; x < panel.width(); ++x)
-      if (!gainCell.contains(x, y)) ASSERT_EQ(panel.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+      if (!gainCell.contains(x, y)) {
+        ASSERT_EQ(panel.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+      }
   // The marker comes off and goes back on to the same picture.
   QImage unmarked = panel;
   DrawScorePanelArea(look, unmarked, r, {.marked = false});
@@ -82,9 +88,12 @@ TEST(FontSubstitutes, CyrillicBesideComicDigitsTakesAndika) {
   layout.endLayout();
   QStringList families;
   for (const QGlyphRun& run : layout.glyphRuns()) families << run.rawFont().familyName();
-  EXPECT_TRUE(families.contains("Comic Neue", Qt::CaseInsensitive)) << families.join(", ").toStdString();
-  EXPECT_TRUE(families.contains("Andika", Qt::CaseInsensitive)) << families.join(", ").toStdString();
-  EXPECT_FALSE(families.contains("DejaVu Sans", Qt::CaseInsensitive)) << families.join(", ").toStdString();
+  EXPECT_TRUE(families.contains("Comic Neue", Qt::CaseInsensitive))
+      << families.join(", ").toStdString();
+  EXPECT_TRUE(families.contains("Andika", Qt::CaseInsensitive))
+      << families.join(", ").toStdString();
+  EXPECT_FALSE(families.contains("DejaVu Sans", Qt::CaseInsensitive))
+      << families.join(", ").toStdString();
 }
 
 TEST_F(DrawingTest, MessagesLoseTheirFirstCharacterAndLongOnesEndInDots) {

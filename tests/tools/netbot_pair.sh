@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two netbot processes play two series on loopback; each deal and series must
 # read the same from both seats, mirrored.
 set -u

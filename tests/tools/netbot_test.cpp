@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnet-netbot against raw peers on loopback, and two bots through a relay
 // that splits, delays and salts what they send each other. The wire bytes
 // here are written from the message layouts, not by the game's own code.
-#include "tests/support/spin_until.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,13 +15,19 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/spin_until.h"
+
 namespace {
 
-QByteArray Name20(const char* name) { return QByteArray(name).leftJustified(20, ' '); }
+QByteArray Name20(const char* name) {
+  return QByteArray(name).leftJustified(20, ' ');
+}
 QByteArray Hello(const char* name, const char* game = "88", const char* link = "25") {
   return "kuv" + QByteArray(game) + link + "connect1" + Name20(name);
 }
-QByteArray Welcome(const char* name) { return "connect2" + Name20(name); }
+QByteArray Welcome(const char* name) {
+  return "connect2" + Name20(name);
+}
 
 // A deck message in deck order: cp1251 rank letters from the two up to the
 // ace with their orders and points, four suits each; the rule letters off.
@@ -79,7 +85,8 @@ struct Bot {
     static const QRegularExpression series("^series=\\d+ diff=(-?\\d+)$");
     for (const QString& l : QString::fromLatin1(process.readAllStandardOutput()).split('\n')) {
       if (auto m = deal.match(l); m.hasMatch())
-        out << QString("deal=%1 %2 %3").arg(m.captured(1), m.captured(mirrored ? 3 : 2), m.captured(mirrored ? 2 : 3));
+        out << QString("deal=%1 %2 %3")
+                   .arg(m.captured(1), m.captured(mirrored ? 3 : 2), m.captured(mirrored ? 2 : 3));
       if (auto m = series.match(l); m.hasMatch())
         out << QString("diff=%1").arg(mirrored ? -m.captured(1).toInt() : m.captured(1).toInt());
     }
@@ -122,11 +129,16 @@ class Relay : public QObject {
  private:
   static int LengthOf(const QByteArray& b) {
     switch (b[0]) {
-      case 'k': return 35;
-      case 'c': return 28;
-      case 'b': return 243;
-      case 'h': return 10;
-      default: return static_cast<int>(b.size());
+      case 'k':
+        return 35;
+      case 'c':
+        return 28;
+      case 'b':
+        return 243;
+      case 'h':
+        return 10;
+      default:
+        return static_cast<int>(b.size());
     }
   }
   void Take(int from) {
@@ -167,14 +179,17 @@ class Relay : public QObject {
 
 // Host and guest bots through a relay, each to finish its series and agree
 // with the other; what the host and the guest wrote on stderr.
-std::pair<QByteArray, QByteArray> PlayThroughRelay(Salt toHost, Salt toGuest, const QStringList& hostArgs, const QStringList& guestArgs,
-                      int ms) {
+std::pair<QByteArray, QByteArray> PlayThroughRelay(Salt toHost, Salt toGuest,
+                                                   const QStringList& hostArgs,
+                                                   const QStringList& guestArgs, int ms) {
   Bot host(QStringList{"--host", "0"} + hostArgs);
   const quint16 port = host.ListeningPort();
   EXPECT_NE(port, 0);
   if (port == 0) return {};
   Relay relay(port, std::move(toHost), std::move(toGuest));
-  Bot guest(QStringList{"--guest", "127.0.0.1:" + QString::number(relay.Port()), "--name", "Guest"} + guestArgs);
+  Bot guest(
+      QStringList{"--guest", "127.0.0.1:" + QString::number(relay.Port()), "--name", "Guest"} +
+      guestArgs);
   const int guestStatus = guest.Finish(ms);
   const int hostStatus = host.Finish(2000);
   EXPECT_EQ(guestStatus, 0) << guest.err.toStdString();
@@ -195,15 +210,26 @@ TEST(NetbotPeer, IgnorableInputWholeAndSplitLeavesTheSeriesToItsEnd) {
     return [&, toHost](const QByteArray& m) {
       std::vector<Piece> p;
       if (m.startsWith("kuv")) {
-        p = {{0, "\x01zz"}, {15, Hello("Other", "87")}, {15, Hello("Other", "88", "24").left(20)},
-             {15, Hello("Other", "88", "24").mid(20)}, {15, "ab"}, {15, "ort"}};
+        p = {{0, "\x01zz"},
+             {15, Hello("Other", "87")},
+             {15, Hello("Other", "88", "24").left(20)},
+             {15, Hello("Other", "88", "24").mid(20)},
+             {15, "ab"},
+             {15, "ort"}};
       }
       if (m[0] == 'b') lastDeck = m;
       switch (n++ % 4) {
-        case 0: p.push_back({0, "ab"}), p.push_back({15, "ort"}); break;
-        case 1: p.push_back({0, "sgood"}), p.push_back({15, " luck"}); break;
-        case 2: if (toHost && !lastDeck.isEmpty()) p.push_back({0, lastDeck}); break;
-        default: p.push_back({0, "?!\r\n"});
+        case 0:
+          p.push_back({0, "ab"}), p.push_back({15, "ort"});
+          break;
+        case 1:
+          p.push_back({0, "sgood"}), p.push_back({15, " luck"});
+          break;
+        case 2:
+          if (toHost && !lastDeck.isEmpty()) p.push_back({0, lastDeck});
+          break;
+        default:
+          p.push_back({0, "?!\r\n"});
       }
       p.push_back({15, m.left(m.size() / 2)});
       p.push_back({15, m.mid(m.size() / 2)});

@@ -1,20 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account session against zarnet-services on loopback, and the checks
 // and files it stands on.
+#include "web/account.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
 
-#include "web/account.h"
-#include "web/account_outlets.h"
 #include "base/atomic_file.h"
 #include "base/cipher.h"
 #include "engine/engine.h"
-#include "tests/support/recording_view.h"
 #include "records/series_files.h"
-#include "tests/support/quiet_outlets.h"
 #include "tests/services/service_fixture.h"
+#include "tests/support/quiet_outlets.h"
+#include "tests/support/recording_view.h"
+#include "web/account_outlets.h"
 
 namespace zarnet {
 namespace {
@@ -44,7 +46,8 @@ TEST(AccountChecks, FieldRules) {
       {"\xB8", 0, 3},  // ё
       {"_", 0, 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(CheckAccountField(c.text, c.kind), c.result) << c.text << " " << c.kind;
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckAccountField(c.text, c.kind), c.result) << c.text << " " << c.kind;
   EXPECT_EQ(CheckNameField(cyr, 1), 2);  // other windows take Cyrillic nicks
 }
 
@@ -65,7 +68,8 @@ TEST(AccountChecks, CountryTables) {
   int c = 0, i = 0;
   EXPECT_TRUE(ParseCountryCode(CountryCode(6, 54), &c, &i));
   EXPECT_EQ(c * 1000 + i, 6054);
-  for (const char* bad : {"1-049", "7-001", "1_001", "1-0a1", ""}) EXPECT_FALSE(ParseCountryCode(bad, &c, &i)) << bad;
+  for (const char* bad : {"1-049", "7-001", "1_001", "1-0a1", ""})
+    EXPECT_FALSE(ParseCountryCode(bad, &c, &i)) << bad;
   // Tournament rows carry the name the account was registered with.
   EXPECT_EQ(CountryCodeByName("Russia"), "1-001");
   EXPECT_EQ(CountryCodeByName("Czech_Republic"), "1-016");
@@ -88,7 +92,7 @@ TEST(AccountChecks, UserFileLivesBesideTheProgramFolder) {
   EXPECT_NE(ReadWholeFile(path)->find("Kuv User File\r\nAnna\r\n"), std::string::npos);
   // It holds the enciphered password: the owner's alone, also after an older
   // copy of the game left it readable to others.
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(chmod(path.c_str(), 0644), 0);
@@ -133,8 +137,8 @@ class AccountService : public ::testing::Test {
     service_ = nullptr;
   }
   // An account series from `konAtStart` to `konNo` deals, closed through the engine's books.
-  SeriesCloseResult CloseAccountSeries(int32_t konAtStart, int32_t konNo, int32_t scoreBase, int32_t diff,
-                                       bool loggedIn) {
+  SeriesCloseResult CloseAccountSeries(int32_t konAtStart, int32_t konNo, int32_t scoreBase,
+                                       int32_t diff, bool loggedIn) {
     RecordingView view;
     Game g(&view);
     g.opt.PlayerSlot = kSlotAccount;
@@ -154,7 +158,8 @@ class AccountService : public ::testing::Test {
     dir = test::MakeTempDir("zarnet-account");
     std::filesystem::create_directory(dir + "/Zarnet");
     const std::string base = "http://127.0.0.1:" + std::to_string(service_->httpPort()) + "/";
-    web = std::make_unique<WebServices>(client, ServiceAddresses{base + "accounts", base + "statistics", base + "tables"});
+    web = std::make_unique<WebServices>(
+        client, ServiceAddresses{base + "accounts", base + "statistics", base + "tables"});
     session = std::make_unique<AccountSession>(*web, UserFilePath(dir + "/Zarnet"));
   }
   void TearDown() override { test::RemoveTree(dir); }

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Generates the locales the registration tests run under, where root may.
 # A locale that cannot be made is reported; its test run skips then.
 status=0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rated account series played through the main window, offscreen,
 // against zarnet-services on loopback; and the program with no services.
 #include <gtest/gtest.h>
@@ -9,17 +10,17 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/main_window.h"
 #include "base/atomic_file.h"
 #include "engine/engine.h"
+#include "engine/series.h"
+#include "records/player_list.h"
 #include "table/layout.h"
-#include "app/main_window.h"
+#include "table/settings.h"
 #include "tests/app/window_play.h"
+#include "tests/services/service_fixture.h"
 #include "tests/support/form_access.h"
 #include "tests/support/scripted_desktop.h"
-#include "records/player_list.h"
-#include "engine/series.h"
-#include "tests/services/service_fixture.h"
-#include "table/settings.h"
 
 namespace zarnet {
 namespace {
@@ -56,7 +57,6 @@ class RatedSeries : public ::testing::Test {
     form->EndIntro();
     return form;
   }
-
 
   QTemporaryDir tmp;
   std::string root, folder;

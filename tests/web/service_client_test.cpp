@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "web/service_client.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "web/service_client.h"
 #include "tests/support/loopback_http.h"
 
 namespace zarnet {
@@ -33,7 +35,8 @@ TEST(ServiceClient, PostsTheBodyBytesWithTheUserAgent) {
 
 TEST(ServiceClient, ErrorStatusAndNoServerAreFailures) {
   LoopbackHttp s;
-  s.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+  s.server.Get("/missing",
+               [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
   s.Start();
   EXPECT_FALSE(HttpGet(s.Url("/missing")).ok);
   const int port = s.Port();

@@ -1,15 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "web/service_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "web/service_directory.h"
 
 namespace zarnet {
 namespace {
 
 TEST(ServiceDirectory, ValuesRunToTheNextHash) {
-  const ServiceDirectory d =
-      ParseServiceDirectory("x WTGamesPatt=Qz09#StatPath=Ab12#AccPath=Cd34");
+  const ServiceDirectory d = ParseServiceDirectory("x WTGamesPatt=Qz09#StatPath=Ab12#AccPath=Cd34");
   EXPECT_EQ(d.tablesAddress, "Qz09");
   EXPECT_EQ(d.statisticsAddress, "Ab12");
   EXPECT_EQ(d.accountsAddress, "Cd34");
@@ -29,8 +29,8 @@ TEST(ServiceDirectory, PauseFlagsAndMissingKeys) {
 TEST(InterfaceList, LoopbackIsListedAndWrittenInOneLine) {
   std::vector<InterfaceAddress> list;
   ASSERT_TRUE(ListInterfaces(&list));
-  const auto lo = std::find_if(list.begin(), list.end(),
-                               [](const InterfaceAddress& a) { return a.loopback; });
+  const auto lo =
+      std::find_if(list.begin(), list.end(), [](const InterfaceAddress& a) { return a.loopback; });
   ASSERT_NE(lo, list.end());
   EXPECT_EQ(lo->address, "127.0.0.1");
   EXPECT_EQ(InterfaceLine(*lo).rfind(" IP=127.0.0.1, Mask=255.0.0.0,", 0), 0u);

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
-
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/service_forms.h"
+
+#include <gtest/gtest.h>
 
 namespace zarnet {
 namespace {
@@ -23,9 +24,13 @@ TEST(Replies, NumberNeverUsesTheFinalCharacter) {
   struct Case {
     const char* reply;
     std::optional<long long> value;
-  } cases[] = {{"abc$123", 12},     {"abc$123\n", 123}, {"$12$", 12},
+  } cases[] = {{"abc$123", 12},
+               {"abc$123\n", 123},
+               {"$12$", 12},
                {"x$7$y", std::nullopt},  // the last usable "$" has no digits: no fallback
-               {"no dollar", std::nullopt}, {"$", std::nullopt}, {"$45 places", 45}};
+               {"no dollar", std::nullopt},
+               {"$", std::nullopt},
+               {"$45 places", 45}};
   for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.reply), c.value) << c.reply;
 }
 
@@ -36,7 +41,8 @@ TEST(Replies, TokensAnywhere) {
   EXPECT_FALSE(t.no);
   EXPECT_TRUE(ParseTokens("nope").no);
   // Inside a record "no" is data: a city, an e-mail or a profile line.
-  EXPECT_FALSE(ParseTokens("$Lebanon Lebanon 4-001 M anon@no.ru 01.02.2026 xxx xxx xxx 0 0 0\n").no);
+  EXPECT_FALSE(
+      ParseTokens("$Lebanon Lebanon 4-001 M anon@no.ru 01.02.2026 xxx xxx xxx 0 0 0\n").no);
   EXPECT_FALSE(ParseTokens("$Ann~~I know the rules~~~~~~~~~~~\n").no);
   EXPECT_TRUE(ParseTokens("no$").no);  // a "$" only as the final character is no record
 }

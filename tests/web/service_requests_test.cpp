@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "web/service_requests.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <vector>
 
-#include "web/service_requests.h"
 #include "tests/support/loopback_http.h"
 
 namespace zarnet {
@@ -30,7 +32,9 @@ TEST(AccountReplies, RecordFieldsInTheirPlaces) {
 
 TEST(AccountReplies, TopTenTakesTenAndKeepsTheRest) {
   std::string reply;
-  for (int i = 1; i <= 12; ++i) reply += "$" + std::to_string(i) + " n" + std::to_string(i) + " c x 1-00" + std::to_string(i % 10) + " W 15" + std::to_string(i) + ".5*";
+  for (int i = 1; i <= 12; ++i)
+    reply += "$" + std::to_string(i) + " n" + std::to_string(i) + " c x 1-00" +
+             std::to_string(i % 10) + " W 15" + std::to_string(i) + ".5*";
   reply += "\n";
   TopTenList top;
   ApplyTopTen(reply, &top);

@@ -1,27 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account, profile and statistics windows, offscreen, against
 // zarnet-services on loopback or against nothing at all.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QLineEdit>
-#include <QCheckBox>
 #include <QTest>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/support/addresses_at.h"
 #include "base/codec.h"
-#include "web/form_account.h"
 #include "table/kuv_button.h"
-#include "tests/services/service_fixture.h"
 #include "table/table_drawing.h"
+#include "tests/services/service_fixture.h"
+#include "tests/support/addresses_at.h"
 #include "tests/support/scripted_desktop.h"
+#include "web/form_account.h"
 
 namespace zarnet {
 namespace {
@@ -62,7 +63,8 @@ class Windows : public ::testing::Test {
     addr = AddressesAt(base);
     addr.ftpPort = ftpPort_;
     web = std::make_unique<WebServices>(client, addr.scripts);
-    session = std::make_unique<AccountSession>(*web, UserFilePath(tmp.path().toStdString() + "/Zarnet"));
+    session =
+        std::make_unique<AccountSession>(*web, UserFilePath(tmp.path().toStdString() + "/Zarnet"));
   }
 
   static test::ServiceProcess* service_;
@@ -89,7 +91,7 @@ TEST_F(Windows, RegistrationThroughTheBoxes) {
   w.EditEMail->setText("n@x.ru");
   w.EditCity->setText(QString::fromUtf8("Омск"));  // Cyrillic city: fine
   EXPECT_TRUE(w.Button1->isEnabled());
-  w.EditNick->setText("Nikolay123456");  // thirteen
+  w.EditNick->setText("Nikolay123456");           // thirteen
   EXPECT_EQ(w.EditNick->text(), "Nikolay12345");  // the box holds twelve
   w.EditNick->setText(QString::fromUtf8("Ник"));
   EXPECT_FALSE(w.Button1->isEnabled());  // a Cyrillic nick never
@@ -181,7 +183,8 @@ TEST_F(Windows, RegistrationAndLoginUnderTheSystemLocale) {
   ASSERT_TRUE(w.Button1->isEnabled());
   w.Button1->click();
   ASSERT_EQ(desk.told.size(), 1u);
-  EXPECT_EQ(desk.told[0], WordText(WordId::YourAccountHasBeenSuccessfullyCreated)) << session->User.DateR;
+  EXPECT_EQ(desk.told[0], WordText(WordId::YourAccountHasBeenSuccessfullyCreated))
+      << session->User.DateR;
   EXPECT_EQ(session->User.DateR, QDate::currentDate().toString("dd.MM.yyyy").toStdString());
 
   TInfo14 info;
@@ -227,7 +230,8 @@ TEST_F(Windows, ProfilePresidentAndPhoto) {
   EXPECT_EQ(session->User.Info.About, "Plays   daily   and more");  // the markers become blanks
 
   // Photos: a PNG and a wrong size are refused, a 200 x 250 JPEG is taken.
-  const QString png = tmp.path() + "/p.png", small = tmp.path() + "/s.jpg", good = tmp.path() + "/g.jpg";
+  const QString png = tmp.path() + "/p.png", small = tmp.path() + "/s.jpg",
+                good = tmp.path() + "/g.jpg";
   QImage img(200, 250, QImage::Format_RGB32);
   img.fill(QColor(0x30, 0x80, 0xc0));
   img.save(png, "PNG");
@@ -270,7 +274,7 @@ TEST_F(Windows, LampsAndStarShowEachCheck) {
   w.show();
   EXPECT_TRUE(same(w.ImageState, "StarR0"));
   EXPECT_EQ(w.EditPw->echoMode(), QLineEdit::Password);  // hidden until asked
-  EXPECT_TRUE(same(w.LampNick, "LampR24"));  // empty: refused
+  EXPECT_TRUE(same(w.LampNick, "LampR24"));              // empty: refused
   EXPECT_TRUE(same(w.LampCity, "LampR24"));
   w.EditNick->setFocus();
   QTest::keyClicks(w.EditNick, "Nina");
@@ -312,7 +316,8 @@ TEST_F(Windows, StatisticsAndTheLike) {
   settings.LikeSent = false;
   settings.PassportNick = "Incognito";
   int saves = 0;
-  TFStat w(*web, settings, [&] { ++saves; }, style);
+  TFStat w(
+      *web, settings, [&] { ++saves; }, style);
   EXPECT_NE(w.Value[1]->text(), WordText(WordId::NoConnect));
   EXPECT_TRUE(w.ButtonLike->isEnabled());
   const QString likesBefore = w.Value[3]->text();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the picture generator.
 #pragma once
 
@@ -97,6 +98,8 @@ using zarnet::SuitPath;
 inline QImage PaintFace(int suit, int rank, int w, int h) {
   return zarnet::PaintBuiltInFace(suit, rank, QSize(w, h), QSize(w, h));
 }
-inline QImage PaintBack(int n, int w, int h) { return zarnet::PaintBuiltInBack(n, QSize(w, h), QSize(w, h)); }
+inline QImage PaintBack(int n, int w, int h) {
+  return zarnet::PaintBuiltInBack(n, QSize(w, h), QSize(w, h));
+}
 
 }  // namespace artgen

@@ -1,14 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card backs, the baize table background and the button skins.
 #include <QTransform>
 #include <cmath>
 
-#include "tools/artgen/art.h"
 #include "table/shading.h"
+#include "tools/artgen/art.h"
 
 namespace artgen {
 
 void PaintBacks(Sink& sink) {
-  static const char* kNames[7] = {"Ob01Mo", "Ob02Tu", "Ob03We", "Ob04Th", "Ob05Fr", "Ob06Su", "Ob07Su"};
+  static const char* kNames[7] = {"Ob01Mo", "Ob02Tu", "Ob03We", "Ob04Th",
+                                  "Ob05Fr", "Ob06Su", "Ob07Su"};
   QTransform quarter;
   quarter.rotate(90);
   for (int n = 0; n < 7; ++n) {
@@ -50,7 +52,9 @@ void PaintBackgrounds(Sink& sink) {
 // with an alpha edge.
 namespace {
 
-QColor TableColor(uint32_t bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
+QColor TableColor(uint32_t bgr) {
+  return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
 
 // Coverage of pixel (x, y) by a rounded end of radius r whose flat side is at x = w.
 double EndCoverage(double x, double y, int w, int h, double r) {

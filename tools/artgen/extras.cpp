@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons, account pictures, side-panel pictures and the small animations of the
 // secondary windows. One light source (upper left), soft rims and white glyphs keep
 // them of one family with the plates and frames.
@@ -10,7 +11,6 @@
 #include "tools/artgen/art.h"
 
 namespace artgen {
-
 
 namespace {
 
@@ -61,7 +61,8 @@ void Disc(QPainter& p, QRectF box, QColor c) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 70));
   p.drawEllipse(box.translated(0, box.height() * 0.03));
-  QRadialGradient g(box.left() + box.width() * 0.38, box.top() + box.height() * 0.3, box.width() * 0.75);
+  QRadialGradient g(box.left() + box.width() * 0.38, box.top() + box.height() * 0.3,
+                    box.width() * 0.75);
   g.setColorAt(0, c.lighter(170));
   g.setColorAt(0.55, c);
   g.setColorAt(1, c.darker(170));
@@ -92,10 +93,10 @@ QPainterPath Person(QRectF box) {
   s.addEllipse(QPointF(box.center().x(), box.top() + h * 0.3), w * 0.2, h * 0.22);
   QPainterPath body;
   body.moveTo(box.left() + w * 0.1, box.bottom());
-  body.cubicTo(box.left() + w * 0.1, box.top() + h * 0.62, box.left() + w * 0.3, box.top() + h * 0.56,
-               box.center().x(), box.top() + h * 0.56);
-  body.cubicTo(box.right() - w * 0.3, box.top() + h * 0.56, box.right() - w * 0.1, box.top() + h * 0.62,
-               box.right() - w * 0.1, box.bottom());
+  body.cubicTo(box.left() + w * 0.1, box.top() + h * 0.62, box.left() + w * 0.3,
+               box.top() + h * 0.56, box.center().x(), box.top() + h * 0.56);
+  body.cubicTo(box.right() - w * 0.3, box.top() + h * 0.56, box.right() - w * 0.1,
+               box.top() + h * 0.62, box.right() - w * 0.1, box.bottom());
   body.closeSubpath();
   return s.united(body);
 }
@@ -105,7 +106,8 @@ QPainterPath Cup(QRectF b) {
   QPainterPath bowl;
   bowl.moveTo(b.left() + w * 0.22, b.top());
   bowl.lineTo(b.right() - w * 0.22, b.top());
-  bowl.cubicTo(b.right() - w * 0.22, b.top() + h * 0.45, cx + w * 0.12, b.top() + h * 0.58, cx + w * 0.06, b.top() + h * 0.62);
+  bowl.cubicTo(b.right() - w * 0.22, b.top() + h * 0.45, cx + w * 0.12, b.top() + h * 0.58,
+               cx + w * 0.06, b.top() + h * 0.62);
   bowl.lineTo(cx + w * 0.06, b.top() + h * 0.78);
   bowl.lineTo(cx + w * 0.22, b.top() + h * 0.86);
   bowl.lineTo(cx + w * 0.22, b.bottom());
@@ -113,18 +115,21 @@ QPainterPath Cup(QRectF b) {
   bowl.lineTo(cx - w * 0.22, b.top() + h * 0.86);
   bowl.lineTo(cx - w * 0.06, b.top() + h * 0.78);
   bowl.lineTo(cx - w * 0.06, b.top() + h * 0.62);
-  bowl.cubicTo(cx - w * 0.12, b.top() + h * 0.58, b.left() + w * 0.22, b.top() + h * 0.45, b.left() + w * 0.22, b.top());
+  bowl.cubicTo(cx - w * 0.12, b.top() + h * 0.58, b.left() + w * 0.22, b.top() + h * 0.45,
+               b.left() + w * 0.22, b.top());
   bowl.closeSubpath();
   QPainterPath handles;
   const double t = w * 0.07;
   QPainterPath l, r;
   l.addEllipse(QRectF(b.left() + w * 0.04, b.top() + h * 0.06, w * 0.3, h * 0.3));
   QPainterPath lin;
-  lin.addEllipse(QRectF(b.left() + w * 0.04 + t, b.top() + h * 0.06 + t, w * 0.3 - 2 * t, h * 0.3 - 2 * t));
+  lin.addEllipse(
+      QRectF(b.left() + w * 0.04 + t, b.top() + h * 0.06 + t, w * 0.3 - 2 * t, h * 0.3 - 2 * t));
   l = l.subtracted(lin);
   r.addEllipse(QRectF(b.right() - w * 0.34, b.top() + h * 0.06, w * 0.3, h * 0.3));
   QPainterPath rin;
-  rin.addEllipse(QRectF(b.right() - w * 0.34 + t, b.top() + h * 0.06 + t, w * 0.3 - 2 * t, h * 0.3 - 2 * t));
+  rin.addEllipse(
+      QRectF(b.right() - w * 0.34 + t, b.top() + h * 0.06 + t, w * 0.3 - 2 * t, h * 0.3 - 2 * t));
   r = r.subtracted(rin);
   return bowl.united(l).united(r);
 }
@@ -421,14 +426,16 @@ QImage Shelf() {
   for (int k = 0; k < 3; ++k) {
     QPainterPath grain;
     grain.moveTo(4, 9 + k * 4);
-    for (int x = 4; x <= 156; x += 16) grain.quadTo(x + 8, 8 + k * 4 + (x / 16 % 2 ? 1.5 : -1.5), x + 16, 9 + k * 4);
+    for (int x = 4; x <= 156; x += 16)
+      grain.quadTo(x + 8, 8 + k * 4 + (x / 16 % 2 ? 1.5 : -1.5), x + 16, 9 + k * 4);
     p.drawPath(grain);
   }
   // Brackets.
   p.setPen(QPen(QColor(0x40, 0x40, 0x48), 1));
   p.setBrush(QColor(0x90, 0x90, 0x98));
   for (double x : {22.0, 132.0})
-    p.drawPolygon(QPolygonF({QPointF(x, 20), QPointF(x + 6, 20), QPointF(x + 6, 30), QPointF(x + 2, 30)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(x, 20), QPointF(x + 6, 20), QPointF(x + 6, 30), QPointF(x + 2, 30)}));
   return img;
 }
 
@@ -520,12 +527,16 @@ QImage ContactIcon(const QString& kind) {
   QImage img = Blank(24, 24);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  struct Look { const char* kind; QColor c; const char* letters; };
+  struct Look {
+    const char* kind;
+    QColor c;
+    const char* letters;
+  };
   static const Look looks[] = {
-      {"EMail", QColor(0xe0, 0x8c, 0x1c), ""},  {"Skype", QColor(0x10, 0xa0, 0xe0), "S"},
-      {"WebSite", QColor(0x28, 0x80, 0x50), ""}, {"OK", QColor(0xf0, 0x84, 0x10), "ok"},
-      {"VK", QColor(0x44, 0x70, 0xa8), "vk"},     {"Telegram", QColor(0x28, 0xa0, 0xd8), ""},
-      {"FaceBook", QColor(0x38, 0x58, 0x98), "f"}, {"Twitter", QColor(0x30, 0xa8, 0xf0), "t"},
+      {"EMail", QColor(0xe0, 0x8c, 0x1c), ""},      {"Skype", QColor(0x10, 0xa0, 0xe0), "S"},
+      {"WebSite", QColor(0x28, 0x80, 0x50), ""},    {"OK", QColor(0xf0, 0x84, 0x10), "ok"},
+      {"VK", QColor(0x44, 0x70, 0xa8), "vk"},       {"Telegram", QColor(0x28, 0xa0, 0xd8), ""},
+      {"FaceBook", QColor(0x38, 0x58, 0x98), "f"},  {"Twitter", QColor(0x30, 0xa8, 0xf0), "t"},
       {"Instagramm", QColor(0xc8, 0x30, 0x80), ""}, {"YouTube", QColor(0xe0, 0x20, 0x20), ""}};
   QColor c(0x80, 0x80, 0x80);
   QString letters;
@@ -554,8 +565,8 @@ QImage ContactIcon(const QString& kind) {
     return img;
   }
   if (kind == "Telegram") {
-    g.addPolygon(QPolygonF({QPointF(5, 11.5), QPointF(18.5, 6), QPointF(16, 18), QPointF(11.5, 14.5),
-                            QPointF(10, 17.5), QPointF(9.5, 13.5)}));
+    g.addPolygon(QPolygonF({QPointF(5, 11.5), QPointF(18.5, 6), QPointF(16, 18),
+                            QPointF(11.5, 14.5), QPointF(10, 17.5), QPointF(9.5, 13.5)}));
   } else if (kind == "Instagramm") {
     p.setPen(QPen(Qt::white, 1.5));
     p.setBrush(Qt::NoBrush);
@@ -810,7 +821,8 @@ std::vector<QImage> Counter(int size, int frames) {
         QPainterPath text;
         text.addText(0, 0, font, QString::number((digit + d) % 10));
         const QRectF r = text.boundingRect();
-        text.translate(drum.center().x() - r.center().x(), drum.center().y() - r.center().y() + d * 20 - shift);
+        text.translate(drum.center().x() - r.center().x(),
+                       drum.center().y() - r.center().y() + d * 20 - shift);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x18, 0x18, 0x20));
         p.drawPath(text);
@@ -890,24 +902,29 @@ std::vector<QImage> NewTag(int frames) {
 void Confetti(QPainter& p, int w, int h, double t, int count, unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(0, 1);
-  static const QColor colours[5] = {QColor(0xf0, 0x40, 0x40), QColor(0x40, 0xa0, 0xf0), QColor(0xf0, 0xd0, 0x30),
-                                    QColor(0x50, 0xd0, 0x60), QColor(0xd0, 0x60, 0xe0)};
+  static const QColor colours[5] = {QColor(0xf0, 0x40, 0x40), QColor(0x40, 0xa0, 0xf0),
+                                    QColor(0xf0, 0xd0, 0x30), QColor(0x50, 0xd0, 0x60),
+                                    QColor(0xd0, 0x60, 0xe0)};
   p.setPen(Qt::NoPen);
   for (int k = 0; k < count; ++k) {
-    const double x0 = u(rng) * w, y0 = u(rng) * h, speed = 0.6 + u(rng) * 0.8, spin = u(rng) * 2 * kPi;
+    const double x0 = u(rng) * w, y0 = u(rng) * h, speed = 0.6 + u(rng) * 0.8,
+                 spin = u(rng) * 2 * kPi;
     const QColor c = colours[k % 5];
     const double y = std::fmod(y0 + t * h * speed, double(h + 10)) - 5;
     const double x = x0 + 4 * std::sin(t * 6 * kPi * speed + spin);
     p.save();
     p.translate(x, y);
-    p.rotate((t * 720 * speed + spin * 57) );
+    p.rotate((t * 720 * speed + spin * 57));
     p.setBrush(c);
-    p.drawRect(QRectF(-2.5, -1.2 * std::abs(std::cos(t * 8 * kPi + spin)) - 0.3, 5, 2.4 * std::abs(std::cos(t * 8 * kPi + spin)) + 0.6));
+    p.drawRect(QRectF(-2.5, -1.2 * std::abs(std::cos(t * 8 * kPi + spin)) - 0.3, 5,
+                      2.4 * std::abs(std::cos(t * 8 * kPi + spin)) + 0.6));
     p.restore();
   }
 }
 
-double EaseOut(double t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
+double EaseOut(double t) {
+  return 1 - (1 - t) * (1 - t) * (1 - t);
+}
 
 // Best result: a cup rises to its place, then shines among falling confetti.
 std::vector<QImage> EndBest(int frames) {
@@ -980,8 +997,10 @@ std::vector<QImage> EndGood(int frames) {
     // A ribbon below, with two tails.
     p.setPen(QPen(QColor(0x50, 0x0c, 0x10), 1));
     p.setBrush(QColor(0xc8, 0x20, 0x30));
-    p.drawPolygon(QPolygonF({QPointF(34, 128), QPointF(46, 128), QPointF(40, 176), QPointF(34, 168), QPointF(28, 174)}));
-    p.drawPolygon(QPolygonF({QPointF(54, 128), QPointF(66, 128), QPointF(72, 174), QPointF(66, 168), QPointF(60, 176)}));
+    p.drawPolygon(QPolygonF({QPointF(34, 128), QPointF(46, 128), QPointF(40, 176), QPointF(34, 168),
+                             QPointF(28, 174)}));
+    p.drawPolygon(QPolygonF({QPointF(54, 128), QPointF(66, 128), QPointF(72, 174), QPointF(66, 168),
+                             QPointF(60, 176)}));
     if (grow >= 1) {
       const double ph = std::sin(f * 2 * kPi / 8);
       if (ph > 0) Sparkle(p, QPointF(64, 66), 3 + 5 * ph, 255);
@@ -1007,7 +1026,8 @@ std::vector<QImage> EndBads(int frames) {
     }
     const double bob = 2 * std::sin(t * 2 * kPi);
     QPainterPath cloud;
-    for (auto [x, y, r] : {std::tuple{30.0, 70.0, 16.0}, {50, 58, 22}, {70, 68, 17}, {42, 78, 15}, {62, 80, 14}})
+    for (auto [x, y, r] :
+         {std::tuple{30.0, 70.0, 16.0}, {50, 58, 22}, {70, 68, 17}, {42, 78, 15}, {62, 80, 14}})
       cloud.addEllipse(QPointF(x, y + bob), r, r);
     cloud.setFillRule(Qt::WindingFill);
     cloud = cloud.simplified();
@@ -1109,8 +1129,8 @@ void PaintExtras(Sink& sink, const Words& words) {
   sink.Png("GAcNoF", Portrait(true));
   sink.Png("GAcName1", Plate(200, 32, QColor(0x28, 0x58, 0xc0), 10));
   sink.Png("GAcName2", Plate(200, 32, QColor(0xc8, 0x94, 0x18), 10));
-  for (const char* kind : {"EMail", "Skype", "WebSite", "OK", "VK", "Telegram", "FaceBook", "Twitter",
-                           "Instagramm", "YouTube"})
+  for (const char* kind : {"EMail", "Skype", "WebSite", "OK", "VK", "Telegram", "FaceBook",
+                           "Twitter", "Instagramm", "YouTube"})
     sink.Png(QString("GAc") + kind, ContactIcon(kind));
   {
     QImage bg(640, 480, QImage::Format_RGB32);
@@ -1135,7 +1155,8 @@ void PaintExtras(Sink& sink, const Words& words) {
     QPainter p(&cap);
     const auto it = words.find("MyAccount");
     const QString text = it == words.end() ? QString("My account") : it->second.value(i);
-    OutlinedText(p, QRectF(8, 4, 384, 52), text, FamilyFor(i), QColor(0x40, 0x90, 0xf0), QColor(0x04, 0x14, 0x30));
+    OutlinedText(p, QRectF(8, 4, 384, 52), text, FamilyFor(i), QColor(0x40, 0x90, 0xf0),
+                 QColor(0x04, 0x14, 0x30));
     p.end();
     sink.Png(QString("MyAccount") + kLangCodes[i], cap);
   }
@@ -1143,14 +1164,14 @@ void PaintExtras(Sink& sink, const Words& words) {
   sink.Png("FaceWoman16", SmallFace(true));
 
   // 48-pixel icons.
-  sink.Png("Account48", Icon48(QColor(0x28, 0x68, 0xc8), [](QPainter& p) {
-             Glyph(p, Person(QRectF(10, 8, 28, 30)), 48);
-           }));
+  sink.Png("Account48", Icon48(QColor(0x28, 0x68, 0xc8),
+                               [](QPainter& p) { Glyph(p, Person(QRectF(10, 8, 28, 30)), 48); }));
   sink.Png("Earth48", Globe(48, 0.6));
   sink.Png("Stats", Icon48(QColor(0x30, 0x88, 0x48), [](QPainter& p) {
              QPainterPath bars;
              const double hs[4] = {10, 18, 14, 25};
-             for (int k = 0; k < 4; ++k) bars.addRoundedRect(QRectF(10 + k * 7.5, 37 - hs[k], 5.5, hs[k]), 1, 1);
+             for (int k = 0; k < 4; ++k)
+               bars.addRoundedRect(QRectF(10 + k * 7.5, 37 - hs[k], 5.5, hs[k]), 1, 1);
              bars.addRect(QRectF(8, 37, 32, 2));
              Glyph(p, bars, 48);
            }));
@@ -1161,7 +1182,8 @@ void PaintExtras(Sink& sink, const Words& words) {
              screen.addRoundedRect(QRectF(15, 35, 18, 3), 1, 1);
              Glyph(p, screen, 48);
              p.setBrush(QColor(0x30, 0x60, 0xa8));
-             for (int k = 0; k < 4; ++k) p.drawRect(QRectF(13 + (k % 2) * 11.5, 13 + (k / 2) * 8, 10, 6.5));
+             for (int k = 0; k < 4; ++k)
+               p.drawRect(QRectF(13 + (k % 2) * 11.5, 13 + (k / 2) * 8, 10, 6.5));
            }));
   sink.Png("Android", Icon48(QColor(0x60, 0xa0, 0x30), [](QPainter& p) {
              QPainterPath phone;
@@ -1171,22 +1193,23 @@ void PaintExtras(Sink& sink, const Words& words) {
              p.drawRect(QRectF(17.5, 11, 13, 23));
              p.drawEllipse(QPointF(24, 37.5), 1.6, 1.6);
            }));
-  sink.Png("GooglePlay", Icon48(QColor(0xf0, 0xf0, 0xf4), [](QPainter& p) {
-             const QPointF a(15, 9), b(15, 39), c(38, 24), m(24.5, 24);
-             const QColor cs[4] = {QColor(0x20, 0xb0, 0x60), QColor(0x20, 0x90, 0xf0), QColor(0xf0, 0xc0, 0x20),
-                                   QColor(0xe8, 0x40, 0x40)};
-             p.setPen(Qt::NoPen);
-             p.setBrush(QColor(0, 0, 0, 60));
-             p.drawPolygon(QPolygonF({a + QPointF(0, 1.2), b + QPointF(0, 1.2), c + QPointF(0, 1.2)}));
-             p.setBrush(cs[1]);
-             p.drawPolygon(QPolygonF({a, b, m}));
-             p.setBrush(cs[0]);
-             p.drawPolygon(QPolygonF({a, m, QPointF(31.5, 16.5)}));
-             p.setBrush(cs[3]);
-             p.drawPolygon(QPolygonF({b, m, QPointF(31.5, 31.5)}));
-             p.setBrush(cs[2]);
-             p.drawPolygon(QPolygonF({QPointF(31.5, 16.5), c, QPointF(31.5, 31.5), m}));
-           }));
+  sink.Png(
+      "GooglePlay", Icon48(QColor(0xf0, 0xf0, 0xf4), [](QPainter& p) {
+        const QPointF a(15, 9), b(15, 39), c(38, 24), m(24.5, 24);
+        const QColor cs[4] = {QColor(0x20, 0xb0, 0x60), QColor(0x20, 0x90, 0xf0),
+                              QColor(0xf0, 0xc0, 0x20), QColor(0xe8, 0x40, 0x40)};
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 60));
+        p.drawPolygon(QPolygonF({a + QPointF(0, 1.2), b + QPointF(0, 1.2), c + QPointF(0, 1.2)}));
+        p.setBrush(cs[1]);
+        p.drawPolygon(QPolygonF({a, b, m}));
+        p.setBrush(cs[0]);
+        p.drawPolygon(QPolygonF({a, m, QPointF(31.5, 16.5)}));
+        p.setBrush(cs[3]);
+        p.drawPolygon(QPolygonF({b, m, QPointF(31.5, 31.5)}));
+        p.setBrush(cs[2]);
+        p.drawPolygon(QPolygonF({QPointF(31.5, 16.5), c, QPointF(31.5, 31.5), m}));
+      }));
   for (bool on : {true, false}) {
     QImage img = Blank(48, 48);
     QPainter p(&img);
@@ -1228,10 +1251,12 @@ void PaintExtras(Sink& sink, const Words& words) {
   sink.Gif("GEndBest", EndBest(30), 6, false);
   sink.Gif("GEndGood", EndGood(30), 6, false);
   sink.Gif("GEndBads", EndBads(12), 10);
-  const QColor clubs[7] = {QColor(0xc0, 0x30, 0x30), QColor(0xd8, 0x78, 0x20), QColor(0xc8, 0xa0, 0x10),
-                           QColor(0x28, 0x90, 0x40), QColor(0x28, 0x80, 0xd0), QColor(0x30, 0x40, 0xb0),
+  const QColor clubs[7] = {QColor(0xc0, 0x30, 0x30), QColor(0xd8, 0x78, 0x20),
+                           QColor(0xc8, 0xa0, 0x10), QColor(0x28, 0x90, 0x40),
+                           QColor(0x28, 0x80, 0xd0), QColor(0x30, 0x40, 0xb0),
                            QColor(0x80, 0x38, 0xb0)};
-  for (int i = 0; i < 7; ++i) sink.Gif(QString("GClub%1").arg(QChar('A' + i)), ClubBadge(clubs[i], i + 1, 16), 10);
+  for (int i = 0; i < 7; ++i)
+    sink.Gif(QString("GClub%1").arg(QChar('A' + i)), ClubBadge(clubs[i], i + 1, 16), 10);
 }
 
 }  // namespace artgen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in card faces: French-suited, with double-headed court figures.
 #include "tools/artgen/art.h"
 
@@ -6,7 +7,8 @@ namespace artgen {
 namespace {
 const char* kSuitPrefix[] = {"Ch", "Bu", "Kr", "Pi"};
 const char* kSuitName[] = {"Cher", "Bubi", "Kres", "Piki"};
-const char* kRankPart[] = {"02", "03", "04", "05", "06", "07", "08", "09", "10", "2J", "3Q", "4K", "5A"};
+const char* kRankPart[] = {"02", "03", "04", "05", "06", "07", "08",
+                           "09", "10", "2J", "3Q", "4K", "5A"};
 }  // namespace
 
 void PaintFaces(Sink& sink) {

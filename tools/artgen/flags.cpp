@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Country flags for the account windows, 48 x 32, named "GFlag_" + the English
 // name of the country with blanks as "_". Each flag is a short list of drawing
 // steps; shapes are simplified (coats of arms become discs) so they read at the
@@ -39,22 +40,38 @@ constexpr int kW = 48, kH = 32;
 
 QColor Colour(QChar c) {
   switch (c.toLatin1()) {
-    case 'R': return QColor(0xd2, 0x10, 0x34);
-    case 'C': return QColor(0xc8, 0x10, 0x2e);  // crimson
-    case 'M': return QColor(0x8a, 0x15, 0x38);  // maroon
-    case 'W': return QColor(0xff, 0xff, 0xff);
-    case 'B': return QColor(0x00, 0x38, 0xa8);
-    case 'N': return QColor(0x01, 0x21, 0x69);  // navy
-    case 'L': return QColor(0x4a, 0x9a, 0xe0);  // light blue
-    case 'G': return QColor(0x00, 0x8a, 0x3e);
-    case 'D': return QColor(0x00, 0x5a, 0x2a);  // dark green
-    case 'Y': return QColor(0xfc, 0xd1, 0x16);
-    case 'O': return QColor(0xff, 0x82, 0x00);
-    case 'S': return QColor(0xff, 0x99, 0x33);  // saffron
-    case 'K': return QColor(0x10, 0x10, 0x10);
-    case 'P': return QColor(0x6a, 0x2a, 0x8a);
-    case 'T': return QColor(0x8a, 0x5a, 0x2a);  // brown
-    default: return QColor();
+    case 'R':
+      return QColor(0xd2, 0x10, 0x34);
+    case 'C':
+      return QColor(0xc8, 0x10, 0x2e);  // crimson
+    case 'M':
+      return QColor(0x8a, 0x15, 0x38);  // maroon
+    case 'W':
+      return QColor(0xff, 0xff, 0xff);
+    case 'B':
+      return QColor(0x00, 0x38, 0xa8);
+    case 'N':
+      return QColor(0x01, 0x21, 0x69);  // navy
+    case 'L':
+      return QColor(0x4a, 0x9a, 0xe0);  // light blue
+    case 'G':
+      return QColor(0x00, 0x8a, 0x3e);
+    case 'D':
+      return QColor(0x00, 0x5a, 0x2a);  // dark green
+    case 'Y':
+      return QColor(0xfc, 0xd1, 0x16);
+    case 'O':
+      return QColor(0xff, 0x82, 0x00);
+    case 'S':
+      return QColor(0xff, 0x99, 0x33);  // saffron
+    case 'K':
+      return QColor(0x10, 0x10, 0x10);
+    case 'P':
+      return QColor(0x6a, 0x2a, 0x8a);
+    case 'T':
+      return QColor(0x8a, 0x5a, 0x2a);  // brown
+    default:
+      return QColor();
   }
 }
 
@@ -383,7 +400,8 @@ bool Draw(QPainter& p, const Flag& flag) {
       fill(tri, col(1));
     } else if (op == "POLY") {
       QPolygonF poly;
-      for (int i = 2; i + 1 < t.size(); i += 2) poly << QPointF(w * t[i].toDouble(), h * t[i + 1].toDouble());
+      for (int i = 2; i + 1 < t.size(); i += 2)
+        poly << QPointF(w * t[i].toDouble(), h * t[i + 1].toDouble());
       QPainterPath path;
       path.addPolygon(poly);
       path.closeSubpath();
@@ -420,13 +438,15 @@ bool Draw(QPainter& p, const Flag& flag) {
       fill(top, col(1));
       fill(bottom, col(2));
     } else if (op == "MAPLE") {
-      static const double leaf[][2] = {{0, -1},      {0.12, -0.75}, {0.28, -0.8}, {0.22, -0.35}, {0.45, -0.55},
-                                       {0.5, -0.42}, {0.75, -0.48}, {0.65, -0.22}, {0.78, -0.1}, {0.4, 0.2},
-                                       {0.45, 0.35}, {0.05, 0.3},   {0.05, 0.75}};
+      static const double leaf[][2] = {{0, -1},       {0.12, -0.75}, {0.28, -0.8},  {0.22, -0.35},
+                                       {0.45, -0.55}, {0.5, -0.42},  {0.75, -0.48}, {0.65, -0.22},
+                                       {0.78, -0.1},  {0.4, 0.2},    {0.45, 0.35},  {0.05, 0.3},
+                                       {0.05, 0.75}};
       const double r = h * num(2, 0.35);
       QPolygonF poly;
       for (const auto& pt : leaf) poly << QPointF(w / 2 + pt[0] * r, h / 2 + pt[1] * r);
-      for (int i = int(std::size(leaf)) - 1; i >= 1; --i) poly << QPointF(w / 2 - leaf[i][0] * r, h / 2 + leaf[i][1] * r);
+      for (int i = int(std::size(leaf)) - 1; i >= 1; --i)
+        poly << QPointF(w / 2 - leaf[i][0] * r, h / 2 + leaf[i][1] * r);
       QPainterPath path;
       path.addPolygon(poly);
       path.closeSubpath();
@@ -463,7 +483,8 @@ bool Draw(QPainter& p, const Flag& flag) {
       fill(a, col(1));
       fill(b, col(2));
     } else if (op == "BAND" || op == "BANDD") {
-      const QPointF from = op == "BAND" ? QPointF(0, h) : QPointF(0, 0), to = op == "BAND" ? QPointF(w, 0) : QPointF(w, h);
+      const QPointF from = op == "BAND" ? QPointF(0, h) : QPointF(0, 0),
+                    to = op == "BAND" ? QPointF(w, 0) : QPointF(w, h);
       const double bw = h * num(2, 0.25);
       if (t.size() > 3) {
         p.setPen(QPen(col(3), bw + 2 * h * num(4, 0.05)));
@@ -473,8 +494,8 @@ bool Draw(QPainter& p, const Flag& flag) {
       p.drawLine(from, to);
     } else if (op == "DIAMOND") {
       QPainterPath d;
-      d.addPolygon(QPolygonF({QPointF(w * 0.5, h * 0.1), QPointF(w * 0.92, h * 0.5), QPointF(w * 0.5, h * 0.9),
-                              QPointF(w * 0.08, h * 0.5)}));
+      d.addPolygon(QPolygonF({QPointF(w * 0.5, h * 0.1), QPointF(w * 0.92, h * 0.5),
+                              QPointF(w * 0.5, h * 0.9), QPointF(w * 0.08, h * 0.5)}));
       fill(d, col(1));
     } else if (op == "QUARTERS") {
       p.fillRect(QRectF(0, 0, w / 2, h / 2), col(1));

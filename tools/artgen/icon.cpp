@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon: two fanned cards, a blue back under an ace of hearts,
 // painted once as SVG and at each size the desktop asks for as PNG.
 #include <QDir>

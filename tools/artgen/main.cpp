@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints every picture the program carries and writes the resource list for rcc.
 //   zarnet-artgen OUT_DIR WORDS_TSV
 //   zarnet-artgen --icons OUT_DIR ICON_NAME   (the desktop icon only)
@@ -11,7 +12,8 @@
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (argc == 4 && QByteArray(argv[1]) == "--icons") {
-    if (artgen::PaintIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]))) return 0;
+    if (artgen::PaintIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])))
+      return 0;
     std::fprintf(stderr, "zarnet-artgen: cannot write the icons into %s\n", argv[2]);
     return 1;
   }

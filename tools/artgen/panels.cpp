@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table panels, plates, dials, strips with words, flags, lamps and cursors.
 #include <QFont>
 #include <QLinearGradient>
@@ -79,8 +80,10 @@ QImage Digit(QChar ch, int w, int h, QColor c) {
     p.setPen(QPen(c, t, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(a, b);
   };
-  const double l = m + t / 2, r = w - m - t / 2, top = m + t / 2, mid = h / 2.0, bot = h - m - t / 2;
-  static const char* on[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+  const double l = m + t / 2, r = w - m - t / 2, top = m + t / 2, mid = h / 2.0,
+               bot = h - m - t / 2;
+  static const char* on[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                               "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
   QString segs = ch == 'M' ? "g" : ch.isDigit() ? on[ch.digitValue()] : "";
   // Unlit segments glow faintly, as on a real dial.
   QColor dim = c;
@@ -89,13 +92,27 @@ QImage Digit(QChar ch, int w, int h, QColor c) {
     const QColor use = segs.contains(QChar(s)) ? c : dim;
     p.setPen(QPen(use, t, Qt::SolidLine, Qt::RoundCap));
     switch (s) {
-      case 'a': p.drawLine(QPointF(l + t, top), QPointF(r - t, top)); break;
-      case 'b': p.drawLine(QPointF(r, top + t), QPointF(r, mid - t / 1.5)); break;
-      case 'c': p.drawLine(QPointF(r, mid + t / 1.5), QPointF(r, bot - t)); break;
-      case 'd': p.drawLine(QPointF(l + t, bot), QPointF(r - t, bot)); break;
-      case 'e': p.drawLine(QPointF(l, mid + t / 1.5), QPointF(l, bot - t)); break;
-      case 'f': p.drawLine(QPointF(l, top + t), QPointF(l, mid - t / 1.5)); break;
-      case 'g': p.drawLine(QPointF(l + t, mid), QPointF(r - t, mid)); break;
+      case 'a':
+        p.drawLine(QPointF(l + t, top), QPointF(r - t, top));
+        break;
+      case 'b':
+        p.drawLine(QPointF(r, top + t), QPointF(r, mid - t / 1.5));
+        break;
+      case 'c':
+        p.drawLine(QPointF(r, mid + t / 1.5), QPointF(r, bot - t));
+        break;
+      case 'd':
+        p.drawLine(QPointF(l + t, bot), QPointF(r - t, bot));
+        break;
+      case 'e':
+        p.drawLine(QPointF(l, mid + t / 1.5), QPointF(l, bot - t));
+        break;
+      case 'f':
+        p.drawLine(QPointF(l, top + t), QPointF(l, mid - t / 1.5));
+        break;
+      case 'g':
+        p.drawLine(QPointF(l + t, mid), QPointF(r - t, mid));
+        break;
     }
   }
   (void)seg;
@@ -119,14 +136,16 @@ void OutlinedText(QPainter& p, const QRectF& box, const QString& text, const QSt
   QPainterPath path;
   path.addText(0, 0, f, text);
   QRectF r = path.boundingRect();
-  const double k = std::min({box.width() * 0.94 / r.width(), box.height() * 0.86 / r.height(), 1.6});
+  const double k =
+      std::min({box.width() * 0.94 / r.width(), box.height() * 0.86 / r.height(), 1.6});
   QTransform t;
   t.translate(box.center().x(), box.center().y());
   t.scale(k, k);
   t.translate(-r.center().x(), -r.center().y());
   path = t.map(path);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(edge, std::max(2.0, box.height() / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(
+      QPen(edge, std::max(2.0, box.height() / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
   p.drawPath(path);
   QLinearGradient g(0, box.top(), 0, box.bottom());
@@ -137,7 +156,9 @@ void OutlinedText(QPainter& p, const QRectF& box, const QString& text, const QSt
   p.drawPath(path);
 }
 
-QString FamilyFor(int lang) { return lang == 5 ? "WenQuanYi Zen Hei" : "Comic Neue"; }
+QString FamilyFor(int lang) {
+  return lang == 5 ? "WenQuanYi Zen Hei" : "Comic Neue";
+}
 
 namespace {
 
@@ -196,7 +217,8 @@ QImage Flag(const QString& code) {
       p.drawPath(s);
     };
     star({17, 17}, 10);
-    for (QPointF c : {QPointF(33, 7), QPointF(39, 14), QPointF(39, 24), QPointF(33, 31)}) star(c, 3.4);
+    for (QPointF c : {QPointF(33, 7), QPointF(39, 14), QPointF(39, 24), QPointF(33, 31)})
+      star(c, 3.4);
   } else if (code == "Cze") {
     p.fillRect(QRectF(0, 0, 100, 34), Qt::white);
     p.fillRect(QRectF(0, 34, 100, 34), QColor(0xd7, 0x14, 0x1a));
@@ -254,11 +276,13 @@ QImage Medal(int w, int h, QColor metal) {
   const double r = std::min(w, h) * 0.36;
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0xc0, 0x20, 0x30));
-  p.drawPolygon(QPolygonF({QPointF(w / 2.0 - r * 0.9, 0), QPointF(w / 2.0 - r * 0.1, 0),
-                           QPointF(w / 2.0 + r * 0.4, h - 2 * r), QPointF(w / 2.0 - r * 0.2, h - 2 * r)}));
+  p.drawPolygon(
+      QPolygonF({QPointF(w / 2.0 - r * 0.9, 0), QPointF(w / 2.0 - r * 0.1, 0),
+                 QPointF(w / 2.0 + r * 0.4, h - 2 * r), QPointF(w / 2.0 - r * 0.2, h - 2 * r)}));
   p.setBrush(QColor(0x20, 0x40, 0xa0));
-  p.drawPolygon(QPolygonF({QPointF(w / 2.0 + r * 0.9, 0), QPointF(w / 2.0 + r * 0.1, 0),
-                           QPointF(w / 2.0 - r * 0.4, h - 2 * r), QPointF(w / 2.0 + r * 0.2, h - 2 * r)}));
+  p.drawPolygon(
+      QPolygonF({QPointF(w / 2.0 + r * 0.9, 0), QPointF(w / 2.0 + r * 0.1, 0),
+                 QPointF(w / 2.0 - r * 0.4, h - 2 * r), QPointF(w / 2.0 + r * 0.2, h - 2 * r)}));
   QRadialGradient g(w / 2.0 - r * 0.3, h - r * 1.3, r * 1.4);
   g.setColorAt(0, metal.lighter(170));
   g.setColorAt(1, metal.darker(140));
@@ -330,13 +354,16 @@ QImage Ribbon(int w, int h, QColor c) {
   p.setBrush(back);
   for (int side = 0; side < 2; ++side) {
     const double x0 = side ? w - 0.5 : 0.5, x1 = side ? w - tail : tail, dx = side ? -1 : 1;
-    p.drawPolygon(QPolygonF({QPointF(x0, tailTop), QPointF(x1, tailTop), QPointF(x1, tailBot),
-                             QPointF(x0, tailBot), QPointF(x0 + dx * tail * 0.3, (tailTop + tailBot) / 2)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(x0, tailTop), QPointF(x1, tailTop), QPointF(x1, tailBot),
+                   QPointF(x0, tailBot), QPointF(x0 + dx * tail * 0.3, (tailTop + tailBot) / 2)}));
   }
   // The folds where the band turns under.
   p.setBrush(c.darker(260));
-  p.drawPolygon(QPolygonF({QPointF(inset, bandBot), QPointF(tail, bandBot), QPointF(tail, tailBot)}));
-  p.drawPolygon(QPolygonF({QPointF(w - inset, bandBot), QPointF(w - tail, bandBot), QPointF(w - tail, tailBot)}));
+  p.drawPolygon(
+      QPolygonF({QPointF(inset, bandBot), QPointF(tail, bandBot), QPointF(tail, tailBot)}));
+  p.drawPolygon(QPolygonF(
+      {QPointF(w - inset, bandBot), QPointF(w - tail, bandBot), QPointF(w - tail, tailBot)}));
   QLinearGradient band(0, bandTop, 0, bandBot);
   band.setColorAt(0, c.lighter(150));
   band.setColorAt(0.45, c);
@@ -515,13 +542,17 @@ void PaintPanels(Sink& sink, const Words& words) {
   sink.Png("GKolodaLargeB", Frame(120, 120, true));
 
   // Clock digits in eight colours.
-  const struct { const char* letter; QColor c; } clocks[8] = {
-      {"A", QColor(0x40, 0xd0, 0xff)}, {"B", QColor(0x50, 0x80, 0xff)}, {"G", QColor(0x40, 0xff, 0x60)},
-      {"L", QColor(0xc0, 0xff, 0x40)}, {"N", QColor(0xff, 0xff, 0xff)}, {"R", QColor(0xff, 0x40, 0x30)},
-      {"V", QColor(0xd0, 0x60, 0xff)}, {"Y", QColor(0xff, 0xe0, 0x30)}};
+  const struct {
+    const char* letter;
+    QColor c;
+  } clocks[8] = {{"A", QColor(0x40, 0xd0, 0xff)}, {"B", QColor(0x50, 0x80, 0xff)},
+                 {"G", QColor(0x40, 0xff, 0x60)}, {"L", QColor(0xc0, 0xff, 0x40)},
+                 {"N", QColor(0xff, 0xff, 0xff)}, {"R", QColor(0xff, 0x40, 0x30)},
+                 {"V", QColor(0xd0, 0x60, 0xff)}, {"Y", QColor(0xff, 0xe0, 0x30)}};
   for (const auto& c : clocks) {
     const QString base = QString("G%1Clock").arg(c.letter);
-    for (int d = 0; d <= 9; ++d) sink.Png(base + QString::number(d), Digit(QChar('0' + d), d == 4 ? 19 : 18, 40, c.c));
+    for (int d = 0; d <= 9; ++d)
+      sink.Png(base + QString::number(d), Digit(QChar('0' + d), d == 4 ? 19 : 18, 40, c.c));
     sink.Png(base + "M", Digit('M', 18, 40, c.c));
     sink.Png(base + "P", Colon(c.c));
   }
@@ -530,18 +561,25 @@ void PaintPanels(Sink& sink, const Words& words) {
   sink.Png("GTimerR", Timer(QColor(0xe0, 0x30, 0x30)));
   sink.Png("GTimerY", Timer(QColor(0xf0, 0xc8, 0x30)));
 
-  const struct { const char* name; QColor c; } plates[5] = {
-      {"SPBlue", QColor(0x28, 0x58, 0xc0)}, {"SPGreen", QColor(0x28, 0x98, 0x40)},
-      {"SPRed", QColor(0xc8, 0x28, 0x28)}, {"SPYellow", QColor(0xd4, 0x9a, 0x14)},
-      {"SPFiolet", QColor(0x88, 0x38, 0xb8)}};
+  const struct {
+    const char* name;
+    QColor c;
+  } plates[5] = {{"SPBlue", QColor(0x28, 0x58, 0xc0)},
+                 {"SPGreen", QColor(0x28, 0x98, 0x40)},
+                 {"SPRed", QColor(0xc8, 0x28, 0x28)},
+                 {"SPYellow", QColor(0xd4, 0x9a, 0x14)},
+                 {"SPFiolet", QColor(0x88, 0x38, 0xb8)}};
   for (const auto& pl : plates) {
     sink.Png(pl.name, Plate(160, 20, pl.c, 6));
     sink.Png(QString(pl.name) + "B", Plate(320, 40, pl.c, 12));
   }
 
-  const struct { const char* name; int w, h; } frames[7] = {
-      {"TabloSm", 155, 95}, {"TabloBg", 310, 190}, {"RamkaFBSm", 155, 60}, {"RamkaFBBg", 310, 120},
-      {"RamkaERSm", 130, 90}, {"RamkaERBg", 260, 180}, {"RamkaAc", 330, 55}};
+  const struct {
+    const char* name;
+    int w, h;
+  } frames[7] = {{"TabloSm", 155, 95},    {"TabloBg", 310, 190},  {"RamkaFBSm", 155, 60},
+                 {"RamkaFBBg", 310, 120}, {"RamkaERSm", 130, 90}, {"RamkaERBg", 260, 180},
+                 {"RamkaAc", 330, 55}};
   for (const auto& f : frames) sink.Png(f.name, Frame(f.w, f.h, true));
   sink.Png("Hand_Right", Hand(60, 40));
 
@@ -569,15 +607,18 @@ void PaintPanels(Sink& sink, const Words& words) {
     QImage cap = Blank(800, 140);
     {
       QPainter p(&cap);
-      OutlinedText(p, QRectF(10, 8, 780, 124), word("GameName", lang), fam, QColor(0xd8, 0x20, 0x20), QColor(0x30, 0x04, 0x04));
+      OutlinedText(p, QRectF(10, 8, 780, 124), word("GameName", lang), fam,
+                   QColor(0xd8, 0x20, 0x20), QColor(0x30, 0x04, 0x04));
     }
     sink.Png(QString("Cap") + kLangCodes[i], cap);
     QImage elite = Blank(700, 80), net = Blank(700, 80);
     {
       QPainter p(&elite);
-      OutlinedText(p, QRectF(10, 6, 680, 68), word("EliteClub", lang), fam, QColor(0xf0, 0xd0, 0x40), QColor(0x30, 0x20, 0x00));
+      OutlinedText(p, QRectF(10, 6, 680, 68), word("EliteClub", lang), fam,
+                   QColor(0xf0, 0xd0, 0x40), QColor(0x30, 0x20, 0x00));
       QPainter q(&net);
-      OutlinedText(q, QRectF(10, 6, 680, 68), word("NetGame", lang), fam, QColor(0x70, 0xc8, 0xff), QColor(0x04, 0x18, 0x30));
+      OutlinedText(q, QRectF(10, 6, 680, 68), word("NetGame", lang), fam, QColor(0x70, 0xc8, 0xff),
+                   QColor(0x04, 0x18, 0x30));
     }
     sink.Png(QString("Elite") + kLangCodes[i], elite);
     sink.Png(QString("Net__") + kLangCodes[i], net);
@@ -595,26 +636,32 @@ void PaintPanels(Sink& sink, const Words& words) {
     QPainter p(&img);
     const QPointF c(52.5, 120 - std::min(105, 120) * 0.36 - 1);
     const double r = std::min(105, 120) * 0.36;
-    OutlinedText(p, QRectF(c.x() - r * 0.8, c.y() - r * 0.62, r * 1.6, r * 1.24), QString::number(n), "DejaVu Serif",
-                 QColor(0x8a, 0x14, 0x10), QColor(0xff, 0xf2, 0xc8));
+    OutlinedText(p, QRectF(c.x() - r * 0.8, c.y() - r * 0.62, r * 1.6, r * 1.24),
+                 QString::number(n), "DejaVu Serif", QColor(0x8a, 0x14, 0x10),
+                 QColor(0xff, 0xf2, 0xc8));
     sink.Png(QString("GPlace%1").arg(n, 2, 10, QChar('0')), img);
   }
   sink.Png("GMedal", Medal(105, 120, QColor(0xe0, 0xb0, 0x20)));
   // The menu draws these on the title plaque, one per third of its height: each is
   // flattened on the plaque's colour there.
-  const QColor metals[3] = {QColor(0xe0, 0xb0, 0x20), QColor(0xc0, 0xc0, 0xc8), QColor(0xc0, 0x78, 0x38)};
+  const QColor metals[3] = {QColor(0xe0, 0xb0, 0x20), QColor(0xc0, 0xc0, 0xc8),
+                            QColor(0xc0, 0x78, 0x38)};
   for (int k = 0; k < 3; ++k) {
     const double t = (k + 0.5) / 3;
-    const QColor ground = QColor::fromRgbF(float(kPlaqueTop.redF() + (kPlaqueBottom.redF() - kPlaqueTop.redF()) * t),
-                                           float(kPlaqueTop.greenF() + (kPlaqueBottom.greenF() - kPlaqueTop.greenF()) * t),
-                                           float(kPlaqueTop.blueF() + (kPlaqueBottom.blueF() - kPlaqueTop.blueF()) * t));
+    const QColor ground = QColor::fromRgbF(
+        float(kPlaqueTop.redF() + (kPlaqueBottom.redF() - kPlaqueTop.redF()) * t),
+        float(kPlaqueTop.greenF() + (kPlaqueBottom.greenF() - kPlaqueTop.greenF()) * t),
+        float(kPlaqueTop.blueF() + (kPlaqueBottom.blueF() - kPlaqueTop.blueF()) * t));
     sink.Bitmap(QString("GMEDAL0%1").arg(k + 1), Medal(28, 28, metals[k]), ground);
   }
 
   for (int w : {150, 280, 300, 430, 550, 610}) sink.Png(QString("GCap%1").arg(w), Caption(w, 64));
-  const struct { const char* name; int w, h; } ribbons[6] = {
-      {"GLenta200x100", 200, 100}, {"GLenta280x090", 280, 90}, {"GLenta300x100", 300, 100},
-      {"GLenta360x100", 360, 100}, {"GLenta380x120", 380, 120}, {"GLenta590x116", 590, 116}};
+  const struct {
+    const char* name;
+    int w, h;
+  } ribbons[6] = {{"GLenta200x100", 200, 100}, {"GLenta280x090", 280, 90},
+                  {"GLenta300x100", 300, 100}, {"GLenta360x100", 360, 100},
+                  {"GLenta380x120", 380, 120}, {"GLenta590x116", 590, 116}};
   for (const auto& r : ribbons) sink.Png(r.name, Ribbon(r.w, r.h, QColor(0x1c, 0x50, 0xa8)));
 
   // Menu pictures: a turning fan of court cards, still and animated.

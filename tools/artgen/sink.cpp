@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gif_lib.h>
 
 #include <QBuffer>
@@ -94,7 +95,9 @@ std::vector<QRgb> MedianCut(std::vector<QRgb> px, int colours) {
     }
     if (best < 0) break;
     auto& v = boxes[best].px;
-    auto key = [bestCh](QRgb c) { return bestCh == 0 ? qRed(c) : bestCh == 1 ? qGreen(c) : qBlue(c); };
+    auto key = [bestCh](QRgb c) {
+      return bestCh == 0 ? qRed(c) : bestCh == 1 ? qGreen(c) : qBlue(c);
+    };
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end(),
                      [&](QRgb a, QRgb b) { return key(a) < key(b); });
     Box other{std::vector<QRgb>(v.begin() + v.size() / 2, v.end())};
@@ -153,7 +156,8 @@ void Sink::Gif(const QString& name, const std::vector<QImage>& frames, int delay
   GifFileType* gif = EGifOpen(&bytes, WriteToBuffer, &err);
   ColorMapObject* map = GifMakeMapObject(256, nullptr);
   for (int i = 0; i < 256; ++i)
-    map->Colors[i] = {GifByteType(qRed(pal[i])), GifByteType(qGreen(pal[i])), GifByteType(qBlue(pal[i]))};
+    map->Colors[i] = {GifByteType(qRed(pal[i])), GifByteType(qGreen(pal[i])),
+                      GifByteType(qBlue(pal[i]))};
   EGifSetGifVersion(gif, true);
   bool good = EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK;
   if (loop) {

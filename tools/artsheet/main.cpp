@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contact sheets for looking at the art:
 //   zarnet-artsheet OUT.png [--design N] [--backs N] [--size small|large]
 //   zarnet-artsheet OUT.png --buttons
@@ -7,18 +8,18 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QDirIterator>
-#include <QImageReader>
-#include <QRegularExpression>
 #include <QEnterEvent>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <cstdio>
 
-#include "table/card_art.h"
 #include "base/codec.h"
-#include "table/kuv_button.h"
 #include "resources/resources.h"
+#include "table/card_art.h"
+#include "table/kuv_button.h"
 
 using namespace zarnet;
 
@@ -40,7 +41,8 @@ int CardSheet(const QString& out, int design, int backs, bool large) {
   art.BackSet = backs;
   art.Scale = large ? 2.0 : 1.0;
   art.SmallWindow = !large;
-  if (!art.LoadFaceDesign()) std::fprintf(stderr, "zarnet-artsheet: design %d not available\n", design);
+  if (!art.LoadFaceDesign())
+    std::fprintf(stderr, "zarnet-artsheet: design %d not available\n", design);
   const int cw = art.CardWidth, ch = art.CardHeight, gap = large ? 10 : 6;
   const int w = 20 + 13 * (cw + gap) + 10;
   const int h = 40 + 4 * (ch + gap) + 40 + ch + gap + cw + 20 + 40 + 60;
@@ -63,7 +65,8 @@ int CardSheet(const QString& out, int design, int backs, bool large) {
   int y = 40 + 4 * (ch + gap) + 30;
   {
     QPainter p(&sheet);
-    Label(p, 20, y - 8, QString("Backs of set %1 (Monday ... Sunday), upright and turned").arg(art.BackSet));
+    Label(p, 20, y - 8,
+          QString("Backs of set %1 (Monday ... Sunday), upright and turned").arg(art.BackSet));
   }
   for (int b = 1; b <= 7; ++b) {
     art.BackOfDay = b;
@@ -92,7 +95,8 @@ int CardSheet(const QString& out, int design, int backs, bool large) {
 }
 
 int ButtonSheet(const QString& out) {
-  const char* schemes[8] = {"DRed", "DGreen", "DBlue", "DNavy", "DYellow", "DViolet", "DOrang", "DCards"};
+  const char* schemes[8] = {"DRed",    "DGreen",  "DBlue",  "DNavy",
+                            "DYellow", "DViolet", "DOrang", "DCards"};
   const char* states[6] = {"normal", "hover", "pressed", "disabled", "focused", "light 50"};
   const int cellW = 130, rowH = 170;
   QImage sheet(110 + 6 * cellW * 2 + 20, 40 + 8 * rowH, QImage::Format_RGB32);
@@ -187,21 +191,27 @@ int CatalogueSheets(const QString& prefix) {
       // A checker shows what is transparent.
       for (int cy = 0; cy < cellH - 44; cy += 8)
         for (int cx = 0; cx < cellW - 10; cx += 8)
-          p.fillRect(x + 5 + cx, y + 5 + cy, 8, 8, ((cx + cy) / 8) % 2 ? QColor(0x2a, 0x64, 0x40) : QColor(0x22, 0x5a, 0x38));
+          p.fillRect(x + 5 + cx, y + 5 + cy, 8, 8,
+                     ((cx + cy) / 8) % 2 ? QColor(0x2a, 0x64, 0x40) : QColor(0x22, 0x5a, 0x38));
       QImage img = it.img;
       const QSize box(cellW - 10, cellH - 44);
       if (img.width() > box.width() || img.height() > box.height())
         img = img.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
       else if (std::max(img.width(), img.height()) <= 64)  // small pictures enlarged, pixels kept
-        img = img.scaled(img.size() * std::min(box.width() / img.width(), std::min(box.height() / img.height(), 3)));
-      p.drawImage(x + 5 + (box.width() - img.width()) / 2, y + 5 + (box.height() - img.height()) / 2, img);
+        img = img.scaled(img.size() * std::min(box.width() / img.width(),
+                                               std::min(box.height() / img.height(), 3)));
+      p.drawImage(x + 5 + (box.width() - img.width()) / 2,
+                  y + 5 + (box.height() - img.height()) / 2, img);
       QFont f("DejaVu Sans");
       f.setPixelSize(13);
       p.setFont(f);
       p.setPen(QColor(0xf0, 0xe8, 0xc0));
       p.drawText(x + 6, y + cellH - 24, it.name);
       p.drawText(x + 6, y + cellH - 8,
-                 QString("%1 %2x%3%4").arg(it.type).arg(it.img.width()).arg(it.img.height())
+                 QString("%1 %2x%3%4")
+                     .arg(it.type)
+                     .arg(it.img.width())
+                     .arg(it.img.height())
                      .arg(it.frames > 1 ? QString(" %1 fr").arg(it.frames) : QString()));
     }
     p.end();
@@ -228,5 +238,6 @@ int main(int argc, char** argv) {
   const QString out = cli.positionalArguments().first();
   if (cli.isSet("buttons")) return ButtonSheet(out);
   if (cli.isSet("catalogue")) return CatalogueSheets(out);
-  return CardSheet(out, cli.value("design").toInt(), cli.value("backs").toInt(), cli.value("size") == "large");
+  return CardSheet(out, cli.value("design").toInt(), cli.value("backs").toInt(),
+                   cli.value("size") == "large");
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/calendargen/calendar_art.h"
 
 #include <QFont>
@@ -112,7 +113,8 @@ void WavingFlag(QPainter& p, const std::function<void(QPainter&, int, int)>& clo
     const double dy = std::sin(phase) * 2.6 * (x / double(w) + 0.15);
     p.drawImage(QRectF(x0 + x, y0 + dy, 1.2, h), flat, QRectF(x, 0, 1, h));
     const double shade = std::cos(phase);
-    const QColor tint = shade > 0 ? QColor(255, 255, 255, int(shade * 60)) : QColor(0, 0, 0, int(-shade * 70));
+    const QColor tint =
+        shade > 0 ? QColor(255, 255, 255, int(shade * 60)) : QColor(0, 0, 0, int(-shade * 70));
     p.fillRect(QRectF(x0 + x, y0 + dy, 1.2, h), tint);
   }
   // A soft ground shadow under the pole.
@@ -262,10 +264,12 @@ void Pumpkin(QPainter& p, QPointF c, double r, bool face) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0xff, 0xe0, 0x50));
   const double s = r / 10;
-  p.drawPolygon(QPolygonF({QPointF(c.x() - 5 * s, c.y() - 4 * s), QPointF(c.x() - 2 * s, c.y() - 1 * s),
-                           QPointF(c.x() - 7 * s, c.y() - 0.5 * s)}));
-  p.drawPolygon(QPolygonF({QPointF(c.x() + 5 * s, c.y() - 4 * s), QPointF(c.x() + 2 * s, c.y() - 1 * s),
-                           QPointF(c.x() + 7 * s, c.y() - 0.5 * s)}));
+  p.drawPolygon(
+      QPolygonF({QPointF(c.x() - 5 * s, c.y() - 4 * s), QPointF(c.x() - 2 * s, c.y() - 1 * s),
+                 QPointF(c.x() - 7 * s, c.y() - 0.5 * s)}));
+  p.drawPolygon(
+      QPolygonF({QPointF(c.x() + 5 * s, c.y() - 4 * s), QPointF(c.x() + 2 * s, c.y() - 1 * s),
+                 QPointF(c.x() + 7 * s, c.y() - 0.5 * s)}));
   QPainterPath grin;
   grin.moveTo(c.x() - 7 * s, c.y() + 2 * s);
   grin.quadTo(c.x(), c.y() + 10 * s, c.x() + 7 * s, c.y() + 2 * s);
@@ -345,12 +349,14 @@ void Flag(QPainter& p, const QString& code) {
       f.fillRect(QRectF(0, h / 2.0 - 2.5, w, 5), QColor(0xce, 0x11, 0x24));
     } else {  // USA
       for (int s = 0; s < 13; ++s)
-        f.fillRect(QRectF(0, s * h / 13.0, w, h / 13.0 + 0.3), s % 2 ? Qt::white : QColor(0xb2, 0x22, 0x34));
+        f.fillRect(QRectF(0, s * h / 13.0, w, h / 13.0 + 0.3),
+                   s % 2 ? Qt::white : QColor(0xb2, 0x22, 0x34));
       f.fillRect(QRectF(0, 0, w * 0.42, h * 7 / 13.0), QColor(0x3c, 0x3b, 0x6e));
       f.setPen(Qt::NoPen);
       f.setBrush(Qt::white);
       for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 5; ++c) f.drawEllipse(QPointF(1.8 + c * 2.8 + (r % 2) * 1.4, 1.8 + r * 3), 0.6, 0.6);
+        for (int c = 0; c < 5; ++c)
+          f.drawEllipse(QPointF(1.8 + c * 2.8 + (r % 2) * 1.4, 1.8 + r * 3), 0.6, 0.6);
     }
   });
 }
@@ -509,7 +515,8 @@ void FoolsDay(QPainter& p) {
   p.drawPath(mouth);
   p.setBrush(QColor(0xff, 0x8a, 0x80));
   p.drawEllipse(QPointF(27, 52), 4, 2.4);
-  const QColor cap[3] = {QColor(0xe5, 0x39, 0x35), QColor(0x3f, 0x51, 0xb5), QColor(0x43, 0xa0, 0x47)};
+  const QColor cap[3] = {QColor(0xe5, 0x39, 0x35), QColor(0x3f, 0x51, 0xb5),
+                         QColor(0x43, 0xa0, 0x47)};
   const QPointF tips[3] = {{7, 12}, {27, 4}, {47, 12}};
   for (int k = 0; k < 3; ++k) {
     QPainterPath horn;
@@ -654,7 +661,8 @@ void Programmer(QPainter& p) {
   p.setBrush(Vertical(15, 42, QColor(0x0b, 0x1e, 0x12), QColor(0x10, 0x33, 0x1c)));
   p.drawRect(QRectF(8, 15, 38, 27));
   // Lines of code, a blinking cursor.
-  const QColor code[] = {QColor(0x69, 0xf0, 0xae), QColor(0x40, 0xc4, 0xff), QColor(0xff, 0xd7, 0x40)};
+  const QColor code[] = {QColor(0x69, 0xf0, 0xae), QColor(0x40, 0xc4, 0xff),
+                         QColor(0xff, 0xd7, 0x40)};
   const double lens[] = {18, 24, 12, 20, 9};
   const double indent[] = {0, 4, 8, 4, 0};
   for (int l = 0; l < 5; ++l)
@@ -678,7 +686,8 @@ void Programmer(QPainter& p) {
 void Elders(QPainter& p) {
   Tile(p, QColor(0xff, 0xf3, 0xe0), QColor(0xff, 0xb7, 0x4d));
   // Autumn leaves, a warm heart and a pair of spectacles.
-  const QColor leaves[] = {QColor(0xe6, 0x51, 0x00), QColor(0xf9, 0xa8, 0x25), QColor(0xbf, 0x36, 0x0c)};
+  const QColor leaves[] = {QColor(0xe6, 0x51, 0x00), QColor(0xf9, 0xa8, 0x25),
+                           QColor(0xbf, 0x36, 0x0c)};
   const QPointF at[] = {{10, 12}, {44, 14}, {42, 60}};
   for (int i = 0; i < 3; ++i) {
     p.save();
@@ -704,7 +713,8 @@ void Elders(QPainter& p) {
 
 void Teacher(QPainter& p) {
   Tile(p, QColor(0xe8, 0xf5, 0xe9), QColor(0xa5, 0xd6, 0xa7));
-  const QColor covers[] = {QColor(0x15, 0x65, 0xc0), QColor(0xc6, 0x28, 0x28), QColor(0x2e, 0x7d, 0x32)};
+  const QColor covers[] = {QColor(0x15, 0x65, 0xc0), QColor(0xc6, 0x28, 0x28),
+                           QColor(0x2e, 0x7d, 0x32)};
   for (int b = 0; b < 3; ++b) {
     const QRectF r(7 + (b == 1 ? 3 : 0), 53 - b * 8, 38 - (b == 1 ? 4 : 0), 8);
     QPainterPath book;
@@ -754,8 +764,8 @@ void Halloween(QPainter& p) {
 
 void Turkey(QPainter& p) {
   Tile(p, QColor(0xff, 0xf8, 0xe1), QColor(0xff, 0xb7, 0x4d));
-  const QColor feathers[] = {QColor(0xbf, 0x36, 0x0c), QColor(0xff, 0x8f, 0x00), QColor(0xfb, 0xc0, 0x2d),
-                             QColor(0x6d, 0x4c, 0x41)};
+  const QColor feathers[] = {QColor(0xbf, 0x36, 0x0c), QColor(0xff, 0x8f, 0x00),
+                             QColor(0xfb, 0xc0, 0x2d), QColor(0x6d, 0x4c, 0x41)};
   for (int k = 0; k < 9; ++k) {
     p.save();
     p.translate(27, 38);
@@ -822,7 +832,8 @@ void Nativity(QPainter& p) {
   ray.setColorAt(0, QColor(255, 240, 180, 200));
   ray.setColorAt(1, QColor(255, 240, 180, 0));
   p.setBrush(ray);
-  p.drawPolygon(QPolygonF({QPointF(25.5, 24), QPointF(28.5, 24), QPointF(31, 58), QPointF(23, 58)}));
+  p.drawPolygon(
+      QPolygonF({QPointF(25.5, 24), QPointF(28.5, 24), QPointF(31, 58), QPointF(23, 58)}));
   Shine(p, StarPath({27, 22}, 13, 2.6, 4), QColor(0xff, 0xf1, 0x76));
   Shine(p, StarPath({27, 22}, 7, 2, 4, M_PI / 4), QColor(0xff, 0xff, 0xff));
   QPainterPath hill;

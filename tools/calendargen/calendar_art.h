@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the calendar library: the sheet, the signs, the animals and the holidays.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the calendar library's pictures and writes the resource list for rcc.
 //   zarnet-calendargen OUT_DIR
 // Every picture the holiday table names must have a painter, or nothing is written.
@@ -7,8 +8,8 @@
 #include <QSet>
 #include <cstdio>
 
-#include "tools/artgen/art.h"
 #include "app/calendar.h"
+#include "tools/artgen/art.h"
 #include "tools/calendargen/calendar_art.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
   // Signs and animals are glyphs of these fonts; without them the pictures would be blank.
   for (const char* family : {"DejaVu Sans", "WenQuanYi Zen Hei"}) {
     if (!QFontDatabase::hasFamily(family)) {
-      std::fprintf(stderr, "zarnet-calendargen: the font \"%s\" is not installed (deps/calendar.txt)\n",
+      std::fprintf(stderr,
+                   "zarnet-calendargen: the font \"%s\" is not installed (deps/calendar.txt)\n",
                    family);
       return 1;
     }
@@ -32,7 +34,8 @@ int main(int argc, char** argv) {
   for (int sign = 1; sign <= 12; ++sign)
     sink.Png(QString::fromStdString(zarnet::SignPicture(sign)), calendargen::PaintSign(sign));
   for (int animal = 0; animal < 12; ++animal)
-    sink.Png(QString::fromStdString(zarnet::AnimalPicture(animal)), calendargen::PaintAnimal(animal));
+    sink.Png(QString::fromStdString(zarnet::AnimalPicture(animal)),
+             calendargen::PaintAnimal(animal));
   QSet<QString> done;
   for (const zarnet::HolidayEntry& e : zarnet::HolidayTable()) {
     const QString name = QString::fromStdString(e.picture);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A contact sheet of the calendar: the two panels as the menu shows them on one
 // date, the right panel through its cycle, and every picture of the library.
 //   zarnet-calendarsheet OUT.png [yyyy-mm-dd [language 0..9]]
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
   p.drawImage(QPoint(0, 0), art.Background, QRect(0, 0, 760, 220));
   p.drawImage(cal.ImCalL->pos(), cal.ImCalL->grab().toImage());
   p.drawImage(cal.ImCalR->pos(), cal.ImCalR->grab().toImage());
-  Label(p, QRect(0, 6, 760, 20), day.toString("d MMMM yyyy, dddd") + QString(": %1 slots").arg(cal.CalendarSize), 14);
+  Label(p, QRect(0, 6, 760, 20),
+        day.toString("d MMMM yyyy, dddd") + QString(": %1 slots").arg(cal.CalendarSize), 14);
   Label(p, QRect(60, 200, 240, 30), cal.Hints[1]);
 
   // Both panels through the cycle, twice the size, with each hint.
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
     while (slot >= 2 && cal.CycleSlot != slot) cal.TimerCalTimer();
     const QImage shot = (slot == 1 ? cal.ImCalL : cal.ImCalR)->grab().toImage();
     const int x = 10 + (slot - 1) * 150;
-    p.drawImage(QPoint(x + 15, 236), shot.scaled(120, 200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(QPoint(x + 15, 236),
+                shot.scaled(120, 200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     Label(p, QRect(x, 440, 150, 64), cal.Hints[slot], 11);
   }
 
@@ -77,7 +80,8 @@ int main(int argc, char** argv) {
   for (int s = 1; s <= 12; ++s) names << QString::fromStdString(SignPicture(s));
   for (int a = 0; a < 12; ++a) names << QString::fromStdString(AnimalPicture(a));
   for (const HolidayEntry& e : HolidayTable())
-    if (!names.contains(QString::fromStdString(e.picture))) names << QString::fromStdString(e.picture);
+    if (!names.contains(QString::fromStdString(e.picture)))
+      names << QString::fromStdString(e.picture);
   for (int i = 0; i < names.size(); ++i) {
     const QImage img = lib.Read("RCDATA", names[i]);
     const QRect box((i % cols) * (760 / cols) + 4, top + (i / cols) * 160, 760 / cols - 8, 150);

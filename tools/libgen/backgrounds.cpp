@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table backgrounds: each pattern is a light field painted once per window size, then
 // laid in each of the seven colours. Pattern 2 is the baize the program itself carries.
 #include <QPainter>
@@ -21,13 +22,18 @@ unsigned Hash(int x, int y, unsigned seed) {
   return h ^ (h >> 16);
 }
 
-double Unit(unsigned h) { return (h & 0xffffff) / double(0xffffff); }
+double Unit(unsigned h) {
+  return (h & 0xffffff) / double(0xffffff);
+}
 
-double Smooth(double t) { return t * t * (3 - 2 * t); }
+double Smooth(double t) {
+  return t * t * (3 - 2 * t);
+}
 
 // Green, red, orange, yellow, blue, deep blue, violet.
-const QColor kColours[7] = {QColor(0x1c, 0x6a, 0x34), QColor(0x8c, 0x1a, 0x1e), QColor(0xb4, 0x56, 0x16),
-                            QColor(0xb0, 0x92, 0x22), QColor(0x1e, 0x4c, 0x9a), QColor(0x12, 0x2c, 0x5e),
+const QColor kColours[7] = {QColor(0x1c, 0x6a, 0x34), QColor(0x8c, 0x1a, 0x1e),
+                            QColor(0xb4, 0x56, 0x16), QColor(0xb0, 0x92, 0x22),
+                            QColor(0x1e, 0x4c, 0x9a), QColor(0x12, 0x2c, 0x5e),
                             QColor(0x5c, 0x2a, 0x7e)};
 
 // Light field 0..1 of a pattern at pixel (x, y); s is the size unit (height / 500).
@@ -51,8 +57,10 @@ double Field(int pattern, double x, double y, double s) {
     }
     case 4: {  // linen: fine weave with uneven threads
       const double tx = 0.5 + 0.5 * std::sin(X * 2.1), ty = 0.5 + 0.5 * std::sin(Y * 2.1);
-      const double thick = Unit(Hash(int(X / 3), 0, 13)) * 0.5 + Unit(Hash(0, int(Y / 3), 17)) * 0.5;
-      return 0.5 + 0.12 * (tx + ty - 1) + 0.1 * (thick - 0.5) + 0.12 * (Fractal(X / 200, Y / 200, 3, 19) - 0.5);
+      const double thick =
+          Unit(Hash(int(X / 3), 0, 13)) * 0.5 + Unit(Hash(0, int(Y / 3), 17)) * 0.5;
+      return 0.5 + 0.12 * (tx + ty - 1) + 0.1 * (thick - 0.5) +
+             0.12 * (Fractal(X / 200, Y / 200, 3, 19) - 0.5);
     }
     case 5: {  // marble: veins through a cloudy stone
       double turbulence = 0, amp = 1, f = 1 / 240.0;
@@ -60,7 +68,8 @@ double Field(int pattern, double x, double y, double s) {
         turbulence += amp * std::abs(2 * ValueNoise(X * f, Y * f, 23 + o) - 1);
       const double t = X / 420 + Y / 700 + 1.6 * turbulence;
       const double vein = std::pow(std::abs(std::sin(t * M_PI * 1.3)), 0.16);
-      const double fine = std::pow(std::abs(std::sin((X / 150 - Y / 260 + 2.4 * turbulence) * M_PI)), 0.08);
+      const double fine =
+          std::pow(std::abs(std::sin((X / 150 - Y / 260 + 2.4 * turbulence) * M_PI)), 0.08);
       const double cloud = Fractal(X / 160, Y / 160, 4, 29);
       return 0.22 + 0.38 * vein * fine + 0.3 * cloud + 0.08;
     }
@@ -101,7 +110,8 @@ double Field(int pattern, double x, double y, double s) {
       return 0.2 + 0.55 * round + 0.1 * (Fractal(X / 40, Y / 40, 2, 53) - 0.5);
     }
     default: {  // watercolour: washes with darker rims
-      const double wx = Fractal(X / 300, Y / 300, 3, 59), wy = Fractal(X / 300 + 7, Y / 300 + 3, 3, 61);
+      const double wx = Fractal(X / 300, Y / 300, 3, 59),
+                   wy = Fractal(X / 300 + 7, Y / 300 + 3, 3, 61);
       const double f = Fractal(X / 220 + 2 * wx, Y / 220 + 2 * wy, 5, 67);
       const double rim = 1 - std::abs(std::fmod(f * 6, 1.0) - 0.5) * 2;
       return 0.3 + 0.55 * f - 0.12 * std::pow(rim, 8);
@@ -147,7 +157,10 @@ double Fractal(double x, double y, int octaves, unsigned seed) {
 }
 
 void PaintBackgroundLibrary(artgen::Sink& sink) {
-  const struct { bool small; int w, h; } sizes[] = {{true, 760, 500}, {false, 1920, 922}};
+  const struct {
+    bool small;
+    int w, h;
+  } sizes[] = {{true, 760, 500}, {false, 1920, 922}};
   for (const auto& size : sizes) {
     const double s = size.h / 500.0;
     for (int pattern = 1; pattern <= 10; ++pattern) {
@@ -160,9 +173,11 @@ void PaintBackgroundLibrary(artgen::Sink& sink) {
       }
       for (int colour = 0; colour < 7; ++colour) {
         if (pattern == 2 && colour == 0) continue;  // the program's own "FonG"
-        const QImage img = pattern == 2 ? artgen::PaintBaize(size.w, size.h, kColours[colour], 7 + colour)
-                                        : Lay(field, size.w, size.h, kColours[colour]);
-        sink.Jpeg(zarnet::BackgroundResourceName(pattern, colour, size.small), img, size.small ? 88 : 80);
+        const QImage img = pattern == 2
+                               ? artgen::PaintBaize(size.w, size.h, kColours[colour], 7 + colour)
+                               : Lay(field, size.w, size.h, kColours[colour]);
+        sink.Jpeg(zarnet::BackgroundResourceName(pattern, colour, size.small), img,
+                  size.small ? 88 : 80);
       }
     }
   }

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Face designs rendered from the free SVG card decks. There are fewer decks than
 // designs, so most decks give several designs: the plain deck, four-colour suits,
 // tinted card stock, a coloured rim, and court figures in sepia, grey or other robes.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
@@ -202,8 +203,10 @@ QImage Symbol(const Look& look, int suit, int side) {
     p.end();
     return img.convertToFormat(QImage::Format_ARGB32);
   }
-  if (look.fx & kRim) p.setPen(QPen(QColor(look.rim), 0.06));
-  else p.setPen(Qt::NoPen);
+  if (look.fx & kRim)
+    p.setPen(QPen(QColor(look.rim), 0.06));
+  else
+    p.setPen(Qt::NoPen);
   p.setBrush(ink);
   p.drawPath(artgen::SuitPath(suit));
   p.end();
@@ -229,7 +232,8 @@ QByteArray DeckFile(const QString& folder, const QString& deck) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool PaintFaceLibrary(artgen::Sink& sink, const QString& library, const QString& folder, QStringList* used) {
+bool PaintFaceLibrary(artgen::Sink& sink, const QString& library, const QString& folder,
+                      QStringList* used) {
   Decks decks(folder);
   // Every deck first, so a missing package is said once, not per picture.
   for (const Look& look : kLooks)

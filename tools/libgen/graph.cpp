@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window graphics: the library background of the menu and the table, the touch
 // strip and the tournament lobby's backdrop.
 #include <QFont>
@@ -70,10 +71,10 @@ QImage PaintTouch() {
       const QPointF q = c + QPointF(r * std::cos(a), r * std::sin(a));
       p.setBrush(QColor(s % 2 ? 255 : 255, s % 2 ? 250 : 190, s % 2 ? 220 : 60, alpha));
       const double size = 4.5 * (1 - t) + 0.8;
-      p.drawPolygon(QPolygonF{q + QPointF(0, -size * 1.6), q + QPointF(size * 0.5, 0), q + QPointF(0, size * 1.6),
-                              q + QPointF(-size * 0.5, 0)});
-      p.drawPolygon(QPolygonF{q + QPointF(-size * 1.6, 0), q + QPointF(0, size * 0.5), q + QPointF(size * 1.6, 0),
-                              q + QPointF(0, -size * 0.5)});
+      p.drawPolygon(QPolygonF{q + QPointF(0, -size * 1.6), q + QPointF(size * 0.5, 0),
+                              q + QPointF(0, size * 1.6), q + QPointF(-size * 0.5, 0)});
+      p.drawPolygon(QPolygonF{q + QPointF(-size * 1.6, 0), q + QPointF(0, size * 0.5),
+                              q + QPointF(size * 1.6, 0), q + QPointF(0, -size * 0.5)});
     }
   }
   return strip;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds one art library as a resource list for rcc.
 //   zarnet-libgen LIBRARY OUT_DIR [DECKS_DIR [DECKS_COPYRIGHT]]
 // LIBRARY is the library's file name; the face libraries need the card decks folder and
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
   timer.start();
   const QString library = QString::fromLocal8Bit(argv[1]);
   const QString out = QString::fromLocal8Bit(argv[2]);
-  const QString decks = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString("/usr/share/carddecks");
+  const QString decks =
+      argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString("/usr/share/carddecks");
   const QString copyright = argc > 4 ? QString::fromLocal8Bit(argv[4])
                                      : QString("/usr/share/doc/kdegames-card-data-kf5/copyright");
   QStringList used;
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
   if (library == "KuvCards06A.dll" || library == "KuvCards06C.dll") {
     ok = libgen::PaintFaceLibrary(sink, library, decks, &used);
   } else if (library == "KuvCards06B.dll") {
-    ok = libgen::PaintFaceLibrary(sink, library, decks, &used) && libgen::PaintBackSets(sink, decks, &used);
+    ok = libgen::PaintFaceLibrary(sink, library, decks, &used) &&
+         libgen::PaintBackSets(sink, decks, &used);
   } else if (library == "KuvBackG03.dll") {
     libgen::PaintBackgroundLibrary(sink);
   } else if (library == "KuvCGraph1.dll") {
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zarnet-libgen: %s not built\n", argv[1]);
     return 1;
   }
-  std::printf("zarnet-libgen: %s painted in %lld ms\n", argv[1], static_cast<long long>(timer.elapsed()));
+  std::printf("zarnet-libgen: %s painted in %lld ms\n", argv[1],
+              static_cast<long long>(timer.elapsed()));
   return 0;
 }

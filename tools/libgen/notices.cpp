@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copyright and licence of every card deck a library was rendered from, taken at
 // build time from the deck package's own copyright file.
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 
 #include "tools/libgen/libgen.h"
@@ -42,10 +43,14 @@ std::vector<Paragraph> ReadCopyright(const QString& path) {
       const int colon = line.indexOf(':');
       if (colon < 0) continue;
       const QString key = line.left(colon), value = line.mid(colon + 1).trimmed();
-      if (key == "Files") p.files = value.split(' ', Qt::SkipEmptyParts);
-      else if (key == "Copyright") p.copyright = value, field = &p.copyright;
-      else if (key == "License") p.licence = value, field = &p.licence;
-      else if (key == "Comment") p.comment = value, field = &p.comment;
+      if (key == "Files")
+        p.files = value.split(' ', Qt::SkipEmptyParts);
+      else if (key == "Copyright")
+        p.copyright = value, field = &p.copyright;
+      else if (key == "License")
+        p.licence = value, field = &p.licence;
+      else if (key == "Comment")
+        p.comment = value, field = &p.comment;
     }
     out.push_back(p);
   }
@@ -60,10 +65,13 @@ QString DeckName(const QString& folder, const QString& deck) {
 
 }  // namespace
 
-QByteArray DeckNotices(const QString& decksFolder, const QString& copyrightFile, const QStringList& decks) {
+QByteArray DeckNotices(const QString& decksFolder, const QString& copyrightFile,
+                       const QStringList& decks) {
   const std::vector<Paragraph> paragraphs = ReadCopyright(copyrightFile);
-  QString out = "Card decks rendered into this library at build time, and carried in it as shipped, "
-                "from the Debian package kdegames-card-data-kf5 (" + decksFolder + "):\n\n";
+  QString out =
+      "Card decks rendered into this library at build time, and carried in it as shipped, "
+      "from the Debian package kdegames-card-data-kf5 (" +
+      decksFolder + "):\n\n";
   QStringList licences;
   QStringList sorted = decks;
   sorted.sort();

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures packed as palette PNGs: the face and back libraries stay a fraction of their
 // true-colour size, and a card's few hundred colours hardly show the difference.
-#include <QBuffer>
 #include <libimagequant.h>
+
+#include <QBuffer>
 
 #include "tools/libgen/libgen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the installation's player lists into a program folder. Lists that
 // are already there belong to a player and are never touched.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnet-netbot: one side of a peer series played by the computer's rules,
 // over the same messages and engine as the game.
 //
@@ -18,9 +19,9 @@
 
 #include "base/game_identity.h"
 #include "engine/engine.h"
+#include "engine/strong_opponent.h"
 #include "net/peer_connection.h"
 #include "net/peer_protocol.h"
-#include "engine/strong_opponent.h"
 
 namespace zarnet {
 namespace {
@@ -128,8 +129,8 @@ class NetBot : public QObject {
       if (leads && CanReplaceDeuce(g_, 2)) LowerButtonReplacesDeuce(g_);
       const int slot =
           leads ? ChooseLead(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.Trump, gs.Played.data())
-                : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(), gs.Trump,
-                               gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
+                : ChooseAnswer(gs.Hand[2].data(), gs.HandOrder[2].data(), gs.HandPoints[2].data(),
+                               gs.Trump, gs.Table[1], gs.TableOrder[1], gs.TablePoints[1]);
       return PlayerPlayCard(g_, slot);
     }
     if (gs.Turn == kTurnTrickDone && gs.Leader == 2) {
@@ -142,8 +143,8 @@ class NetBot : public QObject {
   void Report() {
     reportedKon_ = g_.gs.KonNo;
     const GameState& gs = g_.gs;
-    std::printf("deal=%d points_me=%d points_peer=%d\n", gs.KonNo - gs.KonAtStart, gs.GameScore[2] - last_[2],
-                gs.GameScore[1] - last_[1]);
+    std::printf("deal=%d points_me=%d points_peer=%d\n", gs.KonNo - gs.KonAtStart,
+                gs.GameScore[2] - last_[2], gs.GameScore[1] - last_[1]);
     last_[1] = gs.GameScore[1];
     last_[2] = gs.GameScore[2];
     std::fflush(stdout);
@@ -188,7 +189,8 @@ class NetBot : public QObject {
     if (finished_) return;
     finished_ = true;
     if (!why.empty()) std::fprintf(stderr, "zarnet-netbot: %s\n", why.c_str());
-    if (link_.ignored > 0) std::fprintf(stderr, "zarnet-netbot: ignored %d messages of the peer\n", link_.ignored);
+    if (link_.ignored > 0)
+      std::fprintf(stderr, "zarnet-netbot: ignored %d messages of the peer\n", link_.ignored);
     tick_.stop();
     silence_.stop();
     conn_.Close();
@@ -225,16 +227,17 @@ int Usage() {
 
 int Help() {
   std::fputs(kUsage, stdout);
-  std::fputs("\nPlays one side of a network game of Zarnet by the computer's rules.\n\n"
-             "  --host PORT          wait for a player on PORT of 127.0.0.1 (0: any free port)\n"
-             "  --guest ADDRESS:PORT join the game a player hosts there\n"
-             "  --series N           series the host plays before it ends (1)\n"
-             "  --name NAME          the name shown to the other player, at most 9 characters (NetBot)\n"
-             "  --level LEVEL        standard, strong or expert computer player (standard)\n"
-             "  --timeout SECONDS    give up when the other side stays silent that long (300)\n\n"
-             "Exit status: 0 done, 1 usage or the link failed, 2 the peer broke the protocol,\n"
-             "3 the peer was silent for the whole time-out.\n",
-             stdout);
+  std::fputs(
+      "\nPlays one side of a network game of Zarnet by the computer's rules.\n\n"
+      "  --host PORT          wait for a player on PORT of 127.0.0.1 (0: any free port)\n"
+      "  --guest ADDRESS:PORT join the game a player hosts there\n"
+      "  --series N           series the host plays before it ends (1)\n"
+      "  --name NAME          the name shown to the other player, at most 9 characters (NetBot)\n"
+      "  --level LEVEL        standard, strong or expert computer player (standard)\n"
+      "  --timeout SECONDS    give up when the other side stays silent that long (300)\n\n"
+      "Exit status: 0 done, 1 usage or the link failed, 2 the peer broke the protocol,\n"
+      "3 the peer was silent for the whole time-out.\n",
+      stdout);
   return 0;
 }
 
@@ -280,7 +283,7 @@ int main(int argc, char** argv) {
       ok = !name.empty() && name.size() <= 9;
     } else if (a == "--level") {
       ok = v == "standard" || v == "strong" || v == "expert";
-      level = v == "strong" ? OpponentLevel::Strong
+      level = v == "strong"   ? OpponentLevel::Strong
               : v == "expert" ? OpponentLevel::Expert
                               : OpponentLevel::Standard;
     } else if (a == "--timeout") {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the intro, the menu, a deal in progress and the end
 // of a deal, in the small and the large window, into a folder; the built-in
 // deck in four colours; and the menu
@@ -7,6 +8,7 @@
 // Usage: zarnet-screens OUTDIR [desk|fourcolour]; "desk" writes only the large
 // table at fonts of 150 % in the graphics library's design, in two languages;
 // "fourcolour" only the built-in deck in four colours.
+//        zarnet-screens --metadata OUTDIR   (the desktop metadata's three shots only)
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -16,14 +18,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <vector>
 
+#include "app/form_end_game.h"
+#include "app/main_window.h"
 #include "base/atomic_file.h"
 #include "engine/engine.h"
-#include "app/form_end_game.h"
-#include "table/form_options.h"
-#include "app/main_window.h"
 #include "records/player_list.h"
 #include "table/desktop.h"
+#include "table/form_options.h"
 #include "table/settings.h"
 
 using namespace zarnet;
@@ -203,9 +206,10 @@ void FourColourShots(const QString& out, int windowMode, const QString& tag) {
   QImage sheet(10 * (art.CardWidth + 4) + 4, 4 * (art.CardHeight + 4) + 4, QImage::Format_ARGB32);
   sheet.fill(QColor(0x20, 0x60, 0x30));
   for (int n = 1; n <= 40; ++n)
-    art.DrawCard(4 + ((n - 1) % 10) * (art.CardWidth + 4), 4 + ((n - 1) / 10) * (art.CardHeight + 4),
-                 CardFromNumber(n).code, sheet);
-  if (!sheet.save(out + "/fourcolour_deck_" + tag + ".png")) std::fprintf(stderr, "cannot write the sheet\n");
+    art.DrawCard(4 + ((n - 1) % 10) * (art.CardWidth + 4),
+                 4 + ((n - 1) / 10) * (art.CardHeight + 4), CardFromNumber(n).code, sheet);
+  if (!sheet.save(out + "/fourcolour_deck_" + tag + ".png"))
+    std::fprintf(stderr, "cannot write the sheet\n");
 }
 
 // A fixed deal played out with card flights on: each flight's start and
@@ -224,7 +228,8 @@ void Flights(const QString& out, int windowMode, const QString& tag) {
     return;
   }
   form.Table().OnFlightBegins = [&log](QPoint from, QPoint to) {
-    log.write(QString("%1 %2 %3 %4\n").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()).toUtf8());
+    log.write(
+        QString("%1 %2 %3 %4\n").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()).toUtf8());
   };
   form.show();
   form.RunStartUp();
@@ -245,7 +250,8 @@ void DeskShots(const QString& out) {
     QTemporaryDir dir;
     const std::string folder = MakeFolder(dir, 5, language);
     // The libraries the build made, where the program looks for them.
-    for (const QFileInfo& lib : QDir(QCoreApplication::applicationDirPath()).entryInfoList({"*.dll"}))
+    for (const QFileInfo& lib :
+         QDir(QCoreApplication::applicationDirPath()).entryInfoList({"*.dll"}))
       QFile::link(lib.absoluteFilePath(), dir.filePath(lib.fileName()));
     Settings s = LoadSettings(folder, "Mr.X");
     for (FontRole& f : s.Fonts) f.percentage = 150;
@@ -269,8 +275,8 @@ void DeskShots(const QString& out) {
       form.Timer1Timer();
       if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
       form.Timer1Timer();
-      if (form.ProgramShown().game.gs.Turn == kTurnTrickDone && !form.ProgramShown().game.gs.DealOver &&
-          step < 6)
+      if (form.ProgramShown().game.gs.Turn == kTurnTrickDone &&
+          !form.ProgramShown().game.gs.DealOver && step < 6)
         form.Button7Click();
     }
     form.Table().DrawNamePlate(1, "Boris" + std::string(15, ' '), 'y');
@@ -279,18 +285,88 @@ void DeskShots(const QString& out) {
   }
 }
 
+// The shots the desktop metadata names, from the fixed deal so every build takes the
+// same: the menu and a deal under way in the large window, the end of the deal in
+// the small one. False when a shot has not its window's size or two are alike.
+bool MetadataShots(const QString& out) {
+  struct Shot {
+    QString name;
+    QImage image;
+    QSize size;
+  };
+  std::vector<Shot> shots;
+  for (const int windowMode : {5, 1}) {
+    QTemporaryDir dir;
+    Program program(MakeFolder(dir, windowMode, 0));
+    TForm1 form(program);
+    AnnaWindows windows;
+    form.Table().PauseScale = 0;
+    form.UseWindows(windows);
+    form.show();
+    form.RunStartUp();
+    form.EndIntro();
+    QTest::qWait(50);
+    const QSize size = windowMode == 5 ? QSize(1520, 1000) : QSize(760, 500);
+    if (windowMode == 5) shots.push_back({"menu_large", form.grab().toImage(), size});
+    form.ProgramShown().game.rng.Seed(kDealSeed);
+    form.MenuLineClick(kSlotNewPlayer);
+    form.Button7Click();
+    if (windowMode == 5) {
+      for (int step = 0; step < 5 && !form.ProgramShown().game.gs.DealOver; ++step) {
+        form.Timer1Timer();
+        if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
+        form.Timer1Timer();
+        if (form.ProgramShown().game.gs.Turn == kTurnTrickDone) form.Button7Click();
+      }
+      if (form.ProgramShown().game.gs.DealOver) {
+        std::fprintf(stderr, "zarnet-screens: the fixed deal ended before its picture\n");
+        return false;
+      }
+      shots.push_back({"deal_large", form.grab().toImage(), size});
+    } else {
+      PlayOut(form);
+      shots.push_back({"dealover_small", form.grab().toImage(), size});
+    }
+  }
+  bool ok = true;
+  for (size_t i = 0; i < shots.size(); ++i) {
+    const Shot& shot = shots[i];
+    if (shot.image.size() != shot.size) {
+      std::fprintf(stderr, "zarnet-screens: %s is %dx%d, not %dx%d (is the screen large enough?)\n",
+                   qPrintable(shot.name), shot.image.width(), shot.image.height(),
+                   shot.size.width(), shot.size.height());
+      ok = false;
+    }
+    for (size_t j = 0; j < i; ++j) {
+      if (shots[j].image == shot.image) {
+        std::fprintf(stderr, "zarnet-screens: %s and %s are alike\n", qPrintable(shots[j].name),
+                     qPrintable(shot.name));
+        ok = false;
+      }
+    }
+    if (!shot.image.save(out + "/" + shot.name + ".png")) {
+      std::fprintf(stderr, "zarnet-screens: cannot write %s\n",
+                   qPrintable(out + "/" + shot.name + ".png"));
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: zarnet-screens OUTDIR [desk|fourcolour]\n");
+    std::fprintf(stderr, "usage: zarnet-screens OUTDIR [desk|fourcolour] | --metadata OUTDIR\n");
     return 2;
   }
-  const QString out = argv[1];
+  const bool metadata = argc == 3 && QByteArray(argv[1]) == "--metadata";
+  const QString out = argv[metadata ? 2 : 1];
   QDir().mkpath(out);
   YesDesktop desktop;
   UseDesktop(&desktop);
+  if (metadata) return MetadataShots(out) ? 0 : 1;
   if (argc > 2 && QString(argv[2]) == "fourcolour") {
     FourColourShots(out, 1, "small");
     FourColourShots(out, 5, "large");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnet-selfplay: the computer plays both seats.
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +22,14 @@ void Usage() {
 // Which computer player takes a seat.
 bool ParseLevel(const std::string& text, zarnet::OpponentLevel* level) {
   using zarnet::OpponentLevel;
-  if (text == "standard") *level = OpponentLevel::Standard;
-  else if (text == "strong") *level = OpponentLevel::Strong;
-  else if (text == "expert") *level = OpponentLevel::Expert;
-  else return false;
+  if (text == "standard")
+    *level = OpponentLevel::Standard;
+  else if (text == "strong")
+    *level = OpponentLevel::Strong;
+  else if (text == "expert")
+    *level = OpponentLevel::Expert;
+  else
+    return false;
   return true;
 }
 
@@ -65,7 +70,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       std::set<int> cards;
-      for (size_t k = 0; k < 80; k += 2) cards.insert(zarnet::CardNumberOf({bytes[k], bytes[k + 1]}));
+      for (size_t k = 0; k < 80; k += 2)
+        cards.insert(zarnet::CardNumberOf({bytes[k], bytes[k + 1]}));
       if (cards.size() != 40) {
         std::cerr << "zarnet-selfplay: --deck must name each of the 40 cards once\n";
         return 2;

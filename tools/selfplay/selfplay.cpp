@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/selfplay/selfplay.h"
 
 #include <chrono>
@@ -32,7 +33,8 @@ std::string CheckDealInvariants(const GameState& gs, bool trickStart) {
   for (int i = 1; i < gs.PlayedNext; ++i)
     if (!count(gs.Played[i])) return "a played slot holds no card";
   for (int n = 1; n <= 40; ++n)
-    if (seen[n] != 1) return "card " + CardToUtf8(kDeckTable[n].code) + " is not in exactly one place";
+    if (seen[n] != 1)
+      return "card " + CardToUtf8(kDeckTable[n].code) + " is not in exactly one place";
   if (trickStart) {
     if (gs.HandCount[1] != gs.HandCount[2]) return "hand counts differ at a trick's start";
     if (gs.DeckNext <= 40 && gs.HandCount[1] != 3) return "a hand is short while the deck lasts";
@@ -44,7 +46,9 @@ std::string CheckDealInvariants(const GameState& gs, bool trickStart) {
 
 namespace {
 
-std::string Utf8(CardCode c) { return CardToUtf8(c); }
+std::string Utf8(CardCode c) {
+  return CardToUtf8(c);
+}
 
 int BlackHandSeat(const GameState& gs) {
   for (int s = 1; s <= 2; ++s) {
@@ -131,9 +135,12 @@ SelfPlaySummary RunSelfPlay(const SelfPlayOptions& o, std::ostream* trace, Table
     const int game1 = gs.GameScore[1] - before1;
     const int game2 = gs.GameScore[2] - before2;
     if (blackHand) ++sum.blackHands;
-    if (game1 > game2) ++sum.seat1Wins;
-    else if (game2 > game1) ++sum.seat2Wins;
-    else ++sum.ties;
+    if (game1 > game2)
+      ++sum.seat1Wins;
+    else if (game2 > game1)
+      ++sum.seat2Wins;
+    else
+      ++sum.ties;
     if (trace) {
       *trace << "deal=" << d << " trump=" << Cp1251ToUtf8(std::string(1, gs.Trump))
              << " points1=" << gs.TrickPoints[1] << " points2=" << gs.TrickPoints[2]

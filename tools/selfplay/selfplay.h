@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's rules playing both seats, with the deal invariants checked
 // after every move.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the program's sounds through the real player, to hear them:
 //   zarnet-soundcheck effects           every effect, one after the other
 //   zarnet-soundcheck voice [LANGUAGE]  every card's name (language index 0..9)
@@ -9,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "i18n/words.h"
 #include "table/sound.h"
 #include "table/sound_catalogue.h"
-#include "i18n/words.h"
 
 using namespace zarnet;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Synthesizes the game's sound effects as 16-bit mono WAV files and writes the
 // resource list that compiles them (and the menu tune) into the program.
 //

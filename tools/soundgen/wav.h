@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 16-bit mono PCM WAV file image, for the sound generators.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the menu tune, a short piece of our own in G major, as a Standard
 // MIDI File (format 1: a tempo track and one track per instrument).
 //

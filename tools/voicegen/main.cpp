@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaks every card's name in every language with espeak-ng and writes the
 // clips with the resource list of the voice library.
 //

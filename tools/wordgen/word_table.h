@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and checking the word table file (UTF-8, tab-separated).
 #pragma once
 
@@ -11,8 +12,8 @@ namespace zarnet::wordgen {
 
 inline constexpr int kLanguages = 10;
 // Column order of the file, which is also the language index order.
-inline constexpr std::array<const char*, kLanguages> kColumnCodes = {
-    "en", "ru", "de", "fr", "es", "zh", "it", "cs", "ja", "ko"};
+inline constexpr std::array<const char*, kLanguages> kColumnCodes = {"en", "ru", "de", "fr", "es",
+                                                                     "zh", "it", "cs", "ja", "ko"};
 
 struct WordRow {
   std::string id;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiles the word table file into the WordId enum and constant text arrays.
 // Usage: wordgen words.tsv words_ids.h words_data.cpp
 #include <cstdio>
@@ -52,7 +53,9 @@ std::string Source(const std::vector<WordRow>& rows) {
       s << "  {\n";
       for (const auto& r : rows) {
         const std::string& t = r.texts[lang];
-        s << "    " << Literal(cp1251 ? zarnet::Utf8ToCp1251(zarnet::wordgen::FoldLatinAccents(t)) : t) << ",\n";
+        s << "    "
+          << Literal(cp1251 ? zarnet::Utf8ToCp1251(zarnet::wordgen::FoldLatinAccents(t)) : t)
+          << ",\n";
       }
       s << "  },\n";
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the two file checks, both as whole files and as
 // edits of a valid file, so the checksums do not stop every input at once.
 #include <cstddef>
@@ -34,8 +35,10 @@ std::string Edited(const std::string& base, const uint8_t* data, size_t size) {
     if (data[i + 1] == 0) {
       if (pos < s.size()) s.erase(pos, 1);
     } else {
-      if (pos < s.size()) s[pos] = static_cast<char>(data[i + 1]);
-      else s += static_cast<char>(data[i + 1]);
+      if (pos < s.size())
+        s[pos] = static_cast<char>(data[i + 1]);
+      else
+        s += static_cast<char>(data[i + 1]);
     }
   }
   return s;
