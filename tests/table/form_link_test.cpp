@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+#include "table/mnemonics.h"
+
 namespace zarnet {
 namespace {
 
@@ -17,7 +19,7 @@ struct Shown {
 Shown Open(const QStringList& lines, int language) {
   TFormLink form(lines, language);
   Shown s{form.windowTitle(), {}, {}};
-  if (auto* ok = form.findChild<QAbstractButton*>()) s.button = ok->text();
+  if (auto* ok = form.findChild<QAbstractButton*>()) s.button = WithoutMnemonic(ok->text());
   for (int i = 1; i <= 3; ++i)
     if (auto* l = form.findChild<QLabel*>(QString("Label%1").arg(i))) s.lines << l->text();
   return s;

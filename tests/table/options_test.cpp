@@ -21,6 +21,7 @@
 #include "table/card_art.h"
 #include "table/form_common.h"
 #include "table/form_options.h"
+#include "table/mnemonics.h"
 #include "table/kuv_button.h"
 #include "table/settings.h"
 #include "tests/support/loopback_http.h"
@@ -169,9 +170,9 @@ TEST_F(OptionsTest, LanguageRelocalizesTheWindowAndTheMainWindow) {
   EXPECT_EQ(LanguageIndex(), 1);
   EXPECT_EQ(host.calls, std::vector<std::string>{"ApplyLanguage"});
   EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Опции"));
-  EXPECT_EQ(f.PageControl1->tabText(0), QString::fromUtf8("Общие"));
-  EXPECT_EQ(f.CheckBox1->text(), QString::fromUtf8("Звук"));
-  EXPECT_EQ(f.Button3->text(), QString::fromUtf8("Скорость=4"));
+  EXPECT_EQ(WithoutMnemonic(f.PageControl1->tabText(0)), QString::fromUtf8("Общие"));
+  EXPECT_EQ(WithoutMnemonic(f.CheckBox1->text()), QString::fromUtf8("Звук"));
+  EXPECT_EQ(WithoutMnemonic(f.Button3->text()), QString::fromUtf8("Скорость=4"));
   // The language list names each language in its own tongue, whatever the current one.
   EXPECT_EQ(f.ComboBoxLan->itemText(2), "Deutsch");
   EXPECT_FALSE(f.ComboBoxLan->itemIcon(1).isNull());  // its flag
@@ -193,9 +194,10 @@ TEST_F(OptionsTest, AllNineTabsFitInEveryLanguage) {
     EXPECT_LE(bar->tabRect(8).right(), f.PageControl1->width());
     const QFontMetrics fm(bar->font());
     for (int i = 0; i < 9; ++i) {
-      // Whole names only, each within its tab.
-      EXPECT_EQ(f.PageControl1->tabText(i), f.PageControl1->tabToolTip(i));
-      EXPECT_LE(fm.horizontalAdvance(f.PageControl1->tabText(i)), bar->tabRect(i).width())
+      // Whole names only (a key appended in some languages), each within its tab.
+      EXPECT_TRUE(WithoutMnemonic(f.PageControl1->tabText(i)).startsWith(f.PageControl1->tabToolTip(i)))
+          << f.PageControl1->tabText(i).toStdString();
+      EXPECT_LE(fm.horizontalAdvance(WithoutMnemonic(f.PageControl1->tabText(i))), bar->tabRect(i).width())
           << f.PageControl1->tabText(i).toStdString();
     }
     EXPECT_LE(f.PageControl1->geometry().right(), f.width());
@@ -248,10 +250,10 @@ TEST_F(OptionsTest, SizeListLosesWhatTheScreenCannotHold) {
 
 TEST_F(OptionsTest, SpeedAndPassportButtons) {
   TFormOptions& f = Open();
-  EXPECT_EQ(f.Button3->text(), "Speed=4");
+  EXPECT_EQ(WithoutMnemonic(f.Button3->text()), "Speed=4");
   f.OpenSpeedWindow = [&] { s.FlySpeed = 6; };
   f.Button3->click();
-  EXPECT_EQ(f.Button3->text(), "Speed=6");
+  EXPECT_EQ(WithoutMnemonic(f.Button3->text()), "Speed=6");
   bool passport = false;
   f.OpenPassport = [&] {
     EXPECT_EQ(host.calls, std::vector<std::string>{"Sound WOpenFo"});  // the sound comes first
