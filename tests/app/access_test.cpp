@@ -560,7 +560,7 @@ TEST_F(AccessTest, KeyboardOnlyUnderAWindowManager) {
       QTest::qWait(60);
       continue;
     }
-    QTest::qWaitFor([&] { return state() != before; }, 3000);
+    (void)QTest::qWaitFor([&] { return state() != before; }, 3000);
   }
   ASSERT_TRUE(gs.DealOver);
   XKeys({"shift+Return"});
@@ -577,28 +577,49 @@ TEST_F(AccessTest, KeyboardOnlyUnderAWindowManager) {
   XKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return QApplication::focusWidget() == form->findChild<QWidget*>("Button10"); }, 5000));
-  XKeys({"Return"});
-  TFormOptions* options = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return (options = qobject_cast<TFormOptions*>(QApplication::activeModalWidget())); },
-      15000));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(options, 10000));
-  auto* languageLabel = options->findChild<QLabel*>("LabelLan");
-  const QChar key = MnemonicOf(languageLabel->text());
-  ASSERT_FALSE(key.isNull()) << languageLabel->text().toStdString();
-  XKeys({QString("alt+") + key});
+  // The options window runs its own event loop: a timer inside it sends each
+  // next key once the one before has shown its effect, and notes what it saw.
+  int step = 0;
+  QString russianTitle, russianButton, englishTitle, failure;
+  QTimer driver;
+  driver.setInterval(50);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* options = qobject_cast<TFormOptions*>(QApplication::activeModalWidget());
+    if (!options) return;
+    if (step == 0 && options->isActiveWindow()) {
+      const QChar key = MnemonicOf(options->findChild<QLabel*>("LabelLan")->text());
+      if (key.isNull()) {
+        failure = "the language label has no Alt+letter key";
+        XKeys({"Escape"}, false);
+        step = 4;
+        return;
+      }
+      XKeys({QString("alt+") + key}, false);
+      step = 1;
+    } else if (step == 1 && QApplication::focusWidget() == options->ComboBoxLan) {
+      XKeys({"Down"}, false);
+      step = 2;
+    } else if (step == 2 && form->ProgramShown().settings.Language == 1) {
+      russianTitle = options->windowTitle();
+      russianButton = WithoutMnemonic(form->findChild<TKuvCardsButton*>("Button10")->text());
+      XKeys({"Up"}, false);
+      step = 3;
+    } else if (step == 3 && form->ProgramShown().settings.Language == 0) {
+      englishTitle = options->windowTitle();
+      XKeys({"Escape"}, false);
+      step = 4;
+    }
+  });
+  driver.start();
+  XKeys({"Return"}, false);
   ASSERT_TRUE(
-      QTest::qWaitFor([&] { return QApplication::focusWidget() == options->ComboBoxLan; }, 5000));
-  XKeys({"Down"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgramShown().settings.Language == 1; }, 5000));
-  EXPECT_EQ(options->windowTitle(), QString::fromStdString(WordUtf8(WordId::Options, 1)));
-  EXPECT_EQ(WithoutMnemonic(form->findChild<TKuvCardsButton*>("Button10")->text()),
-            QString::fromStdString(WordUtf8(WordId::Options, 1)));
-  XKeys({"Up"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgramShown().settings.Language == 0; }, 5000));
-  EXPECT_EQ(options->windowTitle(), "Options");
-  XKeys({"Escape"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 15000));
+      QTest::qWaitFor([&] { return step == 4 && !QApplication::activeModalWidget(); }, 30000))
+      << "stopped at step " << step;
+  driver.stop();
+  EXPECT_EQ(failure, QString());
+  EXPECT_EQ(russianTitle, QString::fromStdString(WordUtf8(WordId::Options, 1)));
+  EXPECT_EQ(russianButton, QString::fromStdString(WordUtf8(WordId::Options, 1)));
+  EXPECT_EQ(englishTitle, "Options");
   XKeys({"ctrl+q"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 10000));
   ASSERT_TRUE(Listed("Kim"));

@@ -21,8 +21,8 @@
 #include "table/card_art.h"
 #include "table/form_common.h"
 #include "table/form_options.h"
-#include "table/mnemonics.h"
 #include "table/kuv_button.h"
+#include "table/mnemonics.h"
 #include "table/settings.h"
 #include "tests/support/loopback_http.h"
 #include "web/library_download.h"
@@ -195,9 +195,11 @@ TEST_F(OptionsTest, AllNineTabsFitInEveryLanguage) {
     const QFontMetrics fm(bar->font());
     for (int i = 0; i < 9; ++i) {
       // Whole names only (a key appended in some languages), each within its tab.
-      EXPECT_TRUE(WithoutMnemonic(f.PageControl1->tabText(i)).startsWith(f.PageControl1->tabToolTip(i)))
+      EXPECT_TRUE(
+          WithoutMnemonic(f.PageControl1->tabText(i)).startsWith(f.PageControl1->tabToolTip(i)))
           << f.PageControl1->tabText(i).toStdString();
-      EXPECT_LE(fm.horizontalAdvance(WithoutMnemonic(f.PageControl1->tabText(i))), bar->tabRect(i).width())
+      EXPECT_LE(fm.horizontalAdvance(WithoutMnemonic(f.PageControl1->tabText(i))),
+                bar->tabRect(i).width())
           << f.PageControl1->tabText(i).toStdString();
     }
     EXPECT_LE(f.PageControl1->geometry().right(), f.width());
