@@ -236,24 +236,14 @@ void BM_TableReadsJunk(benchmark::State& state) {
   Measure(state, "table link", TableCost);
 }
 
-BENCHMARK(BM_WindowReadsJunk)
-    ->Arg(256 << 10)
-    ->Arg(2 << 20)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BotReadsJunk)
-    ->Arg(256 << 10)
-    ->Arg(2 << 20)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableReadsJunk)
-    ->Arg(256 << 10)
-    ->Arg(2 << 20)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+// Each reader once at each size, timed by the CPU it spends.
+void JunkRuns(benchmark::internal::Benchmark* b) {
+  b->Arg(256 << 10)->Arg(2 << 20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_WindowReadsJunk)->Apply(JunkRuns);
+BENCHMARK(BM_BotReadsJunk)->Apply(JunkRuns);
+BENCHMARK(BM_TableReadsJunk)->Apply(JunkRuns);
 
 }  // namespace
 

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/form_end_game.h"
@@ -94,36 +96,70 @@ void PlayOut(TForm1& form) {
   }
 }
 
+// Plays up to `tricks` tricks of the deal under way, the player on slot 1,
+// collecting each but the last when `collectLast` is false; `after` sees each.
+void PlayTricks(TForm1& form, int tricks, bool collectLast = true,
+                const std::function<void(int)>& after = {}) {
+  const GameState& gs = form.ProgramShown().game.gs;
+  for (int step = 0; step < tricks && !gs.DealOver; ++step) {
+    form.Timer1Timer();
+    if (gs.Turn == 2) form.PlaySlot(1);
+    form.Timer1Timer();
+    if (after) after(step);
+    if (gs.Turn == kTurnTrickDone && !gs.DealOver && (collectLast || step < tricks - 1))
+      form.Button7Click();
+  }
+}
+
+// The game's window on a folder of its own, no pauses, Anna welcomed.
+struct ShotWindow {
+  // `prepare` may change the folder before the program reads it.
+  explicit ShotWindow(int windowMode, int language = 0, bool fly = false, bool fourColour = false,
+                      const std::function<void(const std::string&)>& prepare = {})
+      : folder(MakeFolder(dir, windowMode, language, fly, fourColour)),
+        program((prepare ? prepare(folder) : void(), folder)),
+        form(program) {
+    form.Table().PauseScale = 0;
+    form.UseWindows(windows);
+  }
+
+  // Shown, past the intro, at the menu.
+  void ToMenu() {
+    form.show();
+    form.RunStartUp();
+    form.EndIntro();
+    QTest::qWait(50);
+  }
+
+  // The fixed deal dealt and begun.
+  void BeginFixedDeal() {
+    form.ProgramShown().game.rng.Seed(kDealSeed);
+    form.MenuLineClick(kSlotNewPlayer);
+    form.Button7Click();
+  }
+
+  QTemporaryDir dir;
+  std::string folder;
+  Program program;
+  TForm1 form;
+  AnnaWindows windows;
+};
+
 // The menu and a finished deal in one language.
 void LanguageShots(const QString& out, int windowMode, const QString& tag, int language) {
-  QTemporaryDir dir;
-  const std::string folder = MakeFolder(dir, windowMode, language);
-  Program program(folder);
-  TForm1 form(program);
-  AnnaWindows windows;
-  form.Table().PauseScale = 0;
-  form.UseWindows(windows);
-  form.show();
-  form.RunStartUp();
-  form.EndIntro();
-  QTest::qWait(50);
+  ShotWindow w(windowMode, language);
+  TForm1& form = w.form;
+  w.ToMenu();
   const QString name = QString("%1_%2").arg(kLanguageTags[language], tag);
   Save(form, out + "/lang_menu_" + name + ".png");
-  form.ProgramShown().game.rng.Seed(kDealSeed);
-  form.MenuLineClick(kSlotNewPlayer);
-  form.Button7Click();
+  w.BeginFixedDeal();
   PlayOut(form);
   Save(form, out + "/lang_table_" + name + ".png");
 }
 
 void Shots(const QString& out, int windowMode, const QString& tag) {
-  QTemporaryDir dir;
-  const std::string folder = MakeFolder(dir, windowMode, 0);
-  Program program(folder);
-  TForm1 form(program);
-  AnnaWindows windows;
-  form.Table().PauseScale = 0;
-  form.UseWindows(windows);
+  ShotWindow w(windowMode);
+  TForm1& form = w.form;
   form.show();
   QTest::qWait(50);
   for (int i = 0; i < 40; ++i) form.IntroTick();
@@ -140,15 +176,9 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
   form.MenuLineClick(kSlotNewPlayer);
   Save(form, out + "/dealt_" + tag + ".png");
   form.Button7Click();
-  // A few tricks: the computer moves on the timer, the player plays slot 1.
-  for (int step = 0; step < 12; ++step) {
-    form.Timer1Timer();
-    if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
-    form.Timer1Timer();
+  PlayTricks(form, 12, true, [&](int step) {
     if (step == 4) Save(form, out + "/trick_" + tag + ".png");
-    if (form.ProgramShown().game.gs.Turn == kTurnTrickDone && !form.ProgramShown().game.gs.DealOver)
-      form.Button7Click();
-  }
+  });
   Save(form, out + "/deal_" + tag + ".png");
   PlayOut(form);
   Save(form, out + "/dealover_" + tag + ".png");
@@ -181,26 +211,11 @@ void Shots(const QString& out, int windowMode, const QString& tag) {
 // The built-in deck in four colours: a deal under way, and every card of the
 // deck on one sheet.
 void FourColourShots(const QString& out, int windowMode, const QString& tag) {
-  QTemporaryDir dir;
-  const std::string folder = MakeFolder(dir, windowMode, 0, false, true);
-  Program program(folder);
-  TForm1 form(program);
-  AnnaWindows windows;
-  form.Table().PauseScale = 0;
-  form.UseWindows(windows);
-  form.show();
-  form.RunStartUp();
-  form.EndIntro();
-  QTest::qWait(50);
-  form.ProgramShown().game.rng.Seed(kDealSeed);
-  form.MenuLineClick(kSlotNewPlayer);
-  form.Button7Click();
-  for (int step = 0; step < 5; ++step) {
-    form.Timer1Timer();
-    if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
-    form.Timer1Timer();
-    if (form.ProgramShown().game.gs.Turn == kTurnTrickDone) form.Button7Click();
-  }
+  ShotWindow w(windowMode, 0, false, true);
+  TForm1& form = w.form;
+  w.ToMenu();
+  w.BeginFixedDeal();
+  PlayTricks(form, 5);
   Save(form, out + "/fourcolour_table_" + tag + ".png");
   const CardArt& art = form.Art();
   QImage sheet(10 * (art.CardWidth + 4) + 4, 4 * (art.CardHeight + 4) + 4, QImage::Format_ARGB32);
@@ -215,13 +230,8 @@ void FourColourShots(const QString& out, int windowMode, const QString& tag) {
 // A fixed deal played out with card flights on: each flight's start and
 // target in window pixels, one line each, and the table at the end.
 void Flights(const QString& out, int windowMode, const QString& tag) {
-  QTemporaryDir dir;
-  const std::string folder = MakeFolder(dir, windowMode, 0, true);
-  Program program(folder);
-  TForm1 form(program);
-  AnnaWindows windows;
-  form.Table().PauseScale = 0;
-  form.UseWindows(windows);
+  ShotWindow w(windowMode, 0, true);
+  TForm1& form = w.form;
   QFile log(out + "/flights_" + tag + ".txt");
   if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(log.fileName()));
@@ -231,13 +241,8 @@ void Flights(const QString& out, int windowMode, const QString& tag) {
     log.write(
         QString("%1 %2 %3 %4\n").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()).toUtf8());
   };
-  form.show();
-  form.RunStartUp();
-  form.EndIntro();
-  QTest::qWait(50);
-  form.ProgramShown().game.rng.Seed(kDealSeed);
-  form.MenuLineClick(kSlotNewPlayer);
-  form.Button7Click();
+  w.ToMenu();
+  w.BeginFixedDeal();
   PlayOut(form);
   Save(form, out + "/flights_" + tag + ".png");
 }
@@ -247,38 +252,23 @@ void Flights(const QString& out, int windowMode, const QString& tag) {
 // on the plates, mid-deal with the panels filled; English and Russian.
 void DeskShots(const QString& out) {
   for (int language : {0, 1}) {
-    QTemporaryDir dir;
-    const std::string folder = MakeFolder(dir, 5, language);
-    // The libraries the build made, where the program looks for them.
-    for (const QFileInfo& lib :
-         QDir(QCoreApplication::applicationDirPath()).entryInfoList({"*.dll"}))
-      QFile::link(lib.absoluteFilePath(), dir.filePath(lib.fileName()));
-    Settings s = LoadSettings(folder, "Mr.X");
-    for (FontRole& f : s.Fonts) f.percentage = 150;
-    s.MenuDesign = s.TableDesign = true;
-    SaveSettings(folder, s);
-    Program program(folder);
-    TForm1 form(program);
-    AnnaWindows windows;
-    form.Table().PauseScale = 0;
-    form.UseWindows(windows);
-    form.show();
-    form.RunStartUp();
-    form.EndIntro();
-    QTest::qWait(50);
+    ShotWindow w(5, language, false, false, [](const std::string& folder) {
+      // The libraries the build made, where the program looks for them.
+      for (const QFileInfo& lib :
+           QDir(QCoreApplication::applicationDirPath()).entryInfoList({"*.dll"}))
+        QFile::link(lib.absoluteFilePath(),
+                    QDir(QString::fromStdString(folder)).filePath(lib.fileName()));
+      Settings s = LoadSettings(folder, "Mr.X");
+      for (FontRole& f : s.Fonts) f.percentage = 150;
+      s.MenuDesign = s.TableDesign = true;
+      SaveSettings(folder, s);
+    });
+    TForm1& form = w.form;
+    w.ToMenu();
     const QString tag = kLanguageTags[language];
     Save(form, out + "/desk_menu_" + tag + ".png");
-    form.ProgramShown().game.rng.Seed(kDealSeed);
-    form.MenuLineClick(kSlotNewPlayer);
-    form.Button7Click();
-    for (int step = 0; step < 7; ++step) {
-      form.Timer1Timer();
-      if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
-      form.Timer1Timer();
-      if (form.ProgramShown().game.gs.Turn == kTurnTrickDone &&
-          !form.ProgramShown().game.gs.DealOver && step < 6)
-        form.Button7Click();
-    }
+    w.BeginFixedDeal();
+    PlayTricks(form, 7, false);
     form.Table().DrawNamePlate(1, "Boris" + std::string(15, ' '), 'y');
     form.Table().DrawNamePlate(2, "Anna" + std::string(16, ' '), 'y');
     Save(form, out + "/desk_table_" + tag + ".png");
@@ -296,28 +286,14 @@ bool MetadataShots(const QString& out) {
   };
   std::vector<Shot> shots;
   for (const int windowMode : {5, 1}) {
-    QTemporaryDir dir;
-    Program program(MakeFolder(dir, windowMode, 0));
-    TForm1 form(program);
-    AnnaWindows windows;
-    form.Table().PauseScale = 0;
-    form.UseWindows(windows);
-    form.show();
-    form.RunStartUp();
-    form.EndIntro();
-    QTest::qWait(50);
+    ShotWindow w(windowMode);
+    TForm1& form = w.form;
+    w.ToMenu();
     const QSize size = windowMode == 5 ? QSize(1520, 1000) : QSize(760, 500);
     if (windowMode == 5) shots.push_back({"menu_large", form.grab().toImage(), size});
-    form.ProgramShown().game.rng.Seed(kDealSeed);
-    form.MenuLineClick(kSlotNewPlayer);
-    form.Button7Click();
+    w.BeginFixedDeal();
     if (windowMode == 5) {
-      for (int step = 0; step < 5 && !form.ProgramShown().game.gs.DealOver; ++step) {
-        form.Timer1Timer();
-        if (form.ProgramShown().game.gs.Turn == 2) form.PlaySlot(1);
-        form.Timer1Timer();
-        if (form.ProgramShown().game.gs.Turn == kTurnTrickDone) form.Button7Click();
-      }
+      PlayTricks(form, 5);
       if (form.ProgramShown().game.gs.DealOver) {
         std::fprintf(stderr, "zarnet-screens: the fixed deal ended before its picture\n");
         return false;
